@@ -1,0 +1,66 @@
+#pragma once
+// What the header reader takes from a file: the first 36 bytes, the data chunk's header,
+// where that header is and how long the file is. Nothing here is checked.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "../framework/Exceptions.h"
+#include "../framework/Stream.h"
+
+namespace sondrel {
+
+using TChunkId = std::array<std::uint8_t, 4>;
+
+// The file's first 36 bytes: the RIFF header and the standard fields of the format chunk,
+// always at these offsets whatever the ids and the format chunk's size say.
+struct THeaderBlock {
+    TChunkId RiffId{};               // 0
+    std::int32_t RiffSize = 0;       // 4
+    TChunkId WaveId{};               // 8
+    TChunkId FmtId{};                // 12
+    std::int32_t FmtSize = 0;        // 16
+    std::int16_t FormatId = 0;       // 20
+    std::int16_t Channels = 0;       // 22
+    std::int32_t SamplingRate = 0;   // 24
+    std::int32_t Speed = 0;          // 28
+    std::int16_t BlockAlign = 0;     // 32
+    std::int16_t BitsPerSample = 0;  // 34
+
+    static constexpr int Length = 36;
+    bool operator==(const THeaderBlock&) const = default;
+};
+
+struct TChunkHeader {
+    TChunkId Id{};
+    std::int32_t Size = 0;
+
+    static constexpr int Length = 8;
+    bool operator==(const TChunkHeader&) const = default;
+};
+
+struct THeaderInfo {
+    THeaderBlock Block;
+    TChunkHeader Data;
+    std::int32_t DataLoc = 0;   // offset of the first "data" at or after offset 36
+    std::int32_t FileSize = 0;  // the file's length, its low 32 bits read as signed
+
+    bool operator==(const THeaderInfo&) const = default;
+};
+
+// The search for "data" reached the end of the file without a match.
+class ENoDataChunk : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Reads the header of the file at path. Throws EFOpenError when it cannot be opened,
+// EReadError when reading fails, ENoDataChunk when "data" does not occur at or after
+// offset 36; every message names the file. Short files are not failures: bytes the
+// file does not supply read as 0.
+THeaderInfo ReadHeaderInfo(const std::string& path);
+
+// The same over any stream; the file is named by the caller.
+THeaderInfo ReadHeaderInfo(TStream& stream);
+
+}  // namespace sondrel

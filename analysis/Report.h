@@ -1,0 +1,50 @@
+#pragma once
+// The twenty-line report, and the analysis of a file as the window and the CLI see it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "HeaderInfo.h"
+#include "PlayTime.h"
+
+namespace sondrel {
+
+using TReportLines = std::vector<std::string>;
+
+// The sizes worked out from the header, and the two consistency checks.
+struct TDerivedSizes {
+    std::int32_t HeaderSize = 0;   // bytes before the first data byte
+    std::int32_t MatsubiSize = 0;  // bytes after the data chunk
+    std::int32_t RiffDiff = 0;     // 8 in a consistent file
+    bool RiffSizeOK = false;
+    bool DataSizeOK = false;
+};
+
+TDerivedSizes ComputeDerivedSizes(const THeaderInfo& info);
+
+// A chunk id as text: its bytes as they are, up to the first NUL.
+std::string ChunkIdText(const TChunkId& id);
+
+TReportLines BuildReport(const THeaderInfo& info, const TPlayTime& time);
+
+// Everything one analysis yields, for callers that show more than the lines.
+struct TAnalysis {
+    THeaderInfo Info;
+    TPlayTime Time;
+    TDerivedSizes Sizes;
+    TReportLines Lines;
+};
+
+// Reads the file, works out the playing time and builds the report. Every failure is a
+// framework Exception whose message names the file.
+TAnalysis Analyze(const std::string& path);
+
+// Over a stream: the same steps, the file named by the caller.
+TAnalysis Analyze(TStream& stream);
+
+TReportLines AnalyzeFile(const std::string& path);
+
+// The report as the report box holds it: every line followed by CR LF, the last one too.
+std::string ReportText(const TReportLines& lines);
+
+}  // namespace sondrel

@@ -1,0 +1,62 @@
+#include "JsonWriter.h"
+
+#include <cstdio>
+
+namespace sondrel {
+
+std::string JsonString(std::string_view bytes) {
+    std::string out = "\"";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (byte) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (byte < 0x20 || byte == 0x7F) {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+                    out += escape;
+                } else if (byte < 0x80) {
+                    out += c;
+                } else {  // U+0080..U+00FF in two UTF-8 bytes
+                    out += static_cast<char>(0xC0 | (byte >> 6));
+                    out += static_cast<char>(0x80 | (byte & 0x3F));
+                }
+        }
+    }
+    return out + "\"";
+}
+
+void TJsonObject::Name(std::string_view name) {
+    if (!Body_.empty()) Body_ += ',';
+    Body_ += JsonString(name) + ':';
+}
+
+TJsonObject& TJsonObject::Add(std::string_view name, std::string_view bytes) {
+    Name(name);
+    Body_ += JsonString(bytes);
+    return *this;
+}
+
+TJsonObject& TJsonObject::Add(std::string_view name, std::int64_t number) {
+    Name(name);
+    Body_ += std::to_string(number);
+    return *this;
+}
+
+TJsonObject& TJsonObject::Add(std::string_view name, bool value) {
+    Name(name);
+    Body_ += value ? "true" : "false";
+    return *this;
+}
+
+TJsonObject& TJsonObject::AddRaw(std::string_view name, std::string_view json) {
+    Name(name);
+    Body_ += json;
+    return *this;
+}
+
+}  // namespace sondrel

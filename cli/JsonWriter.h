@@ -1,0 +1,30 @@
+#pragma once
+// Just enough JSON for one object per line.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sondrel {
+
+// A JSON string literal for bytes of any kind. Bytes below 0x80 are ASCII (escaped where
+// JSON requires); every byte from 0x80 to 0xFF becomes the character with that code point,
+// U+0080 to U+00FF, written in UTF-8. The output is always valid UTF-8, and the original
+// bytes come back by encoding the string as ISO-8859-1.
+std::string JsonString(std::string_view bytes);
+
+// Builds {"a":1,"b":"x",...} member by member.
+class TJsonObject {
+public:
+    TJsonObject& Add(std::string_view name, std::string_view bytes);
+    TJsonObject& Add(std::string_view name, const char* bytes) { return Add(name, std::string_view(bytes)); }
+    TJsonObject& Add(std::string_view name, std::int64_t number);
+    TJsonObject& Add(std::string_view name, bool value);
+    TJsonObject& AddRaw(std::string_view name, std::string_view json);  // an object or array already built
+    std::string Text() const { return "{" + Body_ + "}"; }
+
+private:
+    void Name(std::string_view name);
+    std::string Body_;
+};
+
+}  // namespace sondrel

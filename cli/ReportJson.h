@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "../analysis/Report.h"
+
+namespace sondrel {
+
+// One analysed file as a JSON object on one line: every header field, the derived sizes,
+// the playing time, both checks and the twenty lines.
+std::string AnalysisJson(const std::string& path, const TAnalysis& analysis);
+
+// A file that could not be analysed.
+std::string ErrorJson(const std::string& path, const std::string& message);
+
+}  // namespace sondrel

@@ -1,0 +1,117 @@
+#include "ReportTool.h"
+
+#include <exception>
+
+#include "../analysis/Report.h"
+#include "ReportJson.h"
+#include "Version.h"
+
+namespace sondrel {
+
+namespace {
+
+constexpr const char* kUsage = "usage: sondrel-report [--json] [--check] FILE...";
+
+constexpr const char* kHelp =
+    "Shows what the header of each RIFF WAVE FILE says: twenty lines, ending with two\n"
+    "consistency checks, each OK or NG.\n"
+    "\n"
+    "  --json     one JSON object per file per line; bytes 0x80-0xFF in strings are\n"
+    "             written as U+0080-U+00FF (encode as ISO-8859-1 to get them back)\n"
+    "  --check    exit with status 1 when an analysed file fails a check\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "  --         treat every later argument as a FILE\n"
+    "\n"
+    "Exit status: 0 all analysed (and, with --check, every check OK), 1 a check failed\n"
+    "(--check only), 2 a file could not be analysed or the usage was wrong.\n";
+
+struct TOptions {
+    bool Json = false;
+    bool Check = false;
+    std::vector<std::string> Files;
+};
+
+class TReporter {
+public:
+    TReporter(const TOptions& options, std::ostream& out, std::ostream& err)
+        : Options_(options), Out_(out), Err_(err) {}
+
+    int Run() {
+        for (const std::string& file : Options_.Files) Report(file);
+        if (Trouble_) return kExitTrouble;
+        return Options_.Check && CheckFailed_ ? kExitCheckFailed : kExitOK;
+    }
+
+private:
+    void Report(const std::string& file) {
+        try {
+            Show(file, Analyze(file));
+        } catch (const Exception& error) {
+            Fail(file, error.Reason());
+        } catch (const std::exception& error) {
+            Fail(file, error.what());
+        }
+    }
+
+    void Show(const std::string& file, const TAnalysis& analysis) {
+        CheckFailed_ = CheckFailed_ || !analysis.Sizes.RiffSizeOK || !analysis.Sizes.DataSizeOK;
+        if (Options_.Json) {
+            Out_ << AnalysisJson(file, analysis) << '\n';
+            return;
+        }
+        // As head and tail do: a heading for each report when there are several, and a
+        // blank line between reports.
+        if (Options_.Files.size() > 1) Out_ << (Shown_ ? "\n" : "") << "==> " << file << " <==\n";
+        for (const std::string& line : analysis.Lines) Out_ << line << '\n';
+        Shown_ = true;
+    }
+
+    void Fail(const std::string& file, const std::string& reason) {
+        Trouble_ = true;
+        Err_ << "sondrel-report: " << file << ": " << reason << '\n';
+        if (Options_.Json) Out_ << ErrorJson(file, reason) << '\n';
+    }
+
+    const TOptions& Options_;
+    std::ostream& Out_;
+    std::ostream& Err_;
+    bool Shown_ = false;
+    bool Trouble_ = false;
+    bool CheckFailed_ = false;
+};
+
+}  // namespace
+
+int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    TOptions options;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            options.Files.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--json") {
+            options.Json = true;
+        } else if (arg == "--check") {
+            options.Check = true;
+        } else if (arg == "--help") {
+            out << kUsage << '\n' << kHelp;
+            return kExitOK;
+        } else if (arg == "--version") {
+            out << "sondrel-report " << kSondrelVersion << '\n';
+            return kExitOK;
+        } else {
+            err << "sondrel-report: unknown option '" << arg << "'\n" << kUsage << '\n';
+            return kExitTrouble;
+        }
+    }
+    if (options.Files.empty()) {
+        err << "sondrel-report: no FILE given\n" << kUsage << '\n';
+        return kExitTrouble;
+    }
+    out.flush();
+    return TReporter(options, out, err).Run();
+}
+
+}  // namespace sondrel

@@ -1,0 +1,17 @@
+#pragma once
+// sondrel-report: the analysis for scripts and for people without a display.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace sondrel {
+
+// Exit statuses.
+constexpr int kExitOK = 0;
+constexpr int kExitCheckFailed = 1;  // with --check: a file failed a consistency check
+constexpr int kExitTrouble = 2;      // a file could not be analysed, or the usage was wrong
+
+// Runs the tool on args (without the program name); returns the exit status.
+int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace sondrel

@@ -1,0 +1,33 @@
+#pragma once
+// A file opened for reading only, and without sharing where the system supports it.
+// One implementation per platform: FileStream_posix.cpp, FileStream_win32.cpp.
+#include <cstdint>
+#include <string>
+
+#include "Stream.h"
+
+namespace sondrel {
+
+class TFileStream final : public TStream {
+public:
+    // Opens path for reading. Throws EFOpenError, naming the path and the system's reason,
+    // when the file cannot be opened or is not a regular file (a FIFO, a device or a
+    // directory could block or never end). Opening never blocks.
+    explicit TFileStream(const std::string& path);
+    ~TFileStream() override;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    const std::string& FileName() const { return FileName_; }
+
+    std::int64_t Size() override;
+    void Seek(std::int64_t offset) override;
+    std::int32_t Read(void* buffer, std::int32_t count) override;
+
+private:
+    std::string FileName_;
+    std::intptr_t Handle_;  // a file descriptor or a HANDLE, by platform
+    std::int64_t Position_ = 0;
+};
+
+}  // namespace sondrel

@@ -1,0 +1,36 @@
+#pragma once
+// Read-only streams: the file on disk, or bytes in memory for tests and the fuzzer.
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace sondrel {
+
+class TStream {
+public:
+    virtual ~TStream() = default;
+
+    // The stream's length in bytes, taken when asked.
+    virtual std::int64_t Size() = 0;
+    // Moves to an absolute offset; offsets past the end are allowed and read nothing.
+    virtual void Seek(std::int64_t offset) = 0;
+    // Reads up to count bytes and returns how many came; fewer only at the end of the stream.
+    // A failure that is not the end of the stream throws EReadError.
+    virtual std::int32_t Read(void* buffer, std::int32_t count) = 0;
+};
+
+// A view of bytes that the caller keeps alive.
+class TBytesStream final : public TStream {
+public:
+    explicit TBytesStream(std::span<const std::uint8_t> bytes) : Bytes_(bytes) {}
+
+    std::int64_t Size() override { return static_cast<std::int64_t>(Bytes_.size()); }
+    void Seek(std::int64_t offset) override;
+    std::int32_t Read(void* buffer, std::int32_t count) override;
+
+private:
+    std::span<const std::uint8_t> Bytes_;
+    std::uint64_t Position_ = 0;
+};
+
+}  // namespace sondrel

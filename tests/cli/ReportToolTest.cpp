@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/JsonWriter.h"
+#include "cli/ReportTool.h"
+#include "support/Fixtures.h"
+#include "support/TempDir.h"
+
+namespace sondrel::test {
+namespace {
+
+struct TRun {
+    int status;
+    std::string out, err;
+};
+
+TRun RunTool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = RunReportTool(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text;
+}
+
+const std::string kCanonicalText = Lines({
+    "RIFF", "1764036Byte", "WAVE", "fmt ", "16Byte", "1(format id)", "2(channel suu)",
+    "44100(samplingrate)", "176400(speed)", "4Byte", "16bit/sample", "data", "1764000Byte(data size)",
+    "1764044Byte(FileSize)", "36 data loc", "44Byte (header size)", "0Byte (matsubi size)", "0H 0M 10S 0",
+    "filesize - headerikou8 ? OK", "filesize-headersize = data ? OK"});
+
+class ReportTool : public ::testing::Test {
+protected:
+    TTempDir Dir;
+    std::string Good = Dir.Write("good.wav", CanonicalWav());
+    std::string Bad = Dir.Write("bad.wav", CanonicalWavWithTrailingBytes(10));
+    std::string NoData = Dir.Write("nodata.wav", TWavBytes().Fill(50));
+    std::string Missing = (Dir.Path() / "missing.wav").string();
+};
+
+TEST_F(ReportTool, OneFileGivesItsTwentyLines) {
+    const TRun run = RunTool({Good});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, kCanonicalText);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ReportTool, SeveralFilesComeUnderHeadingsAsHeadShowsThem) {
+    const TRun run = RunTool({Good, Missing, Good});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "==> " + Good + " <==\n" + kCanonicalText + "\n==> " + Good + " <==\n" + kCanonicalText);
+    EXPECT_EQ(run.err.rfind("sondrel-report: " + Missing + ": cannot open the file: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
+TEST_F(ReportTool, ExitStatusTellsChecksAndFailuresApart) {
+    struct {
+        std::vector<std::string> args;
+        int status;
+    } const cases[] = {
+        {{Good}, 0},
+        {{Bad}, 0},  // a failed check is only a finding without --check
+        {{"--check", Good}, 0},
+        {{"--check", Bad}, 1},
+        {{"--check", Good, Bad}, 1},
+        {{"--check", Bad, NoData}, 2},  // a file that cannot be analysed wins
+        {{NoData}, 2},
+        {{"--json", "--check", Bad}, 1},
+        {{"--", "--check"}, 2},  // after --, a name like an option is a file
+        {{"--frobnicate", Good}, 2},
+        {{}, 2},
+        {{"--version"}, 0},
+        {{"--help"}, 0},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunTool(c.args);
+        EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.args) << "\n" << run.err;
+    }
+}
+
+TEST_F(ReportTool, UsageAndVersion) {
+    EXPECT_EQ(RunTool({"--version"}).out, "sondrel-report 1.01\n");
+    const TRun unknown = RunTool({"-x"});
+    EXPECT_EQ(unknown.err, "sondrel-report: unknown option '-x'\nusage: sondrel-report [--json] [--check] FILE...\n");
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(RunTool({"--help"}).out.rfind("usage: sondrel-report", 0), 0u);
+    EXPECT_EQ(RunTool({NoData}).err, "sondrel-report: " + NoData +
+                                     ": no data chunk: the bytes \"data\" do not occur at or after offset 36\n");
+}
+
+TEST_F(ReportTool, JsonGivesOneObjectPerFile) {
+    const TRun run = RunTool({"--json", Bad, Missing});
+    EXPECT_EQ(run.status, 2);
+    const std::string expected =
+        "{\"file\":" + JsonString(Bad) +
+        ",\"Block\":{\"RiffId\":\"RIFF\",\"RiffSize\":1764036,\"WaveId\":\"WAVE\",\"FmtId\":\"fmt \",\"FmtSize\":16,"
+        "\"FormatId\":1,\"Channels\":2,\"SamplingRate\":44100,\"Speed\":176400,\"BlockAlign\":4,\"BitsPerSample\":16},"
+        "\"Data\":{\"Id\":\"data\",\"Size\":1764000},\"DataLoc\":36,\"FileSize\":1764054,\"HeaderSize\":44,"
+        "\"MatsubiSize\":10,\"RiffDiff\":18,\"PlayTime\":{\"Hours\":0,\"Minutes\":0,\"Seconds\":10,\"Frames\":0},"
+        "\"RiffSizeOK\":false,\"DataSizeOK\":false,\"lines\":[\"RIFF\",\"1764036Byte\",\"WAVE\",\"fmt \",\"16Byte\","
+        "\"1(format id)\",\"2(channel suu)\",\"44100(samplingrate)\",\"176400(speed)\",\"4Byte\",\"16bit/sample\","
+        "\"data\",\"1764000Byte(data size)\",\"1764054Byte(FileSize)\",\"36 data loc\",\"44Byte (header size)\","
+        "\"10Byte (matsubi size)\",\"0H 0M 10S 0\",\"filesize - headerikou8 ? NG18byte\","
+        "\"filesize-headersize = data ? NG\"]}\n";
+    ASSERT_GE(run.out.size(), expected.size());
+    EXPECT_EQ(run.out.substr(0, expected.size()), expected);
+    EXPECT_EQ(run.out.substr(expected.size()).rfind("{\"file\":" + JsonString(Missing) + ",\"error\":\"cannot open the file: ", 0), 0u)
+        << run.out.substr(expected.size());
+}
+
+TEST(JsonString, EveryByteSurvivesAsValidUtf8) {
+    EXPECT_EQ(JsonString("fmt "), "\"fmt \"");
+    EXPECT_EQ(JsonString(std::string("a\0b", 3)), "\"a\\u0000b\"");
+    EXPECT_EQ(JsonString("\"\\\n\r\t\x01\x7f"), "\"\\\"\\\\\\n\\r\\t\\u0001\\u007f\"");
+    // Bytes 0x80..0xFF are the characters U+0080..U+00FF: a UTF-8 path's bytes too.
+    EXPECT_EQ(JsonString("\x80\xFF"), "\"\xC2\x80\xC3\xBF\"");
+    EXPECT_EQ(JsonString("\xE6\x97\xA5"), "\"\xC3\xA6\xC2\x97\xC2\xA5\"");
+}
+
+}  // namespace
+}  // namespace sondrel::test

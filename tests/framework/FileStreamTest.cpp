@@ -1,0 +1,87 @@
+// What every platform's file stream must do.
+#include <gtest/gtest.h>
+
+#include "analysis/HeaderInfo.h"
+#include "analysis/Report.h"
+#include "framework/FileStream.h"
+#include "support/ExpectThrow.h"
+#include "support/Fixtures.h"
+#include "support/TempDir.h"
+
+namespace sondrel::test {
+namespace {
+
+TEST(FileStream, ReadsSeeksAndSizesARealFile) {
+    TTempDir dir;
+    const std::string path = dir.Write("ten.bin", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    TFileStream file(path);
+    EXPECT_EQ(file.FileName(), path);
+    EXPECT_EQ(file.Size(), 10);
+    std::uint8_t buffer[16] = {};
+    file.Seek(7);
+    EXPECT_EQ(file.Read(buffer, 16), 3);
+    EXPECT_EQ(buffer[0], 7);
+    EXPECT_EQ(file.Read(buffer, 16), 0);
+    file.Seek(100);
+    EXPECT_EQ(file.Read(buffer, 16), 0);
+    file.Seek(0);
+    EXPECT_EQ(file.Read(buffer, 4), 4);
+    EXPECT_EQ(buffer[3], 3);
+}
+
+// The report, or the reason of the failure.
+template <typename Source>
+std::string Outcome(Source&& source) {
+    try {
+        return ReportText(Analyze(source).Lines);
+    } catch (const Exception& error) {
+        return error.Reason();
+    }
+}
+
+TEST(FileStream, AnalysingAFileGivesWhatItsBytesGive) {
+    TTempDir dir;
+    for (const auto& [name, bytes] : AllFixtures()) {
+        TBytesStream memory(bytes);
+        EXPECT_EQ(Outcome(dir.Write(name, bytes)), Outcome(memory)) << name;
+    }
+}
+
+TEST(FileStream, MissingFileNamesThePath) {
+    TTempDir dir;
+    const std::string path = (dir.Path() / "no such file.wav").string();
+    try {
+        AnalyzeFile(path);
+        ADD_FAILURE() << "no failure";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(error.FileName(), path);
+        EXPECT_EQ(error.Message().rfind(path + ": cannot open the file: ", 0), 0u) << error.Message();
+        EXPECT_GT(error.Reason().size(), std::string("cannot open the file: ").size()) << "the system's reason";
+    }
+}
+
+TEST(FileStream, EveryAnalysisFailureNamesTheFile) {
+    TTempDir dir;
+    const std::string noData = dir.Write("no data.wav", TWavBytes().Id("RIFF").Fill(100));
+    EXPECT_THROW_MESSAGE(AnalyzeFile(noData), ENoDataChunk,
+                         noData + ": no data chunk: the bytes \"data\" do not occur at or after offset 36");
+    Bytes zeroAlign = CanonicalWav();
+    zeroAlign[32] = 0;
+    const std::string zero = dir.Write("zero align.wav", zeroAlign);
+    EXPECT_THROW_MESSAGE(AnalyzeFile(zero), EZeroDivide,
+                         zero + ": floating-point division by zero: the block size (bytes per sample frame) is 0");
+}
+
+TEST(FileStream, DirectoryIsRefused) {
+    TTempDir dir;
+    const std::string path = dir.Path().string();
+    EXPECT_THROW(TFileStream{path}, EFOpenError);
+    try {
+        TFileStream file(path);
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(error.FileName(), path);
+    }
+}
+
+}  // namespace
+}  // namespace sondrel::test

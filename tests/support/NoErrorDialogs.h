@@ -1,0 +1,5 @@
+#pragma once
+namespace sondrel::test {
+// Windows: no crash, assertion or missing-drive dialog. Elsewhere: nothing to do.
+void TurnOffErrorDialogs();
+}

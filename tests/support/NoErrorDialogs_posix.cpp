@@ -1,0 +1,5 @@
+#include "NoErrorDialogs.h"
+
+namespace sondrel::test {
+void TurnOffErrorDialogs() {}
+}

@@ -10,7 +10,7 @@ namespace {
 
 // Large enough that a read costs little next to copying it, small enough to stay in the
 // processor's cache while it is scanned.
-constexpr std::size_t kChunk = 128 * 1024;
+constexpr std::size_t kChunk = 256 * 1024;
 // A match may begin in the last three bytes of one fill and end in the next.
 constexpr std::size_t kCarry = 3;
 

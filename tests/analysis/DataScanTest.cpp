@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
+#include "analysis/DataScanKernels.h"
 #include "analysis/DataSearch.h"
 #include "framework/Stream.h"
 #include "support/WavBytes.h"
@@ -17,35 +19,75 @@ std::size_t ByteByByte(const Bytes& bytes) {
     return bytes.size();
 }
 
-TEST(DataScan, AgreesWithTheByteByByteSearchOnEveryLengthAndPlace) {
+Bytes Repeat(const char* text, std::size_t length) {
+    Bytes bytes(length);
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(text[i % std::strlen(text)]);
+    return bytes;
+}
+
+// Every kernel this processor can run must give the byte-by-byte answer.
+class DataScan : public ::testing::TestWithParam<TDataScanKernel> {};
+
+TEST(DataScanKernels, TheChosenOneIsTheFirstAvailable) {
+    const auto kernels = AvailableDataScanKernels();
+    ASSERT_FALSE(kernels.empty());
+    EXPECT_STREQ(kernels.back().Name, "plain");
+    const Bytes bytes = Repeat("xdata", 300);
+    EXPECT_EQ(FindDataInBuffer(bytes.data(), bytes.size()), 1u);
+}
+
+TEST_P(DataScan, AgreesWithTheByteByByteSearchOnEveryLengthAndPlace) {
+    const TDataScan scan = GetParam().Scan;
     // Lengths around the SIMD steps (16, 64) and their tails; "data" at every offset, over
     // backgrounds that come close to it.
-    for (const char* background : {"x", "d", "dat", "dada", "atad", "datDdata"}) {
+    for (const char* background : {"x", "d", "dat", "dada", "atad", "ta", "datDdata"}) {
         for (std::size_t length = 0; length <= 140; ++length) {
-            Bytes bytes(length);
-            for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(background[i % std::strlen(background)]);
+            const Bytes bytes = Repeat(background, length);
             if (std::string_view(background).find("data") == std::string_view::npos) {
-                EXPECT_EQ(FindDataInBuffer(bytes.data(), length), ByteByByte(bytes)) << background << " " << length;
+                EXPECT_EQ(scan(bytes.data(), length), ByteByByte(bytes)) << background << " " << length;
             }
             for (std::size_t at = 0; at + 4 <= length; ++at) {
                 Bytes placed = bytes;
                 std::memcpy(&placed[at], "data", 4);
-                ASSERT_EQ(FindDataInBuffer(placed.data(), length), ByteByByte(placed))
+                ASSERT_EQ(scan(placed.data(), length), ByteByByte(placed))
                     << background << " " << length << " at " << at;
             }
         }
     }
 }
 
-TEST(DataScan, AgreesOnRandomBuffersFullOfNearMisses) {
+TEST_P(DataScan, AgreesOnRandomBuffersFullOfNearMisses) {
+    const TDataScan scan = GetParam().Scan;
     std::mt19937 random(12345);
     const std::uint8_t alphabet[] = {'d', 'a', 't', 0};
-    for (int round = 0; round < 2000; ++round) {
-        Bytes bytes(random() % 600);
+    for (int round = 0; round < 3000; ++round) {
+        Bytes bytes(random() % (round < 2000 ? 600 : 9000));
         for (auto& b : bytes) b = alphabet[random() % 4];
-        ASSERT_EQ(FindDataInBuffer(bytes.data(), bytes.size()), ByteByByte(bytes)) << round;
+        ASSERT_EQ(scan(bytes.data(), bytes.size()), ByteByByte(bytes)) << round;
     }
 }
+
+TEST_P(DataScan, FindsDataAfterLongRunsOfNearMisses) {
+    // "ta" everywhere sends the filtered kernels into exact stretches of 2048 offsets;
+    // "data" must be found at and around the ends of those stretches too.
+    const TDataScan scan = GetParam().Scan;
+    for (const char* background : {"ta", "at", "dat"}) {
+        const Bytes bytes = Repeat(background, 9000);
+        EXPECT_EQ(scan(bytes.data(), bytes.size()), bytes.size()) << background;
+        for (std::size_t at : {0, 63, 64, 2044, 2045, 2046, 2047, 2048, 2049, 2111, 2112, 4096, 4111, 8995, 8996}) {
+            Bytes placed = bytes;
+            std::memcpy(&placed[at], "data", 4);
+            EXPECT_EQ(scan(placed.data(), placed.size()), ByteByByte(placed)) << background << " at " << at;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, DataScan, ::testing::ValuesIn(AvailableDataScanKernels()),
+                         [](const ::testing::TestParamInfo<TDataScanKernel>& kernel) {
+                             std::string name = kernel.param.Name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST(DataSearch, BoundedByTheGivenEnd) {
     const Bytes bytes = TWavBytes().Fill(36).Id("data").Id("data");

@@ -111,9 +111,9 @@ TEST(HeaderReader, FieldsAreSigned) {
 }
 
 TEST(HeaderReader, DataAcrossEveryBufferBoundary) {
-    // The buffer is 128 KiB: put "data" so that it starts at each of the offsets around
+    // The buffer is 256 KiB: put "data" so that it starts at each of the offsets around
     // the first and second fills' ends, and make the bytes before it as close as possible.
-    constexpr std::size_t kChunk = 128 * 1024;
+    constexpr std::size_t kChunk = 256 * 1024;
     for (const std::size_t boundary : {36 + kChunk, 36 + 2 * kChunk}) {
         for (std::size_t at = boundary - 5; at <= boundary + 1; ++at) {
             Bytes bytes = TWavBytes().Fill(at, 'd').Id("data").U32(static_cast<std::uint32_t>(at));

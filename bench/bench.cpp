@@ -1,0 +1,122 @@
+// sondrel-bench DIR: times sondrel-report against cat on the same warm files, side by side in
+// one run, and compares peak memory on a small and a large file. Every figure is a median
+// over rounds that alternate the two commands, so a drift in the machine's speed hits both.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct TSample {
+    double seconds;
+    long peakKiB;
+};
+
+// Runs argv with stdout and stderr to /dev/null; returns its wall time and peak memory.
+TSample Time(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+        std::fprintf(stderr, "sondrel-bench: cannot start %s\n", args[0]);
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+struct TPair {
+    double a, b, ratio;
+    long peakA;
+};
+
+// Alternates A and B for rounds, after one warm-up of each.
+TPair Compare(const std::vector<std::string>& a, const std::vector<std::string>& b, int rounds) {
+    Time(a), Time(b);
+    std::vector<double> ta, tb, ratios;
+    long peak = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const TSample sa = Time(a), sb = Time(b);
+        ta.push_back(sa.seconds), tb.push_back(sb.seconds), ratios.push_back(sa.seconds / sb.seconds);
+        peak = std::max(peak, sa.peakKiB);
+    }
+    return {Median(ta), Median(tb), Median(ratios), peak};
+}
+
+void Make(const std::string& wavgen, std::vector<std::string> args, const std::string& path) {
+    if (std::filesystem::exists(path)) return;
+    args.insert(args.begin(), wavgen);
+    args.push_back(path);
+    Time(args);
+    if (!std::filesystem::exists(path)) {
+        std::fprintf(stderr, "sondrel-bench: could not write %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: sondrel-bench DIR SONDREL-REPORT WAVGEN CANONICAL-WAV\n");
+        return 2;
+    }
+    const std::string dir = argv[1], report = argv[2], wavgen = argv[3], canonical = argv[4];
+    const std::string cat = "/bin/cat";
+    std::filesystem::create_directories(dir);
+    const std::string noData = dir + "/nodata-1g.wav", dat = dir + "/dat-1g.bin", d = dir + "/d-1g.bin",
+                      small = dir + "/nodata-1k.wav", big = dir + "/data-after-512m-chunk.wav";
+    Make(wavgen, {"nodata", "1G"}, noData);
+    Make(wavgen, {"repeat", "dat", "1G"}, dat);
+    Make(wavgen, {"repeat", "d", "1G"}, d);
+    Make(wavgen, {"nodata", "1K"}, small);
+    Make(wavgen, {"bigchunk", "512M"}, big);
+
+    constexpr int kRounds = 11;
+    std::printf("%-44s %10s %10s %8s\n", "file (sondrel-report vs cat, warm)", "sondrel", "cat", "ratio");
+    for (const auto& [name, path] : {std::pair{"1 GiB, no \"data\", noise", noData},
+                                     std::pair{"1 GiB of \"dat\" repeated", dat},
+                                     std::pair{"1 GiB of \"d\" repeated", d},
+                                     std::pair{"data chunk after a 512 MiB chunk", big}}) {
+        const TPair p = Compare({report, path}, {cat, path}, kRounds);
+        std::printf("%-44s %8.1fms %8.1fms %8.3f\n", name, p.a * 1e3, p.b * 1e3, p.ratio);
+    }
+
+    const TPair small1k = Compare({report, small}, {cat, small}, kRounds);
+    const TPair large1g = Compare({report, noData}, {cat, noData}, 3);
+    std::printf("\npeak resident memory of sondrel-report: 1 KiB file %ld KiB, 1 GiB file %ld KiB, "
+                "difference %ld KiB\n",
+                small1k.peakA, large1g.peakA, large1g.peakA - small1k.peakA);
+
+    const TPair whole = Compare({report, canonical}, {"/bin/true"}, 21);
+    std::printf("whole process, sondrel-report on the canonical file: %.2f ms (median of 21; /bin/true: %.2f ms)\n",
+                whole.a * 1e3, whole.b * 1e3);
+    return 0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// What each platform's backend provides to the portable classes. One implementation per
+// platform folder (win32/, gtk/); nothing outside framework/ includes this.
+#include <memory>
+#include <string>
+
+#include "ShellDrop.h"
+
+namespace sondrel {
+class TButton;
+class TEdit;
+class TForm;
+class TLabel;
+class TMemo;
+class TOpenDialog;
+}  // namespace sondrel
+
+namespace sondrel::backend {
+
+// A native control; destroying it destroys the control.
+class TWidget {
+public:
+    virtual ~TWidget() = default;
+};
+
+// An edit box or a memo: text in, text out, narrow. A memo's text has CR LF line ends.
+class TTextWidget : public TWidget {
+public:
+    virtual std::string Text() const = 0;
+    virtual void SetText(const std::string& Text) = 0;
+};
+
+// A form's native window. It is made hidden, with the form's caption, border style,
+// client size (scaled from the design's PixelsPerInch to the screen's), colour and font.
+// WM_DROPFILES it receives goes to TForm::Dispatch through Application->Guard.
+class TFormWindow {
+public:
+    virtual ~TFormWindow() = default;
+    virtual HWND Handle() const = 0;
+    // Shows the window, placed as the form's Position says.
+    virtual void Show() = 0;
+};
+
+std::unique_ptr<TFormWindow> NewFormWindow(TForm& Form);
+// Each control is made on its form's window (Control.ParentForm()->Window()), at its
+// bounds scaled like the form, with the form's font. The form makes its controls in the
+// order of their TabOrder, those without one last: the tab key follows the order in
+// which they were made.
+std::unique_ptr<TTextWidget> NewEdit(TEdit& Edit);
+std::unique_ptr<TTextWidget> NewMemo(TMemo& Memo);
+// A press runs Button.Click() through Application->Guard.
+std::unique_ptr<TWidget> NewButton(TButton& Button);
+std::unique_ptr<TWidget> NewLabel(TLabel& Label);
+
+// The application's side of the window system.
+void InitializeApplication();
+// Returns when MainForm's window has been closed.
+void RunMessageLoop(TForm& MainForm);
+// A modal error box over Owner (may be null): Title (UTF-8) as its caption, Message
+// (narrow) as its text, the error icon and one OK button.
+void ShowErrorBox(HWND Owner, const std::string& Title, const std::string& Message);
+
+// The modal open-file dialog over Owner, with Dialog's filter; it opens on
+// Dialog.FileName(). Returns true and sets FileName to the chosen path when the user
+// chose a file.
+bool ExecuteOpenDialog(const TOpenDialog& Dialog, HWND Owner, std::string& FileName);
+
+// Replaces the clipboard's content with Text (narrow) as plain text.
+void SetClipboardText(const std::string& Text);
+
+}  // namespace sondrel::backend

@@ -1,0 +1,50 @@
+#pragma once
+// Controls: components with a place on a form.
+#include <memory>
+#include <string>
+
+#include "Component.h"
+#include "Graphics.h"
+
+namespace sondrel {
+
+class TForm;
+
+struct TBounds {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// A control has bounds in the form's client coordinates at the design scale.
+class TControl : public TComponent {
+public:
+    using TComponent::TComponent;
+
+    const TBounds& Bounds() const { return Bounds_; }
+    void SetBounds(const TBounds& Bounds) { Bounds_ = Bounds; }
+    bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
+
+    // The form the control sits on: its owner.
+    TForm* ParentForm() const;
+    // Makes the native control on the form's native window; called once by the form.
+    virtual void CreateNative() = 0;
+
+private:
+    TBounds Bounds_;
+};
+
+// A control that can take the focus, in the form's tab order.
+class TWinControl : public TControl {
+public:
+    using TControl::TControl;
+
+    int TabOrder() const { return TabOrder_; }
+    bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
+
+private:
+    int TabOrder_ = -1;
+};
+
+}  // namespace sondrel

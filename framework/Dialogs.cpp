@@ -1,0 +1,24 @@
+#include "Dialogs.h"
+
+#include "Backend.h"
+#include "DesignValues.h"
+#include "Forms.h"
+
+namespace sondrel {
+
+bool TOpenDialog::Execute() {
+    const auto* form = dynamic_cast<const TForm*>(Owner());
+    std::string chosen;
+    if (!backend::ExecuteOpenDialog(*this, form ? form->Handle() : nullptr, chosen)) return false;
+    FileName_ = chosen;
+    return true;
+}
+
+bool TOpenDialog::SetDesignProperty(const std::string& Name, const TDesignValue& Value) {
+    if (Name == "Filter") Filter_ = DesignString(Name, Value);
+    else if (Name == "FileName") FileName_ = DesignString(Name, Value);
+    else return TComponent::SetDesignProperty(Name, Value);
+    return true;
+}
+
+}  // namespace sondrel

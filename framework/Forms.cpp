@@ -1,0 +1,185 @@
+#include "Forms.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "Backend.h"
+#include "DesignValues.h"
+#include "Dialogs.h"
+#include "StdCtrls.h"
+
+namespace sondrel {
+
+namespace {
+
+// The component classes the design data may name.
+using TFactory = std::function<TComponent*(TComponent* Owner)>;
+const std::map<std::string, TFactory>& ComponentClasses() {
+    static const std::map<std::string, TFactory> classes = {
+        {"TEdit", [](TComponent* owner) -> TComponent* { return new TEdit(owner); }},
+        {"TMemo", [](TComponent* owner) -> TComponent* { return new TMemo(owner); }},
+        {"TButton", [](TComponent* owner) -> TComponent* { return new TButton(owner); }},
+        {"TLabel", [](TComponent* owner) -> TComponent* { return new TLabel(owner); }},
+        {"TOpenDialog", [](TComponent* owner) -> TComponent* { return new TOpenDialog(owner); }},
+    };
+    return classes;
+}
+
+template <typename T>
+T Choose(const std::string& name, const std::string& word, std::initializer_list<std::pair<const char*, T>> choices) {
+    for (const auto& [text, value] : choices)
+        if (word == text) return value;
+    throw EDesignError("design data: unknown " + name + " " + word);
+}
+
+}  // namespace
+
+// --- TForm
+
+TForm::TForm(TComponent* Owner, std::string_view DesignData) : TControl(Owner), DesignData_(DesignData) {}
+TForm::~TForm() {
+    if (Application->MainForm_ == this) Application->MainForm_ = nullptr;
+}
+
+void TForm::Create() {
+    Load(ParseDesignData(DesignData_));
+    CreateNative();
+    if (OnCreate) OnCreate(this);
+}
+
+void TForm::Load(const TDesignObject& Design) {
+    SetName(Design.Name);
+    Apply(*this, Design);
+    for (const TDesignObject& child : Design.Children) {
+        const auto found = ComponentClasses().find(child.ClassName);
+        if (found == ComponentClasses().end()) throw EDesignError("design data: unknown class " + child.ClassName);
+        TComponent* component = found->second(this);
+        component->SetName(child.Name);
+        Apply(*component, child);
+        if (auto* control = dynamic_cast<TControl*>(component)) Controls_.push_back(control);
+        const auto field = Fields_.find(child.Name);
+        if (field != Fields_.end() && !field->second(component))
+            throw EDesignError("design data: " + child.Name + " is not a " + child.ClassName);
+    }
+}
+
+void TForm::Apply(TComponent& Component, const TDesignObject& Design) {
+    for (const auto& [name, value] : Design.Properties) {
+        if (TNotifyEvent* event = Component.Event(name)) {
+            const std::string& handler = DesignIdentifier(name, value);
+            const auto found = Events_.find(handler);
+            if (found == Events_.end()) throw EDesignError("design data: no handler " + handler + " for " + name);
+            *event = found->second;
+        } else if (!Component.SetDesignProperty(name, value)) {
+            throw EDesignError("design data: " + Design.ClassName + " has no property " + name);
+        }
+    }
+}
+
+bool TForm::SetDesignProperty(const std::string& Name, const TDesignValue& Value) {
+    if (Name == "Caption") {
+        Caption_ = DesignString(Name, Value);
+    } else if (Name == "BorderStyle") {
+        BorderStyle_ = Choose<TFormBorderStyle>(Name, DesignIdentifier(Name, Value),
+                                                {{"bsNone", TFormBorderStyle::bsNone},
+                                                 {"bsSingle", TFormBorderStyle::bsSingle},
+                                                 {"bsSizeable", TFormBorderStyle::bsSizeable},
+                                                 {"bsDialog", TFormBorderStyle::bsDialog}});
+    } else if (Name == "Position") {
+        Position_ = Choose<TPosition>(Name, DesignIdentifier(Name, Value),
+                                      {{"poDesigned", TPosition::poDesigned},
+                                       {"poDesktopCenter", TPosition::poDesktopCenter},
+                                       {"poScreenCenter", TPosition::poScreenCenter}});
+    } else if (Name == "ClientWidth") {
+        ClientWidth_ = DesignInteger(Name, Value);
+    } else if (Name == "ClientHeight") {
+        ClientHeight_ = DesignInteger(Name, Value);
+    } else if (Name == "Color" || Name == "Font.Color") {
+        const TColor color = Choose<TColor>(Name, DesignIdentifier(Name, Value),
+                                            {{"clBtnFace", TColor::clBtnFace},
+                                             {"clWindowText", TColor::clWindowText},
+                                             {"clWindow", TColor::clWindow},
+                                             {"clBlack", TColor::clBlack}});
+        (Name == "Color" ? Color_ : Font_.Color) = color;
+    } else if (Name == "Font.Charset") {
+        Font_.Charset = Choose<int>(Name, DesignIdentifier(Name, Value),
+                                    {{"DEFAULT_CHARSET", DEFAULT_CHARSET}, {"SHIFTJIS_CHARSET", SHIFTJIS_CHARSET}});
+    } else if (Name == "Font.Height") {
+        Font_.Height = DesignInteger(Name, Value);
+    } else if (Name == "Font.Name") {
+        Font_.Name = DesignString(Name, Value);
+    } else if (Name == "Font.Style") {
+        if (Value.Kind != TDesignValue::TKind::Set) throw EDesignError("design data: Font.Style takes a set");
+        for (const std::string& style : Value.Items) {
+            if (style == "fsBold") Font_.Bold = true;
+            else if (style == "fsItalic") Font_.Italic = true;
+            else throw EDesignError("design data: unknown Font.Style " + style);
+        }
+    } else if (Name == "PixelsPerInch") {
+        PixelsPerInch_ = DesignInteger(Name, Value);
+    } else {
+        return TControl::SetDesignProperty(Name, Value);
+    }
+    return true;
+}
+
+TNotifyEvent* TForm::Event(const std::string& Name) { return Name == "OnCreate" ? &OnCreate : nullptr; }
+
+void TForm::CreateNative() {
+    Window_ = backend::NewFormWindow(*this);
+    // Made in tab order, so that the tab key follows it; controls without one come last.
+    std::vector<TControl*> order = Controls_;
+    const auto tabOrder = [](const TControl* control) {
+        const auto* win = dynamic_cast<const TWinControl*>(control);
+        return win && win->TabOrder() >= 0 ? win->TabOrder() : 1 << 30;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const TControl* a, const TControl* b) { return tabOrder(a) < tabOrder(b); });
+    for (TControl* control : order) control->CreateNative();
+}
+
+void TForm::Show() { Window_->Show(); }
+
+HWND TForm::Handle() const { return Window_ ? Window_->Handle() : nullptr; }
+
+void TForm::Dispatch(TMessage&) {}
+
+// --- TApplication
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+void TApplication::Initialize() { backend::InitializeApplication(); }
+
+void TApplication::Run() {
+    if (!MainForm_) return;
+    MainForm_->Show();
+    backend::RunMessageLoop(*MainForm_);
+}
+
+void TApplication::HandleException(TObject*, std::exception_ptr Failure) noexcept {
+    std::string message;
+    try {
+        std::rethrow_exception(Failure);
+    } catch (const Exception& error) {
+        message = error.Message();
+    } catch (const std::exception& error) {
+        message = error.what();
+    } catch (...) {
+        message = "An unexpected failure occurred.";
+    }
+    try {
+        ShowException(message);
+    } catch (...) {
+        // Nothing is left to tell the user with.
+    }
+}
+
+void TApplication::ShowException(const std::string& Message) {
+    backend::ShowErrorBox(MainForm_ ? MainForm_->Handle() : nullptr, Title_, Message);
+}
+
+// The one application object; it lives until the process ends.
+TApplication* Application = new TApplication();
+
+}  // namespace sondrel

@@ -1,0 +1,137 @@
+#pragma once
+// Forms and the application object.
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Controls.h"
+#include "Graphics.h"
+#include "Messages.h"
+#include "ShellDrop.h"
+
+namespace sondrel {
+
+namespace backend {
+class TFormWindow;
+}
+
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum class TPosition { poDesigned, poDesktopCenter, poScreenCenter };
+
+// A top-level window, laid out by its design data.
+class TForm : public TControl {
+public:
+    // DesignData: the form's layout (see DesignData.h); it must outlive the form.
+    TForm(TComponent* Owner, std::string_view DesignData);
+    ~TForm() override;
+
+    // Reads the design data, makes the native window and its controls, then runs OnCreate.
+    void Create();
+    void Show();
+
+    HWND Handle() const;
+    const std::string& Caption() const { return Caption_; }  // UTF-8
+    TFormBorderStyle BorderStyle() const { return BorderStyle_; }
+    TPosition Position() const { return Position_; }
+    int ClientWidth() const { return ClientWidth_; }
+    int ClientHeight() const { return ClientHeight_; }
+    TColor Color() const { return Color_; }
+    const TFont& Font() const { return Font_; }
+    int PixelsPerInch() const { return PixelsPerInch_; }
+    // The form's controls, in the order the design data lists them.
+    const std::vector<TControl*>& Controls() const { return Controls_; }
+
+    // Raised once the native window and its controls exist, before the form is shown.
+    TNotifyEvent OnCreate;
+
+    // Messages the native window receives that the framework hands on (WM_DROPFILES);
+    // a form's message map overrides this.
+    virtual void Dispatch(TMessage& Message);
+
+    backend::TFormWindow& Window() const { return *Window_; }
+    bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
+    TNotifyEvent* Event(const std::string& Name) override;
+    void CreateNative() override;
+
+protected:
+    // The names the design data binds: a field that receives a component, and a handler
+    // that an event names.
+    template <typename T>
+    void Publish(const std::string& Name, T*& Field) {
+        Fields_[Name] = [&Field](TComponent* component) {
+            Field = dynamic_cast<T*>(component);
+            return Field != nullptr;
+        };
+    }
+    void PublishEvent(const std::string& Name, TNotifyEvent Handler) { Events_[Name] = std::move(Handler); }
+
+private:
+    void Load(const TDesignObject& Design);
+    void Apply(TComponent& Component, const TDesignObject& Design);
+
+    std::string_view DesignData_;
+    std::string Caption_;
+    TFormBorderStyle BorderStyle_ = TFormBorderStyle::bsSizeable;
+    TPosition Position_ = TPosition::poDesigned;
+    int ClientWidth_ = 0;
+    int ClientHeight_ = 0;
+    TColor Color_ = TColor::clBtnFace;
+    TFont Font_;
+    int PixelsPerInch_ = 96;
+    std::vector<TControl*> Controls_;
+    std::unordered_map<std::string, std::function<bool(TComponent*)>> Fields_;
+    std::unordered_map<std::string, TNotifyEvent> Events_;
+    std::unique_ptr<backend::TFormWindow> Window_;
+};
+
+// The application: its title, its main form, the message loop and the top-level error box.
+class TApplication : public TComponent {
+public:
+    TApplication();
+
+    void Initialize();
+    const std::string& Title() const { return Title_; }  // UTF-8
+    void SetTitle(const std::string& Title) { Title_ = Title; }
+
+    // Makes a form of type T, assigns it to Reference before the form's own creation runs,
+    // then creates it. The first form made is the main form.
+    template <typename T>
+    void CreateForm(T*& Reference) {
+        T* form = new T(this);
+        Reference = form;
+        if (!MainForm_) MainForm_ = form;
+        Guard(form, [form] { form->Create(); });
+    }
+    TForm* MainForm() const { return MainForm_; }
+
+    // Shows the main form and runs the message loop until the main form is closed.
+    void Run();
+
+    // Runs Action; an exception that leaves it goes to HandleException. Backends run every
+    // event they forward through this, so no exception crosses into the window system.
+    template <typename F>
+    void Guard(TObject* Sender, F&& Action) noexcept {
+        try {
+            Action();
+        } catch (...) {
+            HandleException(Sender, std::current_exception());
+        }
+    }
+
+    // The top-level handler: the standard error box, with the failure's message as its
+    // text, the title as its caption, an error icon and one OK button.
+    void HandleException(TObject* Sender, std::exception_ptr Failure) noexcept;
+    void ShowException(const std::string& Message);
+
+private:
+    friend class TForm;  // a main form that is destroyed is forgotten
+    std::string Title_;
+    TForm* MainForm_ = nullptr;
+};
+
+extern TApplication* Application;
+
+}  // namespace sondrel

@@ -1,0 +1,116 @@
+#pragma once
+// The standard controls: edit box, memo, button, label.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Controls.h"
+
+namespace sondrel {
+
+namespace backend {
+class TTextWidget;
+class TWidget;
+}  // namespace backend
+
+// Texts of edit boxes and memos are narrow: the system's code page, as paths and reports
+// are. Captions (of buttons, labels, forms) are UTF-8, as the design data holds them.
+
+// A single-line edit box.
+class TEdit : public TWinControl {
+public:
+    explicit TEdit(TComponent* Owner);
+    ~TEdit() override;
+
+    std::string Text() const;
+    void SetText(const std::string& Text);
+
+    bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
+    void CreateNative() override;
+
+private:
+    std::string DesignText_;
+    std::unique_ptr<backend::TTextWidget> Native_;
+};
+
+class TMemo;
+
+// A memo's lines, read and changed through the memo's text.
+class TMemoLines {
+public:
+    explicit TMemoLines(TMemo& Memo) : Memo_(Memo) {}
+    void Clear();
+    // Appends a line; the memo's text then ends with it and CR LF.
+    void Add(const std::string& Line);
+
+private:
+    TMemo& Memo_;
+};
+
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// A multi-line edit box. Its text ends every line with CR LF.
+class TMemo : public TWinControl {
+    TMemoLines LinesStore_{*this};
+
+public:
+    explicit TMemo(TComponent* Owner);
+    ~TMemo() override;
+
+    TMemoLines* const Lines = &LinesStore_;
+
+    std::string Text() const;
+    void SetText(const std::string& Text);
+    bool WordWrap() const { return WordWrap_; }
+    TScrollStyle ScrollBars() const { return ScrollBars_; }
+    bool ReadOnly() const { return ReadOnly_; }
+
+    bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
+    void CreateNative() override;
+
+private:
+    std::string DesignText_;
+    bool WordWrap_ = true;
+    TScrollStyle ScrollBars_ = TScrollStyle::ssNone;
+    bool ReadOnly_ = false;
+    std::unique_ptr<backend::TTextWidget> Native_;
+};
+
+// A push button.
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* Owner);
+    ~TButton() override;
+
+    const std::string& Caption() const { return Caption_; }
+    // Raised when the button is pressed (BN_CLICKED on Windows, "clicked" in GTK).
+    TNotifyEvent OnClick;
+    // Called by the backend; runs OnClick.
+    void Click();
+
+    bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
+    TNotifyEvent* Event(const std::string& Name) override;
+    void CreateNative() override;
+
+private:
+    std::string Caption_;
+    std::unique_ptr<backend::TWidget> Native_;
+};
+
+// One line of static text.
+class TLabel : public TControl {
+public:
+    explicit TLabel(TComponent* Owner);
+    ~TLabel() override;
+
+    const std::string& Caption() const { return Caption_; }
+
+    bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
+    void CreateNative() override;
+
+private:
+    std::string Caption_;
+    std::unique_ptr<backend::TWidget> Native_;
+};
+
+}  // namespace sondrel

@@ -1,0 +1,113 @@
+#include <stdexcept>
+
+#include "../Backend.h"
+#include "../Clipboard.h"
+#include "../Dialogs.h"
+#include "../emulated/DropList.h"
+#include "FakeBackend.h"
+
+namespace sondrel {
+
+struct TWindowHandle {
+    TForm* Form;
+    bool Shown = false;
+};
+
+namespace {
+
+struct TState {
+    std::optional<std::optional<std::string>> NextAnswer;
+    std::vector<fake::TDialogCall> DialogCalls;
+    std::optional<std::string> Clipboard;
+    bool FailNextCopy = false;
+    std::vector<fake::TErrorBox> ErrorBoxes;
+};
+
+TState& State() {
+    static TState state;
+    return state;
+}
+
+class TFakeWindow final : public backend::TFormWindow {
+public:
+    explicit TFakeWindow(TForm& form) : Handle_{&form} {}
+    HWND Handle() const override { return const_cast<TWindowHandle*>(&Handle_); }
+    void Show() override { Handle_.Shown = true; }
+
+private:
+    TWindowHandle Handle_;
+};
+
+class TFakeText final : public backend::TTextWidget {
+public:
+    std::string Text() const override { return Text_; }
+    void SetText(const std::string& text) override { Text_ = text; }
+
+private:
+    std::string Text_;
+};
+
+}  // namespace
+
+namespace backend {
+
+std::unique_ptr<TFormWindow> NewFormWindow(TForm& Form) { return std::make_unique<TFakeWindow>(Form); }
+std::unique_ptr<TTextWidget> NewEdit(TEdit&) { return std::make_unique<TFakeText>(); }
+std::unique_ptr<TTextWidget> NewMemo(TMemo&) { return std::make_unique<TFakeText>(); }
+std::unique_ptr<TWidget> NewButton(TButton&) { return std::make_unique<TWidget>(); }
+std::unique_ptr<TWidget> NewLabel(TLabel&) { return std::make_unique<TWidget>(); }
+
+void InitializeApplication() {}
+void RunMessageLoop(TForm&) {}
+
+void ShowErrorBox(HWND, const std::string& Title, const std::string& Message) {
+    State().ErrorBoxes.push_back({Title, Message});
+}
+
+bool ExecuteOpenDialog(const TOpenDialog& Dialog, HWND, std::string& FileName) {
+    State().DialogCalls.push_back({Dialog.Filter(), Dialog.FileName()});
+    if (!State().NextAnswer) throw std::logic_error("the test gave the dialog no answer");
+    const std::optional<std::string> answer = *State().NextAnswer;
+    State().NextAnswer.reset();
+    if (!answer) return false;
+    FileName = *answer;
+    return true;
+}
+
+void SetClipboardText(const std::string& Text) {
+    if (State().FailNextCopy) {
+        State().FailNextCopy = false;
+        throw EClipboardException("Cannot open clipboard: another program holds it open");
+    }
+    State().Clipboard = Text;
+}
+
+}  // namespace backend
+
+namespace fake {
+
+void AnswerNextDialog(std::optional<std::string> FileName) { State().NextAnswer = std::move(FileName); }
+const std::vector<TDialogCall>& DialogCalls() { return State().DialogCalls; }
+const std::optional<std::string>& ClipboardText() { return State().Clipboard; }
+void FailNextCopy() { State().FailNextCopy = true; }
+const std::vector<TErrorBox>& ErrorBoxes() { return State().ErrorBoxes; }
+
+void Press(TButton& Button) {
+    Application->Guard(&Button, [&Button] { Button.Click(); });
+}
+
+void DropFiles(TForm& Form, const std::vector<std::string>& Paths) {
+    if (!emulated::AcceptsDrops(Form.Handle())) return;  // the window system would refuse it
+    TMessage message;
+    message.Msg = WM_DROPFILES;
+    message.WParam = reinterpret_cast<std::uintptr_t>(emulated::NewDrop(Paths));
+    Application->Guard(&Form, [&] { Form.Dispatch(message); });
+}
+
+bool Shown(const TForm& Form) { return Form.Handle() && Form.Handle()->Shown; }
+bool AcceptsDrops(const TForm& Form) { return emulated::AcceptsDrops(Form.Handle()); }
+
+void Reset() { State() = TState{}; }
+
+}  // namespace fake
+}  // namespace sondrel

@@ -1,0 +1,45 @@
+#pragma once
+// A backend with no window system, for tests of forms and their handlers: controls hold
+// their text, and the tests answer the dialogs, read the clipboard and the error boxes,
+// press buttons and drop files.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../Forms.h"
+#include "../StdCtrls.h"
+
+namespace sondrel::fake {
+
+struct TDialogCall {
+    std::string Filter;
+    std::string InitialFileName;
+};
+
+struct TErrorBox {
+    std::string Title;
+    std::string Message;
+};
+
+// What the next open-file dialog answers: a path, or nothing for Cancel.
+void AnswerNextDialog(std::optional<std::string> FileName);
+const std::vector<TDialogCall>& DialogCalls();
+
+// The clipboard's text, unset until something is copied.
+const std::optional<std::string>& ClipboardText();
+// The next copy fails as when another program holds the clipboard open.
+void FailNextCopy();
+
+const std::vector<TErrorBox>& ErrorBoxes();
+
+// As the window system would: a press of the button, a drop of files on the form.
+void Press(TButton& Button);
+void DropFiles(TForm& Form, const std::vector<std::string>& Paths);
+// The form's window was shown, and takes drops.
+bool Shown(const TForm& Form);
+bool AcceptsDrops(const TForm& Form);
+
+// Forgets every answer, copy and error box.
+void Reset();
+
+}  // namespace sondrel::fake

@@ -1,0 +1,76 @@
+#include "Unit1.h"
+
+#include "analysis/Report.h"
+#include "framework/Exceptions.h"
+
+using namespace sondrel;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+// The design data, Unit1.dfm, as text.
+constexpr char kDesign[] =
+#include "Unit1.dfm.inc"
+    ;
+
+// A dropped path is copied into a buffer of this many characters, its NUL included.
+constexpr UINT kDropBufferSize = 261;
+}  // namespace
+
+TForm1::TForm1(TComponent* Owner) : TForm(Owner, kDesign) {
+    Publish("Label1", Label1);
+    Publish("Edit1", Edit1);
+    Publish("Button1", Button1);
+    Publish("Memo1", Memo1);
+    Publish("Button2", Button2);
+    Publish("OpenDialog1", OpenDialog1);
+    PublishEvent("FormCreate", [this](TObject* Sender) { FormCreate(Sender); });
+    PublishEvent("Button1Click", [this](TObject* Sender) { Button1Click(Sender); });
+    PublishEvent("Button2Click", [this](TObject* Sender) { Button2Click(Sender); });
+}
+
+void TForm1::FormCreate(TObject*) {
+    DragAcceptFiles(Form1->Handle(), true);
+    Edit1->SetText("");
+    Memo1->Lines->Clear();
+}
+
+// Browse.
+void TForm1::Button1Click(TObject*) {
+    OpenDialog1->SetFilter("Wav(*.wav)|*.wav");
+    if (!OpenDialog1->Execute()) return;
+    AnalyzePath(OpenDialog1->FileName());
+}
+
+// Copy.
+void TForm1::Button2Click(TObject*) { Clipboard()->SetAsText(Memo1->Text()); }
+
+// Drop: the first file only.
+void TForm1::WMDropFiles(TWMDropFiles& Message) {
+    char Buffer[kDropBufferSize] = {};
+    const UINT Length = DragQueryFileA(Message.Drop, 0, nullptr, 0);
+    const UINT Copied = DragQueryFileA(Message.Drop, 0, Buffer, kDropBufferSize);
+    std::string Whole;
+    if (Length >= kDropBufferSize) {
+        Whole.resize(Length + 1);
+        DragQueryFileA(Message.Drop, 0, Whole.data(), Length + 1);
+        Whole.resize(Length);
+    }
+    DragFinish(Message.Drop);
+    if (Copied == 0) return;  // the drop held no file at all
+    // A path cut to fit the buffer would name another file, or none.
+    if (Length >= kDropBufferSize) {
+        Exception TooLong("the dropped path is too long: " + std::to_string(Length) + " characters, at most " +
+                          std::to_string(kDropBufferSize - 1) + " are taken");
+        TooLong.SetFileName(Whole);
+        throw TooLong;
+    }
+    AnalyzePath(Buffer);
+}
+
+void TForm1::AnalyzePath(const std::string& Path) {
+    Edit1->SetText(Path);
+    const TReportLines Lines = AnalyzeFile(Edit1->Text());
+    Memo1->Lines->Clear();
+    for (const std::string& Line : Lines) Memo1->Lines->Add(Line);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The main window: the path box, the report box, and the browse and copy buttons. Files
+// dropped on the window are analysed too.
+#include <string>
+
+#include "framework/Clipboard.h"
+#include "framework/Dialogs.h"
+#include "framework/Forms.h"
+#include "framework/StdCtrls.h"
+
+class TForm1 : public sondrel::TForm {
+public:  // bound by name by the design data (Unit1.dfm)
+    sondrel::TLabel* Label1 = nullptr;
+    sondrel::TEdit* Edit1 = nullptr;
+    sondrel::TButton* Button1 = nullptr;
+    sondrel::TMemo* Memo1 = nullptr;
+    sondrel::TButton* Button2 = nullptr;
+    sondrel::TOpenDialog* OpenDialog1 = nullptr;
+
+    void FormCreate(sondrel::TObject* Sender);
+    void Button1Click(sondrel::TObject* Sender);
+    void Button2Click(sondrel::TObject* Sender);
+
+    explicit TForm1(sondrel::TComponent* Owner);
+
+private:
+    void WMDropFiles(sondrel::TWMDropFiles& Message);
+    // Puts Path in the path box, analyses what the box then holds, and shows the report.
+    void AnalyzePath(const std::string& Path);
+
+    BEGIN_MESSAGE_MAP
+        VCL_MESSAGE_HANDLER(sondrel::WM_DROPFILES, sondrel::TWMDropFiles, WMDropFiles)
+    END_MESSAGE_MAP(sondrel::TForm)
+};
+
+extern TForm1* Form1;

@@ -92,10 +92,12 @@ int main(int argc, char** argv) {
     const std::string cat = "/bin/cat";
     std::filesystem::create_directories(dir);
     const std::string noData = dir + "/nodata-1g.wav", dat = dir + "/dat-1g.bin", d = dir + "/d-1g.bin",
-                      small = dir + "/nodata-1k.wav", big = dir + "/data-after-512m-chunk.wav";
+                      ta = dir + "/ta-1g.bin", small = dir + "/nodata-1k.wav",
+                      big = dir + "/data-after-512m-chunk.wav";
     Make(wavgen, {"nodata", "1G"}, noData);
     Make(wavgen, {"repeat", "dat", "1G"}, dat);
     Make(wavgen, {"repeat", "d", "1G"}, d);
+    Make(wavgen, {"repeat", "ta", "1G"}, ta);
     Make(wavgen, {"nodata", "1K"}, small);
     Make(wavgen, {"bigchunk", "512M"}, big);
 
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, path] : {std::pair{"1 GiB, no \"data\", noise", noData},
                                      std::pair{"1 GiB of \"dat\" repeated", dat},
                                      std::pair{"1 GiB of \"d\" repeated", d},
+                                     std::pair{"1 GiB of \"ta\" (the filter's worst case)", ta},
                                      std::pair{"data chunk after a 512 MiB chunk", big}}) {
         const TPair p = Compare({report, path}, {cat, path}, kRounds);
         std::printf("%-44s %8.1fms %8.1fms %8.3f\n", name, p.a * 1e3, p.b * 1e3, p.ratio);

@@ -1,7 +1,7 @@
 // wavgen: writes the WAV files that the run command and the benchmark use.
 //   wavgen canonical OUT           44,100 Hz, 2 channels, 16 bits, PCM, ten seconds of a tone
 //   wavgen nodata SIZE OUT         a RIFF/fmt header, then noise in which "data" never occurs
-//   wavgen repeat TEXT SIZE OUT    TEXT repeated to SIZE bytes ("dat", "d": no "data" anywhere)
+//   wavgen repeat TEXT SIZE OUT    TEXT repeated to SIZE bytes ("dat", "d", "ta": no "data" anywhere)
 //   wavgen bigchunk SIZE OUT       a canonical header whose data chunk follows a SIZE-byte chunk
 // SIZE takes a K, M or G suffix (powers of 1024).
 #include <cmath>

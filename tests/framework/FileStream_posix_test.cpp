@@ -39,6 +39,16 @@ TEST(FileStreamPosix, OnlyRegularFilesAreOpenedAndNothingBlocks) {
     EXPECT_EQ(Reason(dir.Write("ok.wav", CanonicalWav())), "opened");
 }
 
+TEST(FileStreamPosix, AReadErrorIsAFailureNotAShortFile) {
+    // /proc/self/mem is a regular file whose first page cannot be read: EIO, not an end.
+    try {
+        ReadHeaderInfo("/proc/self/mem");
+        ADD_FAILURE() << "no failure";
+    } catch (const EReadError& error) {
+        EXPECT_EQ(error.Message(), "/proc/self/mem: cannot read the file: Input/output error");
+    }
+}
+
 TEST(FileStreamPosix, TheFileIsOnlyRead) {
     TTempDir dir;
     const Bytes bytes = CanonicalWavWithTrailingBytes(3);

@@ -14,28 +14,32 @@ bool EndsWithLineBreak(const std::string& text) {
 }
 }  // namespace
 
-// --- TEdit
+// --- TCustomEdit
 
-TEdit::TEdit(TComponent* Owner) : TWinControl(Owner) {}
-TEdit::~TEdit() = default;
+TCustomEdit::TCustomEdit(TComponent* Owner) : TWinControl(Owner) {}
+TCustomEdit::~TCustomEdit() = default;
 
-std::string TEdit::Text() const { return Native_ ? Native_->Text() : DesignText_; }
+std::string TCustomEdit::Text() const { return Native_ ? Native_->Text() : Text_; }
 
-void TEdit::SetText(const std::string& Text) {
+void TCustomEdit::SetText(const std::string& Text) {
     if (Native_) Native_->SetText(Text);
-    else DesignText_ = Text;
+    else Text_ = Text;
 }
 
+void TCustomEdit::CreateNativeText(std::unique_ptr<backend::TTextWidget> Native) {
+    Native_ = std::move(Native);
+    Native_->SetText(Text_);
+}
+
+// --- TEdit
+
 bool TEdit::SetDesignProperty(const std::string& Name, const TDesignValue& Value) {
-    if (Name == "Text") DesignText_ = DesignString(Name, Value);
-    else return TWinControl::SetDesignProperty(Name, Value);
+    if (Name == "Text") SetText(DesignString(Name, Value));
+    else return TCustomEdit::SetDesignProperty(Name, Value);
     return true;
 }
 
-void TEdit::CreateNative() {
-    Native_ = backend::NewEdit(*this);
-    Native_->SetText(DesignText_);
-}
+void TEdit::CreateNative() { CreateNativeText(backend::NewEdit(*this)); }
 
 // --- TMemo
 
@@ -48,21 +52,12 @@ void TMemoLines::Add(const std::string& Line) {
     Memo_.SetText(text + Line + kLineBreak);
 }
 
-TMemo::TMemo(TComponent* Owner) : TWinControl(Owner) {}
-TMemo::~TMemo() = default;
-
-std::string TMemo::Text() const { return Native_ ? Native_->Text() : DesignText_; }
-
-void TMemo::SetText(const std::string& Text) {
-    if (Native_) Native_->SetText(Text);
-    else DesignText_ = Text;
-}
-
 bool TMemo::SetDesignProperty(const std::string& Name, const TDesignValue& Value) {
     if (Name == "Lines.Strings") {
         if (Value.Kind != TDesignValue::TKind::StringList) throw EDesignError("design data: Lines.Strings takes a list");
-        DesignText_.clear();
-        for (const std::string& line : Value.Items) DesignText_ += line + kLineBreak;
+        std::string text;
+        for (const std::string& line : Value.Items) text += line + kLineBreak;
+        SetText(text);
     } else if (Name == "WordWrap") {
         WordWrap_ = DesignBoolean(Name, Value);
     } else if (Name == "ReadOnly") {
@@ -75,15 +70,12 @@ bool TMemo::SetDesignProperty(const std::string& Name, const TDesignValue& Value
         else if (style == "ssBoth") ScrollBars_ = TScrollStyle::ssBoth;
         else throw EDesignError("design data: unknown ScrollBars " + style);
     } else {
-        return TWinControl::SetDesignProperty(Name, Value);
+        return TCustomEdit::SetDesignProperty(Name, Value);
     }
     return true;
 }
 
-void TMemo::CreateNative() {
-    Native_ = backend::NewMemo(*this);
-    Native_->SetText(DesignText_);
-}
+void TMemo::CreateNative() { CreateNativeText(backend::NewMemo(*this)); }
 
 // --- TButton
 

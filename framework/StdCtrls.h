@@ -16,21 +16,31 @@ class TWidget;
 // Texts of edit boxes and memos are narrow: the system's code page, as paths and reports
 // are. Captions (of buttons, labels, forms) are UTF-8, as the design data holds them.
 
-// A single-line edit box.
-class TEdit : public TWinControl {
+// What edit boxes and memos share: a text that the native control holds once it exists.
+class TCustomEdit : public TWinControl {
 public:
-    explicit TEdit(TComponent* Owner);
-    ~TEdit() override;
+    explicit TCustomEdit(TComponent* Owner);
+    ~TCustomEdit() override;
 
     std::string Text() const;
     void SetText(const std::string& Text);
 
-    bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
-    void CreateNative() override;
+protected:
+    // Takes the native control and gives it the text set so far.
+    void CreateNativeText(std::unique_ptr<backend::TTextWidget> Native);
 
 private:
-    std::string DesignText_;
+    std::string Text_;  // until the native control exists
     std::unique_ptr<backend::TTextWidget> Native_;
+};
+
+// A single-line edit box.
+class TEdit : public TCustomEdit {
+public:
+    using TCustomEdit::TCustomEdit;
+
+    bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
+    void CreateNative() override;
 };
 
 class TMemo;
@@ -50,17 +60,14 @@ private:
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // A multi-line edit box. Its text ends every line with CR LF.
-class TMemo : public TWinControl {
+class TMemo : public TCustomEdit {
     TMemoLines LinesStore_{*this};
 
 public:
-    explicit TMemo(TComponent* Owner);
-    ~TMemo() override;
+    using TCustomEdit::TCustomEdit;
 
     TMemoLines* const Lines = &LinesStore_;
 
-    std::string Text() const;
-    void SetText(const std::string& Text);
     bool WordWrap() const { return WordWrap_; }
     TScrollStyle ScrollBars() const { return ScrollBars_; }
     bool ReadOnly() const { return ReadOnly_; }
@@ -69,11 +76,9 @@ public:
     void CreateNative() override;
 
 private:
-    std::string DesignText_;
     bool WordWrap_ = true;
     TScrollStyle ScrollBars_ = TScrollStyle::ssNone;
     bool ReadOnly_ = false;
-    std::unique_ptr<backend::TTextWidget> Native_;
 };
 
 // A push button.

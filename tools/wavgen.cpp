@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,7 @@ void Canonical(const char* out) {
     PutId(b, "data");
     Put32(b, kDataSize);
     for (std::uint32_t frame = 0; frame < kDataSize / 4; ++frame) {
-        const auto s = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * frame / 44100.0));
+        const auto s = static_cast<std::int16_t>(8000 * std::sin(2 * std::numbers::pi * 440 * frame / 44100.0));
         Put16(b, static_cast<std::uint16_t>(s));  // left
         Put16(b, static_cast<std::uint16_t>(s));  // right
     }

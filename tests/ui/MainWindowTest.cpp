@@ -135,17 +135,21 @@ TEST_F(MainWindow, FailuresShowTheErrorBoxAndKeepThePreviousReport) {
     struct {
         std::string path;
         std::string message;
+        bool whole;  // false: the message begins so, and the system's own reason follows
     } const cases[] = {
-        {missing, missing + ": cannot open the file: No such file or directory"},
-        {zero, zero + ": floating-point division by zero: the block size (bytes per sample frame) is 0"},
-        {Dir.Path().string(), Dir.Path().string() + ": cannot open the file: it is a directory, not a regular file"},
+        {missing, missing + ": cannot open the file: ", false},
+        {zero, zero + ": floating-point division by zero: the block size (bytes per sample frame) is 0", true},
+        {Dir.Path().string(), Dir.Path().string() + ": cannot open the file: it is a directory, not a regular file",
+         true},
     };
     for (const auto& c : cases) {
         const std::size_t boxes = fake::ErrorBoxes().size();
         Browse(c.path);
         ASSERT_EQ(fake::ErrorBoxes().size(), boxes + 1) << c.path;
         EXPECT_EQ(fake::ErrorBoxes().back().Title, "Sondrel");
-        EXPECT_EQ(fake::ErrorBoxes().back().Message, c.message);
+        const std::string& message = fake::ErrorBoxes().back().Message;
+        if (c.whole) EXPECT_EQ(message, c.message);
+        else EXPECT_TRUE(message.size() > c.message.size() && message.rfind(c.message, 0) == 0) << message;
         EXPECT_EQ(Form->Edit1->Text(), c.path) << "the path box shows the new path";
         EXPECT_EQ(Form->Memo1->Text(), kCanonicalReportText) << "the report box keeps the last report";
     }

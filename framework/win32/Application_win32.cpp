@@ -1,0 +1,49 @@
+// The application's side of the window system: start-up and the message loop.
+#include "../Backend.h"
+#include "../Forms.h"
+#include "Application.h"
+#include "Handles.h"
+
+#include <commctrl.h>
+
+namespace sondrel::win32 {
+
+::HWND ApplicationWindow() {
+    static const ::HWND window = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"SondrelApplication";
+        ::RegisterClassExW(&wc);
+        // Never shown; a plain popup rather than a message-only window, because it owns
+        // the clipboard's data.
+        return ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance,
+                                 nullptr);
+    }();
+    return window;
+}
+
+}  // namespace sondrel::win32
+
+namespace sondrel::backend {
+
+void InitializeApplication() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    win32::ApplicationWindow();
+}
+
+void RunMessageLoop(TForm& MainForm) {
+    const ::HWND form = win32::Native(MainForm.Handle());
+    MSG msg{};
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        // The dialog manager moves the focus with Tab and the arrow keys, in the order the
+        // controls were made, and presses a focused button on space.
+        if (::IsWindow(form) && ::IsDialogMessageW(form, &msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+}  // namespace sondrel::backend

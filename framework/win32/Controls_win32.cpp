@@ -1,0 +1,159 @@
+// The standard controls over the system's EDIT, BUTTON and STATIC classes. Each is made from
+// a description whose fields say in words what the style bits will be.
+#include "../StdCtrls.h"
+#include "FormWindow.h"
+#include "NativeControl.h"
+#include "TextConversion.h"
+
+#include <commctrl.h>
+
+namespace sondrel::win32 {
+
+namespace {
+
+struct TEditArgs {
+    TBounds Bounds;
+    bool MultiLine = false;
+    bool WordWrap = true;  // multi-line: lines break at the box's edge, never scroll sideways
+    TScrollStyle ScrollBars = TScrollStyle::ssNone;
+    bool ReadOnly = false;
+};
+
+struct TButtonArgs {
+    TBounds Bounds;
+    std::string Caption;  // UTF-8
+};
+
+struct TLabelArgs {
+    TBounds Bounds;
+    std::string Caption;  // UTF-8
+};
+
+TChildArgs Child(const TEditArgs& Args) {
+    TChildArgs child;
+    child.ClassName = L"EDIT";
+    child.Bounds = Args.Bounds;
+    child.ExStyle = WS_EX_CLIENTEDGE;
+    child.TabStop = true;
+    if (!Args.MultiLine) {
+        child.Style = ES_LEFT | ES_AUTOHSCROLL;
+    } else {
+        // Return starts a new line (CR LF) rather than pressing a default button.
+        child.Style = ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+        if (!Args.WordWrap) child.Style |= ES_AUTOHSCROLL;
+        if (Args.ScrollBars == TScrollStyle::ssVertical || Args.ScrollBars == TScrollStyle::ssBoth)
+            child.Style |= WS_VSCROLL;
+        if (Args.ScrollBars == TScrollStyle::ssHorizontal || Args.ScrollBars == TScrollStyle::ssBoth)
+            child.Style |= WS_HSCROLL;
+    }
+    if (Args.ReadOnly) child.Style |= ES_READONLY;
+    return child;
+}
+
+TChildArgs Child(const TButtonArgs& Args) {
+    TChildArgs child;
+    child.ClassName = L"BUTTON";
+    child.Text = FromUtf8(Args.Caption);
+    child.Bounds = Args.Bounds;
+    child.Style = BS_PUSHBUTTON;
+    child.TabStop = true;
+    return child;
+}
+
+TChildArgs Child(const TLabelArgs& Args) {
+    TChildArgs child;
+    child.ClassName = L"STATIC";
+    child.Text = FromUtf8(Args.Caption);
+    child.Bounds = Args.Bounds;
+    child.Style = SS_LEFT | SS_NOPREFIX;
+    return child;
+}
+
+TFormWindow& FormOf(const TControl& Control) { return static_cast<TFormWindow&>(Control.ParentForm()->Window()); }
+
+// An edit box or a memo: narrow text in the ANSI code page, which the system converts.
+class TEditControl final : public TNativeControl, public backend::TTextWidget {
+public:
+    TEditControl(TFormWindow& Form, const TEditArgs& Args) : TNativeControl(Form, Child(Args)) {
+        ::SendMessageW(Hwnd_, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
+        if (Args.MultiLine) ::SetWindowSubclass(Hwnd_, &TEditControl::MemoKeys, 0, 0);
+    }
+    ~TEditControl() override {
+        if (::IsWindow(Hwnd_)) ::RemoveWindowSubclass(Hwnd_, &TEditControl::MemoKeys, 0);
+    }
+
+    std::string Text() const override {
+        const int length = ::GetWindowTextLengthA(Hwnd_);
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        const int copied = ::GetWindowTextA(Hwnd_, text.data(), length + 1);
+        text.resize(static_cast<std::size_t>(copied));
+        return text;
+    }
+    void SetText(const std::string& Text) override { ::SetWindowTextA(Hwnd_, Text.c_str()); }
+
+private:
+    // A memo asks the dialog manager for every key. Tab and Escape it gives back, so that
+    // Tab moves the focus on and Escape does not close the window.
+    static LRESULT CALLBACK MemoKeys(::HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR) {
+        LRESULT result = ::DefSubclassProc(Window, Msg, WParam, LParam);
+        if (Msg == WM_GETDLGCODE) {
+            result &= ~static_cast<LRESULT>(DLGC_WANTTAB);
+            const auto* key = reinterpret_cast<const MSG*>(LParam);
+            if (key && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
+                (key->wParam == VK_TAB || key->wParam == VK_ESCAPE))
+                result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+        }
+        return result;
+    }
+};
+
+class TButtonControl final : public TNativeControl, public backend::TWidget {
+public:
+    TButtonControl(TFormWindow& Form, TButton& Button)
+        : TNativeControl(Form, Child(TButtonArgs{Button.Bounds(), Button.Caption()})), Button_(Button) {}
+
+    // BN_CLICKED: a click, or space on the focused button.
+    void OnCommand(WORD Code) override {
+        if (Code == BN_CLICKED) Application->Guard(&Button_, [this] { Button_.Click(); });
+    }
+
+private:
+    TButton& Button_;
+};
+
+class TLabelControl final : public TNativeControl, public backend::TWidget {
+public:
+    TLabelControl(TFormWindow& Form, const TLabel& Label)
+        : TNativeControl(Form, Child(TLabelArgs{Label.Bounds(), Label.Caption()})) {}
+};
+
+}  // namespace
+}  // namespace sondrel::win32
+
+namespace sondrel::backend {
+
+std::unique_ptr<TTextWidget> NewEdit(TEdit& Edit) {
+    win32::TEditArgs args;
+    args.Bounds = Edit.Bounds();
+    return std::make_unique<win32::TEditControl>(win32::FormOf(Edit), args);
+}
+
+std::unique_ptr<TTextWidget> NewMemo(TMemo& Memo) {
+    win32::TEditArgs args;
+    args.Bounds = Memo.Bounds();
+    args.MultiLine = true;
+    args.WordWrap = Memo.WordWrap();
+    args.ScrollBars = Memo.ScrollBars();
+    args.ReadOnly = Memo.ReadOnly();
+    return std::make_unique<win32::TEditControl>(win32::FormOf(Memo), args);
+}
+
+std::unique_ptr<TWidget> NewButton(TButton& Button) {
+    return std::make_unique<win32::TButtonControl>(win32::FormOf(Button), Button);
+}
+
+std::unique_ptr<TWidget> NewLabel(TLabel& Label) {
+    return std::make_unique<win32::TLabelControl>(win32::FormOf(Label), Label);
+}
+
+}  // namespace sondrel::backend

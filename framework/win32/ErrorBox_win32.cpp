@@ -1,0 +1,13 @@
+// The standard message box, as the application's top-level error handler shows it.
+#include "../Backend.h"
+#include "Handles.h"
+#include "TextConversion.h"
+
+namespace sondrel::backend {
+
+void ShowErrorBox(HWND Owner, const std::string& Title, const std::string& Message) {
+    ::MessageBoxW(win32::Native(Owner), win32::FromAnsi(Message).c_str(), win32::FromUtf8(Title).c_str(),
+                  MB_OK | MB_ICONERROR);
+}
+
+}  // namespace sondrel::backend

@@ -1,0 +1,93 @@
+#include <windows.h>
+
+#include <string>
+
+#include "../Exceptions.h"
+#include "../FileStream.h"
+#include "SystemMessage.h"
+
+namespace sondrel {
+
+namespace {
+
+HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+[[noreturn]] void FailOpen(const std::string& path, const std::string& why) {
+    EFOpenError error("cannot open the file: " + why);
+    error.SetFileName(path);
+    throw error;
+}
+
+[[noreturn]] void FailRead(const std::string& path, DWORD code) {
+    EReadError error("cannot read the file: " + win32::SystemMessage(code));
+    error.SetFileName(path);
+    throw error;
+}
+
+const char* KindOf(DWORD type) {
+    if (type == FILE_TYPE_CHAR) return "it is a device, not a regular file";
+    if (type == FILE_TYPE_PIPE) return "it is a pipe, not a regular file";
+    return "it is not a regular file";
+}
+
+}  // namespace
+
+TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(0) {
+    // Share mode 0: while we read, no one else may open the file, and a file someone else
+    // holds open cannot be opened by us. Backup semantics lets a directory open, so that
+    // it is refused below with the same words as elsewhere rather than "access denied".
+    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) FailOpen(path, win32::SystemMessage(::GetLastError()));
+
+    // Only disk files: a device or a pipe could block a read or never end.
+    const DWORD type = ::GetFileType(file);
+    if (type != FILE_TYPE_DISK) {
+        ::CloseHandle(file);
+        FailOpen(path, KindOf(type));
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info)) {
+        const DWORD code = ::GetLastError();
+        ::CloseHandle(file);
+        FailOpen(path, win32::SystemMessage(code));
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        ::CloseHandle(file);
+        FailOpen(path, "it is a directory, not a regular file");
+    }
+    Handle_ = reinterpret_cast<std::intptr_t>(file);
+}
+
+TFileStream::~TFileStream() { ::CloseHandle(Native(Handle_)); }
+
+std::int64_t TFileStream::Size() {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(Native(Handle_), &size)) FailRead(FileName_, ::GetLastError());
+    return size.QuadPart;
+}
+
+void TFileStream::Seek(std::int64_t offset) { Position_ = offset; }
+
+std::int32_t TFileStream::Read(void* buffer, std::int32_t count) {
+    auto* out = static_cast<char*>(buffer);
+    std::int32_t done = 0;
+    while (done < count) {
+        // Each read names its offset, as pread does; the handle's own position is unused.
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(Position_) & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(Position_) >> 32);
+        DWORD n = 0;
+        if (!::ReadFile(Native(Handle_), out + done, static_cast<DWORD>(count - done), &n, &at)) {
+            const DWORD code = ::GetLastError();
+            if (code == ERROR_HANDLE_EOF) break;  // the offset is at or past the end
+            FailRead(FileName_, code);
+        }
+        if (n == 0) break;  // end of file
+        done += static_cast<std::int32_t>(n);
+        Position_ += n;
+    }
+    return done;
+}
+
+}  // namespace sondrel

@@ -1,0 +1,44 @@
+#pragma once
+// A form's native window: a top-level window of our own class, whose one window procedure
+// finds the form window at WM_NCCREATE and hands each child's notification back to it.
+#include "../Backend.h"
+#include "../Forms.h"
+#include "Handles.h"
+
+namespace sondrel::win32 {
+
+class TFormWindow final : public backend::TFormWindow {
+public:
+    explicit TFormWindow(TForm& Form);
+    ~TFormWindow() override;
+
+    sondrel::HWND Handle() const override { return Portable(Hwnd_); }
+    void Show() override;
+
+    ::HWND Hwnd() const { return Hwnd_; }
+    HFONT Font() const { return Font_; }
+    // Design-scale bounds in the screen's pixels: the form was laid out at its
+    // PixelsPerInch, the screen has its own.
+    RECT Scale(const TBounds& Bounds) const;
+    int Scale(int Value) const;
+    // A command id for the next child; the form itself never looks at ids.
+    HMENU NextControlId() { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextId_++)); }
+
+private:
+    static LRESULT CALLBACK WindowProc(::HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
+    LRESULT OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam);
+    void Place();
+
+    TForm& Form_;
+    ::HWND Hwnd_ = nullptr;
+    HFONT Font_ = nullptr;
+    HBRUSH Brush_ = nullptr;
+    bool OwnsBrush_ = false;
+    COLORREF BackColor_ = 0;
+    COLORREF TextColor_ = 0;
+    int ScreenDpi_ = 96;
+    int NextId_ = 100;  // above IDOK and IDCANCEL, which the dialog manager sends by itself
+    ::HWND LastFocus_ = nullptr;
+};
+
+}  // namespace sondrel::win32

@@ -1,0 +1,37 @@
+#include "NativeControl.h"
+
+#include "../Exceptions.h"
+#include "FormWindow.h"
+#include "SystemMessage.h"
+
+namespace sondrel::win32 {
+
+namespace {
+// The window property that leads from a child window to its wrapper.
+constexpr wchar_t kWrapperProperty[] = L"Sondrel.Control";
+}  // namespace
+
+TNativeControl::TNativeControl(TFormWindow& Form, const TChildArgs& Args) {
+    const RECT r = Form.Scale(Args.Bounds);
+    DWORD style = WS_CHILD | WS_VISIBLE | Args.Style;
+    if (Args.TabStop) style |= WS_TABSTOP;
+    Hwnd_ = ::CreateWindowExW(Args.ExStyle, Args.ClassName, Args.Text.c_str(), style, r.left, r.top,
+                              r.right - r.left, r.bottom - r.top, Form.Hwnd(), Form.NextControlId(),
+                              ::GetModuleHandleW(nullptr), nullptr);
+    if (!Hwnd_) throw Exception("cannot create a control: " + SystemMessage(::GetLastError()));
+    ::SetPropW(Hwnd_, kWrapperProperty, this);
+    ::SendMessageW(Hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Form.Font()), FALSE);
+}
+
+TNativeControl::~TNativeControl() {
+    if (::IsWindow(Hwnd_)) {
+        ::RemovePropW(Hwnd_, kWrapperProperty);
+        ::DestroyWindow(Hwnd_);
+    }
+}
+
+TNativeControl* TNativeControl::Of(::HWND Window) {
+    return Window ? static_cast<TNativeControl*>(::GetPropW(Window, kWrapperProperty)) : nullptr;
+}
+
+}  // namespace sondrel::win32

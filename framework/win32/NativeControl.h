@@ -1,0 +1,44 @@
+#pragma once
+// A native child control of a form, owned by its wrapper: the one place that makes child
+// windows, and the way a notification sent to the form finds the control it is about.
+#include <string>
+
+#include "../Backend.h"
+#include "../Controls.h"
+#include "Handles.h"
+
+namespace sondrel::win32 {
+
+class TFormWindow;
+
+// What every child control is made from. Style bits come from the per-control
+// descriptions (Controls_win32.cpp), which spell them out as words.
+struct TChildArgs {
+    const wchar_t* ClassName = nullptr;
+    std::wstring Text;
+    TBounds Bounds;  // at the design scale; scaled like the form
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    bool TabStop = false;
+};
+
+class TNativeControl {
+public:
+    TNativeControl(TFormWindow& Form, const TChildArgs& Args);
+    virtual ~TNativeControl();
+    TNativeControl(const TNativeControl&) = delete;
+    TNativeControl& operator=(const TNativeControl&) = delete;
+
+    ::HWND Hwnd() const { return Hwnd_; }
+
+    // A WM_COMMAND notification (BN_CLICKED, EN_CHANGE...) that the control sent its form.
+    virtual void OnCommand(WORD Code) { (void)Code; }
+
+    // The wrapper of a child window made here; null for any other window.
+    static TNativeControl* Of(::HWND Window);
+
+protected:
+    ::HWND Hwnd_ = nullptr;
+};
+
+}  // namespace sondrel::win32

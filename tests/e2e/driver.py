@@ -1,0 +1,341 @@
+"""The end-to-end driver: what the scenarios may ask of a running Sondrel window.
+
+A driver drives one program (the Windows one under Wine, or the GTK one) through the
+display server only, as a user would: clicks, keys, the clipboard, drops from an X drag
+source. Subclasses implement the methods marked "abstract"; everything that is plain X is
+implemented here, on top of the Session (session.py) the driver was given.
+
+Conventions, for every method:
+- Coordinates are pixels. "Client" coordinates are relative to the main window's client
+  area (the X window of the program's top-level, inside the window manager's frame);
+  "root" coordinates are relative to the screen.
+- Captions and message texts are `str` (decoded by the driver from whatever the program
+  holds). Texts of the path box, the report box and the clipboard are `bytes`, exactly as
+  the program holds them: narrow text in the program's encoding (`narrow()`), and the report
+  box's lines end with CR LF.
+- Control names are the form's: "Edit1", "Button1", "Memo1", "Button2", "Label1".
+- Every wait has a deadline and raises session.SessionError when it passes.
+- Optional, where the platform has it (the scenarios look for them with hasattr):
+  hold_file(path) makes another program hold `path` open without sharing, and
+  release_files() lets go of every held file; code_page_in_use() returns the program's ANSI
+  code page and the attribute code_page the one asked for; the attribute dpi (default 96)
+  is the screen's dots per inch, by which the scenarios scale the 96-dpi layout.
+"""
+
+import abc
+import collections
+import os
+import subprocess
+
+from session import SessionError, wait_for
+
+CONTROL_NAMES = ("Edit1", "Button1", "Memo1", "Button2", "Label1")
+
+# A control of the main window: its name (one of CONTROL_NAMES), its caption or text as
+# shown (str; for the edit boxes their text decoded), and its rectangle in client
+# coordinates (x, y, width, height).
+Control = collections.namedtuple("Control", "name text rect")
+
+# The error box: its title (str), its message text (str), its icon ("error", "warning",
+# "information", "question" or None for none) and its buttons' captions (list of str, as
+# shown, e.g. ["OK"]).
+ErrorBox = collections.namedtuple("ErrorBox", "title text icon buttons")
+
+# The open-file dialog as it is shown: its title (str), the descriptions of its file-type
+# filters in order (list of str, e.g. ["Wav(*.wav)"]), and the text of its file-name box
+# (str).
+DialogInfo = collections.namedtuple("DialogInfo", "title filters file_name")
+
+
+class Driver(abc.ABC):
+    """One program under test, in one Session. start() before anything else, stop() last."""
+
+    #: A name for the report lines, e.g. "wine cp932".
+    label = "program"
+    #: The first word of artifact file names: "windows" or "linux".
+    artifact_name = "program"
+
+    def __init__(self, session, work_dir, xdnd_drop):
+        """`session`: a started session.Session. `work_dir`: a directory of the driver's own
+        (prefixes, logs). `xdnd_drop`: path of the tests' XDND drag source binary."""
+        self.session = session
+        self.work_dir = work_dir
+        self.xdnd_drop = xdnd_drop
+        self.window = None  # the X id (int) of the main window's client window
+        self._clip_owner = None
+
+    # ------------------------------------------------------------------ abstract
+
+    @abc.abstractmethod
+    def start(self, timeout=60):
+        """Starts the program in the session and waits until its main window is mapped and
+        visible; sets self.window to the X id of the window's client area. Returns None."""
+
+    @abc.abstractmethod
+    def stop(self):
+        """Closes or ends the program and everything the driver started for it (by PID), and
+        waits until they are gone. Safe to call twice or after a failed start."""
+
+    @abc.abstractmethod
+    def closed_by_user(self, timeout=10):
+        """Closes the main window as a user would (the window manager's close, alt+F4) and
+        returns True when the program then ended by itself within `timeout` seconds."""
+
+    @abc.abstractmethod
+    def narrow(self, text):
+        """The bytes by which the program's narrow text holds `text` (str): the ANSI code page
+        under Wine, UTF-8 for GTK. Raises UnicodeEncodeError when it cannot."""
+
+    @abc.abstractmethod
+    def native_path(self, path):
+        """The path (str) by which the program names the POSIX file `path`: "Z:\\..." with
+        backslashes under Wine, `path` itself for GTK."""
+
+    @abc.abstractmethod
+    def path_box(self):
+        """The path box's text, as bytes (narrow)."""
+
+    @abc.abstractmethod
+    def report_box(self):
+        """The report box's whole text, as bytes (narrow), lines ended by CR LF, exactly what
+        the copy command would put on the clipboard."""
+
+    @abc.abstractmethod
+    def controls(self):
+        """The main window's controls: a dict from name (CONTROL_NAMES) to Control."""
+
+    @abc.abstractmethod
+    def focused_control(self):
+        """The name (CONTROL_NAMES) of the control that has the keyboard focus, or None."""
+
+    @abc.abstractmethod
+    def font_charset(self):
+        """What the window's controls were given as their font: a (family, charset) tuple of
+        (str, int), charset 128 for Shift-JIS; (family, None) where the toolkit has no
+        charset."""
+
+    @abc.abstractmethod
+    def error_box(self):
+        """The program's error box if one is shown now (an ErrorBox), else None."""
+
+    @abc.abstractmethod
+    def dismiss_error_box(self):
+        """Presses the error box's OK button, as a user would, and waits until it is gone."""
+
+    @abc.abstractmethod
+    def dialog(self):
+        """The open-file dialog if one is shown now (a DialogInfo), else None."""
+
+    @abc.abstractmethod
+    def answer_dialog(self, path):
+        """Answers the shown open-file dialog as a user would: enters `path` (a POSIX path,
+        str; the driver turns it into the program's form) and confirms it; or, when `path`
+        is None, cancels. When `path` is "", confirms what the dialog shows. Waits until the
+        dialog is gone."""
+
+    @abc.abstractmethod
+    def clipboard_bytes(self):
+        """The clipboard's plain text exactly as the program put it there (bytes: CF_TEXT
+        under Wine, read from inside Wine; the UTF-8 text for GTK), or None when the
+        clipboard holds no text."""
+
+    # ------------------------------------------------------------------ X, shared
+
+    def x(self, *args, check=True):
+        """Runs an X client (xdotool, xprop, ...) in the session; returns its stdout (str)."""
+        return self.session.run(list(args), check=check).stdout
+
+    def find_window(self, pid, name_regex, timeout=60):
+        """Waits for a visible window of process `pid` whose title matches the anchored
+        regex; returns its X id (int)."""
+        def search():
+            out = self.x("xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                         "--name", name_regex, check=False)
+            ids = [int(w) for w in out.split()]
+            return ids[0] if ids else None
+        return wait_for(search, timeout, f"a window named {name_regex}")
+
+    def find_window_by_name(self, name_regex):
+        """A visible window whose title matches the anchored regex, any process: X id or None."""
+        out = self.x("xdotool", "search", "--all", "--onlyvisible", "--name", name_regex, check=False)
+        ids = [int(w) for w in out.split()]
+        return ids[0] if ids else None
+
+    def caption(self, window=None):
+        """The title of the window (default: the main window) as the window manager reads it
+        (_NET_WM_NAME, UTF-8), as str."""
+        out = self.x("xprop", "-id", str(window or self.window), "-notype", "_NET_WM_NAME")
+        # _NET_WM_NAME = "Sondrel v1.01"
+        value = out.split("=", 1)[1].strip()
+        return _unquote_xprop(value)
+
+    def client_rect(self, window=None):
+        """The window's client area in root coordinates: (x, y, width, height)."""
+        out = self.x("xwininfo", "-id", str(window or self.window))
+        fields = {}
+        for line in out.splitlines():
+            if ":" in line:
+                key, _, value = line.strip().partition(":")
+                fields[key] = value.strip()
+        return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                int(fields["Width"]), int(fields["Height"]))
+
+    def frame_rect(self):
+        """The main window with the window manager's frame, in root coordinates:
+        (x, y, width, height), from the client rect and _NET_FRAME_EXTENTS."""
+        x, y, w, h = self.client_rect()
+        out = self.x("xprop", "-id", str(self.window), "_NET_FRAME_EXTENTS", check=False)
+        if "=" not in out:
+            return (x, y, w, h)
+        left, right, top, bottom = (int(v) for v in out.split("=", 1)[1].split(","))
+        return (x - left, y - top, w + left + right, h + top + bottom)
+
+    def outer_rect(self):
+        """The main window with its frame, as the program placed it, in root coordinates:
+        (x, y, width, height). By default the window manager's frame_rect(); a driver whose
+        toolkit draws its own idea of the frame (Wine) gives that one."""
+        return self.frame_rect()
+
+    def screen_size(self):
+        return (self.session.width, self.session.height)
+
+    def allowed_actions(self):
+        """What the window manager lets the user do with the main window: a set of
+        _NET_WM_ALLOWED_ACTIONS names without their prefix, e.g. {"CLOSE", "MOVE"}."""
+        out = self.x("xprop", "-id", str(self.window), "_NET_WM_ALLOWED_ACTIONS")
+        if "=" not in out:
+            return set()
+        return {a.strip().replace("_NET_WM_ACTION_", "") for a in out.split("=", 1)[1].split(",")}
+
+    def size_hints(self):
+        """The main window's WM_NORMAL_HINTS as xprop prints them: a dict such as
+        {"program specified minimum size": "327 by 356", ...}."""
+        out = self.x("xprop", "-id", str(self.window), "WM_NORMAL_HINTS")
+        hints = {}
+        for line in out.splitlines()[1:]:
+            key, _, value = line.strip().partition(":")
+            hints[key.strip()] = value.strip()
+        return hints
+
+    def motif_hints(self):
+        """What the program asked the window manager to offer, from _MOTIF_WM_HINTS: a tuple
+        (functions, decorations) of ints, each None when the program set no such field (or
+        no hints at all)."""
+        out = self.x("xprop", "-id", str(self.window), "_MOTIF_WM_HINTS", check=False)
+        if "=" not in out:
+            return (None, None)
+        values = [int(v.strip(), 0) for v in out.split("=", 1)[1].split(",")]
+        flags = values[0]
+        return (values[1] if flags & 1 else None, values[2] if flags & 2 else None)
+
+    def focus(self):
+        """Gives the main window the keyboard focus and waits until it has it."""
+        self.x("xdotool", "windowactivate", "--sync", str(self.window), check=False)
+        self.x("xdotool", "windowfocus", "--sync", str(self.window))
+
+    def click_at(self, x, y, window=None):
+        """A left click at client coordinates of the window (default: the main window)."""
+        self.x("xdotool", "mousemove", "--window", str(window or self.window), str(x), str(y),
+               "click", "1")
+
+    def click(self, name):
+        """A left click in the middle of the named control."""
+        x, y, w, h = self.controls()[name].rect
+        self.click_at(x + w // 2, y + h // 2)
+
+    def press(self, *keys):
+        """Presses keys (xdotool names: "Tab", "ctrl+v", "Return") in the focused window."""
+        self.x("xdotool", "key", "--clearmodifiers", *keys)
+
+    def type_ascii(self, text):
+        """Types ASCII text in the focused window (xdotool cannot type anything else)."""
+        assert text.isascii(), "only ASCII can be typed; use paste() for the rest"
+        self.x("xdotool", "type", "--delay", "20", text)
+
+    def set_clipboard(self, text):
+        """Makes an X client of ours the clipboard's owner, holding `text` (str, UTF-8). It
+        keeps running until another client takes the clipboard or stop()."""
+        if self._clip_owner:
+            self.session.forget(self._clip_owner)
+        proc = self.session.spawn("xclip", ["xclip", "-selection", "clipboard", "-i", "-quiet"],
+                                  stdin=subprocess.PIPE)
+        proc.stdin.write(text.encode("utf-8"))
+        proc.stdin.close()
+        self._clip_owner = proc
+        wait_for(lambda: "UTF8_STRING" in self.x("xclip", "-o", "-selection", "clipboard", "-t",
+                                                 "TARGETS", check=False), 10, "our clipboard owner")
+
+    def paste(self, text):
+        """Puts `text` on the clipboard and pastes it with ctrl+v in the focused window."""
+        self.set_clipboard(text)
+        self.press("ctrl+v")
+
+    def drop(self, items, uris=False, at=None, timeout=10):
+        """Drags `items` from the tests' XDND source and drops them on the main window (at
+        client point `at`, default its middle). `items` are POSIX paths, or URIs when `uris`.
+        Returns the drag source's exit status: 0 dropped, 2 no XdndAware window, 3 refused,
+        4 timed out."""
+        args = [self.xdnd_drop, "--timeout", str(timeout), "--window", str(self.window)]
+        if at:
+            cx, cy, _, _ = self.client_rect()
+            args += ["--at", f"{cx + at[0]},{cy + at[1]}"]
+        if not uris:
+            args.append("--paths")
+        result = self.session.run(args + list(items), check=False, timeout=timeout + 10)
+        return result.returncode
+
+    def screenshot(self, path):
+        """Writes a PNG of the main window's client area to `path`."""
+        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+        x, y, w, h = self.client_rect()
+        self.x("import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", path)
+
+    def wait_error_box(self, timeout=20):
+        """Waits for the error box; returns it (ErrorBox)."""
+        return wait_for(self.error_box, timeout, "the error box")
+
+    def wait_dialog(self, timeout=20):
+        """Waits for the open-file dialog; returns it (DialogInfo)."""
+        return wait_for(self.dialog, timeout, "the open-file dialog")
+
+    def wait_report(self, predicate, timeout=20, what="the report box"):
+        """Waits until predicate(report_box()) is true; returns the report box's bytes."""
+        seen = [None]
+
+        def check():
+            seen[0] = self.report_box()
+            return predicate(seen[0])
+        wait_for(check, timeout, what)
+        return seen[0]
+
+    def wait_path(self, expected, timeout=20):
+        """Waits until the path box holds `expected` (bytes); returns it."""
+        wait_for(lambda: self.path_box() == expected, timeout, f"the path box to show {expected!r}")
+        return expected
+
+
+def _unquote_xprop(value):
+    """Reads xprop's C-style quoted string ("..." with \\ escapes and \\NNN octal)."""
+    if not (value.startswith('"') and value.endswith('"')):
+        return value
+    body = value[1:-1]
+    out = bytearray()
+    i = 0
+    raw = body.encode("utf-8")
+    while i < len(raw):
+        c = raw[i]
+        if c == 0x5C and i + 1 < len(raw):
+            nxt = raw[i + 1]
+            if 0x30 <= nxt <= 0x37:
+                j = i + 1
+                while j < len(raw) and j < i + 4 and 0x30 <= raw[j] <= 0x37:
+                    j += 1
+                out.append(int(raw[i + 1:j], 8))
+                i = j
+                continue
+            out.append(nxt)
+            i += 2
+            continue
+        out.append(c)
+        i += 1
+    return out.decode("utf-8", "replace")

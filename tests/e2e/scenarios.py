@@ -1,0 +1,366 @@
+"""The end-to-end scenarios, shared by every program: they see it only through a Driver
+(driver.py). Each check prints one line; run() ends with "N passed, N failed".
+
+Scenarios run in order on one program start (the later ones rely on the report the earlier
+ones left), except where a scenario says it starts the program anew.
+"""
+
+import os
+import traceback
+
+from session import SessionError, wait_for
+
+CANONICAL_LINES = [
+    "RIFF", "1764036Byte", "WAVE", "fmt ", "16Byte", "1(format id)", "2(channel suu)", "44100(samplingrate)",
+    "176400(speed)", "4Byte", "16bit/sample", "data", "1764000Byte(data size)", "1764044Byte(FileSize)",
+    "36 data loc", "44Byte (header size)", "0Byte (matsubi size)", "0H 0M 10S 0",
+    "filesize - headerikou8 ? OK", "filesize-headersize = data ? OK",
+]
+CANONICAL_REPORT = "".join(line + "\r\n" for line in CANONICAL_LINES).encode("ascii")
+
+# The layout at 96 dpi: client rectangles (x, y, width, height), and the captions.
+LAYOUT = {
+    "Edit1": (8, 16, 241, 20),
+    "Button1": (248, 16, 75, 25),
+    "Memo1": (8, 48, 241, 281),
+    "Button2": (248, 56, 75, 25),
+    "Label1": (192, 336, 124, 12),
+}
+CAPTIONS = {"Button1": "WAVE 参照", "Button2": "クリップボード", "Label1": "RIFF WAVE header"}
+TAB_ORDER = ["Edit1", "Button1", "Memo1", "Button2"]
+
+# Motif function bits: what the program lets the window manager offer.
+MWM_FUNC_ALL, MWM_FUNC_RESIZE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x01, 0x02, 0x08, 0x10
+MWM_DECOR_RESIZEH, MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x04, 0x20, 0x40
+
+
+# ---------------------------------------------------------------- files, from bytes
+
+def le16(v):
+    return (v & 0xFFFF).to_bytes(2, "little")
+
+
+def le32(v):
+    return (v & 0xFFFFFFFF).to_bytes(4, "little")
+
+
+def wav(rate=44100, channels=2, bits=16, data_bytes=1764000, trailing=0, align=None):
+    """A PCM WAV file's bytes; `align` overrides the block size field."""
+    block = channels * bits // 8 if align is None else align
+    header = (b"RIFF" + le32(36 + data_bytes) + b"WAVE" + b"fmt " + le32(16) + le16(1) + le16(channels) +
+              le32(rate) + le32(rate * channels * bits // 8) + le16(block) + le16(bits) +
+              b"data" + le32(data_bytes))
+    return header + bytes(data_bytes) + b"\x01" * trailing
+
+
+class Files:
+    """The scenarios' input files, written under `root`."""
+
+    def __init__(self, root):
+        self.root = root
+        os.makedirs(root, exist_ok=True)
+        self.canonical = self.write("canonical.wav", wav())
+        self.trailing = self.write("trailing bytes.wav", wav(trailing=10))
+        self.second = self.write("second.wav", wav(rate=8000, channels=1, bits=8, data_bytes=8000))
+        self.zero_align = self.write("zero block size.wav", wav(align=0))
+        self.missing = os.path.join(root, "no such file.wav")
+
+    def write(self, name, data):
+        path = os.path.join(self.root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+
+# ---------------------------------------------------------------- checks
+
+class Checks:
+    def __init__(self, label):
+        self.label = label
+        self.passed = 0
+        self.failed = 0
+
+    def check(self, name, ok, detail=""):
+        if ok:
+            self.passed += 1
+            print(f"PASS [{self.label}] {name}", flush=True)
+        else:
+            self.failed += 1
+            print(f"FAIL [{self.label}] {name}" + (f": {detail}" if detail else ""), flush=True)
+        return ok
+
+    def equal(self, name, actual, expected):
+        return self.check(name, actual == expected, f"got {actual!r}, expected {expected!r}")
+
+
+# ---------------------------------------------------------------- scenarios
+
+def scaled(d, value):
+    """A length of the 96-dpi design at the driver's dpi, rounded as MulDiv rounds."""
+    return (value * getattr(d, "dpi", 96) + 48) // 96
+
+
+def startup(d, c, files, artifacts):
+    if hasattr(d, "code_page_in_use"):
+        c.equal("the program's ANSI code page (GetACP)", d.code_page_in_use(), d.code_page)
+    c.equal("the caption", d.caption(), "Sondrel v1.01")
+    x, y, w, h = d.client_rect()
+    size = (scaled(d, 327), scaled(d, 356))
+    c.equal("the client size", (w, h), size)
+    fx, fy, fw, fh = d.outer_rect()
+    sw, sh = d.screen_size()
+    off = (fx + fw / 2 - sw / 2, fy + fh / 2 - sh / 2)
+    c.check("centred on the desktop", abs(off[0]) <= 3 and abs(off[1]) <= 3,
+            f"frame {fx},{fy} {fw}x{fh}, centre off by {off}")
+    hints = d.size_hints()
+    c.check("cannot be resized (minimum = maximum = client size)",
+            hints.get("program specified minimum size") == "%d by %d" % size and
+            hints.get("program specified maximum size") == "%d by %d" % size, f"{hints}")
+    actions = d.allowed_actions()
+    c.check("the window manager offers no resize or maximise",
+            not actions & {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}, f"{sorted(actions)}")
+    functions, decorations = d.motif_hints()
+    c.check("it asks for a close button and no minimise, maximise or resize",
+            functions is not None and not functions & MWM_FUNC_ALL and
+            not functions & (MWM_FUNC_RESIZE | MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE) and functions & 0x20 and
+            (decorations is None or not decorations & (MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE | MWM_DECOR_RESIZEH)),
+            f"functions {functions}, decorations {decorations}")
+    c.equal("the path box is empty", d.path_box(), b"")
+    c.equal("the report box is empty", d.report_box(), b"")
+
+    controls = d.controls()
+    for name, rect in LAYOUT.items():
+        got = controls.get(name)
+        c.equal(f"{name}'s place and size", got and got.rect, tuple(scaled(d, v) for v in rect))
+    for name, caption in CAPTIONS.items():
+        got = controls.get(name)
+        c.equal(f"{name}'s caption", got and got.text, caption)
+    font = d.font_charset()
+    c.check("the window's font and charset", font is not None and font[0] == "ＭＳ Ｐゴシック" and
+            font[1] in (128, None), f"{font}")
+
+    d.click("Edit1")
+    wait_for(lambda: d.focused_control() == "Edit1", 10, "the path box's focus")
+    order = [d.focused_control()]
+    for _ in TAB_ORDER:
+        d.press("Tab")
+        wait_for(lambda: d.focused_control() != order[-1], 10, "the focus to move")
+        order.append(d.focused_control())
+    c.equal("Tab walks path box, browse, report box, copy, and back", order, TAB_ORDER + TAB_ORDER[:1])
+    if artifacts:
+        d.screenshot(os.path.join(artifacts, f"{d.artifact_name}-{d.label.replace(' ', '-')}-start.png"))
+
+    # Copy right after start: the clipboard then holds empty text, not what was there.
+    d.set_clipboard("not from Sondrel")
+    d.click("Button2")
+    c.equal("copy right after start puts empty text on the clipboard",
+            _wait_clipboard(d, lambda b: b != "not from Sondrel".encode()), b"")
+
+
+def browse(d, c, files, artifacts):
+    d.click("Button1")
+    dialog = d.wait_dialog()
+    c.equal("the dialog offers the filter Wav(*.wav)", dialog.filters, ["Wav(*.wav)"])
+    d.answer_dialog(files.canonical)
+    expected = d.narrow(d.native_path(files.canonical))
+    c.equal("the path box shows the chosen file", _wait(lambda: d.path_box(), expected), expected)
+    c.equal("the report box shows exactly the twenty lines", _wait(d.report_box, CANONICAL_REPORT),
+            CANONICAL_REPORT)
+    c.equal("no error box", d.error_box(), None)
+
+    d.click("Button2")
+    c.equal("copy after an analysis puts exactly the report bytes, CR LF ended, on the clipboard",
+            _wait_clipboard(d, lambda b: b == CANONICAL_REPORT), CANONICAL_REPORT)
+
+    if artifacts:
+        path = os.path.join(artifacts, f"{d.artifact_name}-after-analysis.png")
+        d.screenshot(path)
+        c.check(f"screenshot kept: {path}", os.path.getsize(path) > 0)
+
+    d.click("Button1")
+    d.wait_dialog()
+    d.answer_dialog(None)
+    c.equal("cancelling keeps the path box", d.path_box(), expected)
+    c.equal("cancelling keeps the report box", d.report_box(), CANONICAL_REPORT)
+
+    # A path typed into the box is only text: the next browse still opens on the last file.
+    d.click("Edit1")
+    d.press("ctrl+a")
+    d.type_ascii("typed by hand")
+    c.equal("a typed path is not analysed", _wait(d.path_box, b"typed by hand") and d.report_box(),
+            CANONICAL_REPORT)
+    d.click("Button1")
+    dialog = d.wait_dialog()
+    c.check("the next browse opens on the previous file",
+            dialog.file_name in ("canonical.wav", d.native_path(files.canonical)), f"{dialog}")
+    d.answer_dialog("")  # take what it shows
+    c.equal("accepting it analyses the previous file again", _wait(d.path_box, expected), expected)
+
+
+def drop(d, c, files, artifacts):
+    status = d.drop([files.trailing, files.canonical, files.second])
+    c.equal("three files dropped", status, 0)
+    expected = d.narrow(d.native_path(files.trailing))
+    c.equal("only the first is analysed: the path box", _wait(d.path_box, expected), expected)
+    report = d.wait_report(lambda r: b"10Byte (matsubi size)\r\n" in r, what="the first file's report")
+    c.check("only the first is analysed: its report", b"filesize - headerikou8 ? NG18byte\r\n" in report,
+            report.decode("latin-1"))
+
+    before = (d.path_box(), d.report_box())
+    status = d.drop(["http://example.com/a.wav"], uris=True)
+    c.equal("a drop of no file is taken", status, 0)
+    c.equal("a drop of no file changes nothing", (d.path_box(), d.report_box()), before)
+    c.equal("a drop of no file shows no error", d.error_box(), None)
+
+
+def too_long_drop(d, c, files, artifacts):
+    before = (d.path_box(), d.report_box())
+    name = os.path.join(*(["d" * 60] * 4), "long name.wav")
+    path = files.write(name, wav())
+    native = d.native_path(path)
+    c.check("the dropped path is longer than the 260 characters taken", len(native) > 260, str(len(native)))
+    c.equal("the long path is dropped", d.drop([path]), 0)
+    box = d.wait_error_box()
+    c.check("the error box says the dropped path is too long",
+            "the dropped path is too long" in box.text and native in box.text, box.text)
+    d.dismiss_error_box()
+    c.equal("nothing else changed", (d.path_box(), d.report_box()), before)
+
+
+def edits(d, c, files, artifacts):
+    d.click("Memo1")
+    d.press("ctrl+Home")
+    d.type_ascii("edited by hand")
+    d.press("Return")
+    report = d.wait_report(lambda r: r.startswith(b"edited by hand\r\n"), what="the typed line")
+    # Keys a dialog box would take for itself: Escape in either box, Return in the path box.
+    path = d.path_box()
+    d.press("Escape")
+    d.click("Edit1")
+    d.press("Escape", "Return")
+    c.check("Escape and Return leave the window open and the boxes as they were",
+            d.caption() == "Sondrel v1.01" and d.path_box() == path and d.report_box() == report and
+            d.error_box() is None)
+    d.click("Button2")
+    c.equal("the user's edits are copied with the report", _wait_clipboard(d, lambda b: b == report), report)
+
+
+def failures(d, c, files, artifacts):
+    # Start from a known report.
+    _browse_to(d, files.canonical)
+    d.wait_report(lambda r: r == CANONICAL_REPORT, what="the canonical report")
+
+    cases = [("a missing file", files.missing, None, [])]
+    if hasattr(d, "hold_file"):
+        cases.append(("a file held open without sharing", files.second, "hold", []))
+    cases.append(("a block size of 0", files.zero_align, None, ["block size"]))
+    for what, path, hold, words in cases:
+        if hold:
+            d.hold_file(path)
+        _browse_to(d, path)
+        box = d.wait_error_box()
+        native = d.native_path(path)
+        c.equal(f"{what}: the error box's caption", box.title, "Sondrel")
+        c.check(f"{what}: the message names the file", native in box.text, box.text)
+        for word in words:
+            c.check(f"{what}: the message says {word!r}", word in box.text, box.text)
+        c.equal(f"{what}: the error icon", box.icon, "error")
+        c.equal(f"{what}: one OK button", box.buttons, ["OK"])
+        d.dismiss_error_box()
+        if hold:
+            d.release_files()
+        c.equal(f"{what}: the path box shows the new path", d.path_box(), d.narrow(native))
+        c.equal(f"{what}: the report box keeps the previous report", d.report_box(), CANONICAL_REPORT)
+
+    _browse_to(d, files.trailing)
+    c.check("the next command works", b"10Byte (matsubi size)" in
+            d.wait_report(lambda r: b"10Byte (matsubi size)" in r, what="the next report"))
+
+
+def native_path(d, c, files, artifacts):
+    """A path with spaces and characters beyond ASCII that the code page holds."""
+    for name in ("日本語 フォルダ/ソ表 の 波形.wav", "dossier à part/café crème.wav"):
+        try:
+            d.narrow(d.native_path(os.path.join(files.root, name)))
+        except UnicodeEncodeError:
+            continue
+        path = files.write(name, wav())
+        _browse_to(d, path)
+        expected = d.narrow(d.native_path(path))
+        c.equal(f"browse {name!r}: the path box", _wait(d.path_box, expected), expected)
+        c.equal(f"browse {name!r}: the report", _wait(d.report_box, CANONICAL_REPORT), CANONICAL_REPORT)
+        d.drop([files.canonical])
+        _wait(d.path_box, d.narrow(d.native_path(files.canonical)))
+        c.equal(f"drop {name!r}: the path box", d.drop([path]) == 0 and _wait(d.path_box, expected), expected)
+        return
+    c.check("a path beyond ASCII", False, "the program's narrow text holds none of the names")
+
+
+def closing(d, c, files, artifacts):
+    c.check("closing the window ends the program", d.closed_by_user())
+
+
+SCENARIOS = [
+    ("startup", startup), ("browse", browse), ("drop", drop), ("too_long_drop", too_long_drop),
+    ("edits", edits), ("failures", failures), ("native_path", native_path), ("closing", closing),
+]
+
+
+# ---------------------------------------------------------------- helpers
+
+def _wait(read, expected, timeout=15):
+    """Waits until read() == expected, and returns what it last read."""
+    seen = [None]
+
+    def done():
+        seen[0] = read()
+        return seen[0] == expected
+    try:
+        wait_for(done, timeout, f"{expected!r}")
+    except SessionError:
+        pass
+    return seen[0]
+
+
+def _wait_clipboard(d, predicate, timeout=15):
+    seen = [None]
+
+    def done():
+        seen[0] = d.clipboard_bytes()
+        return seen[0] is not None and predicate(seen[0])
+    try:
+        wait_for(done, timeout, "the clipboard")
+    except SessionError:
+        pass
+    return seen[0]
+
+
+def _browse_to(d, path):
+    d.click("Button1")
+    d.wait_dialog()
+    d.answer_dialog(path)
+
+
+def run(driver, files_dir, artifacts=None, only=None):
+    """Starts the program, runs the scenarios named in `only` (default: all) in order, stops
+    it, prints the summary line; returns the number of failed checks."""
+    checks = Checks(driver.label)
+    files = Files(files_dir)
+    if artifacts:
+        os.makedirs(artifacts, exist_ok=True)
+    try:
+        driver.start()
+        for name, scenario in SCENARIOS:
+            if only and name not in only:
+                continue
+            try:
+                scenario(driver, checks, files, artifacts)
+            except Exception as error:  # one broken scenario must not hide the others
+                checks.check(f"{name} ran to its end", False, f"{error}\n{traceback.format_exc()}")
+    except Exception as error:
+        checks.check("the program started", False, f"{error}\n{traceback.format_exc()}")
+    finally:
+        driver.stop()
+    print(f"{checks.passed} passed, {checks.failed} failed", flush=True)
+    return checks.failed

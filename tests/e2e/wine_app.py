@@ -1,0 +1,421 @@
+"""The Wine driver: Sondrel.exe (64-bit) under wine64, in a session of our own.
+
+Each run makes one template prefix (WineTemplate: wineboot, then a font replacement so that
+"ＭＳ Ｐゴシック" is drawn with the proportional IPAPGothic); each program start copies it.
+The code page follows the Unix locale, which we generate ourselves with localedef so that
+it really exists. What only Windows can tell (CF_TEXT bytes, the message box, the open
+dialog, the controls) is read by small console helpers in the same prefix
+(tests/e2e/winhelpers), which answer in ASCII JSON.
+
+Commands (each in a display and a wineserver of its own, under --work):
+  wine_app.py --work DIR template
+  wine_app.py --work DIR [--template PREFIX] run PROGRAM.exe ARGS...
+  wine_app.py --work DIR [--template PREFIX] scenarios --exe Sondrel.exe --helpers DIR
+              --xdnd-drop PATH --code-page 932|1252 [--artifacts DIR] [--only startup,...]
+"""
+
+import argparse
+import glob
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from driver import CONTROL_NAMES, Control, DialogInfo, Driver, ErrorBox  # noqa: E402
+from session import Session, SessionError, wait_for  # noqa: E402
+
+WINE = "/usr/lib/wine/wine64"
+WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=,winemenubuilder.exe=d"}
+
+# The Unix locale that gives each ANSI code page.
+LOCALES = {932: ("ja_JP", "ja_JP.UTF-8"), 1252: ("en_US", "en_US.UTF-8")}
+
+# Wine draws "ＭＳ Ｐゴシック" with a fixed-pitch font unless told otherwise. Imported as
+# UTF-16, so that no code page can garble the names.
+FONT_REPLACEMENTS = (
+    "Windows Registry Editor Version 5.00\r\n\r\n"
+    "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"
+    "\"ＭＳ Ｐゴシック\"=\"IPAPGothic\"\r\n"
+    "\"MS PGothic\"=\"IPAPGothic\"\r\n"
+    "\"ＭＳ ゴシック\"=\"IPAGothic\"\r\n")
+
+# The screen's dots per inch, as the display settings would set them.
+DPI_SETTING = ("Windows Registry Editor Version 5.00\r\n\r\n"
+               "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+               "\"LogPixels\"=dword:{dpi:08x}\r\n")
+
+# Control ids of the common open-file dialog.
+FILE_TYPE_COMBO = 0x470
+FILE_NAME_EDIT = 0x480
+FILE_NAME_COMBO = 0x47C
+
+ES_MULTILINE = 0x0004
+
+
+def locale_env(code_page, locale_dir):
+    """The environment that gives `code_page`, generating its locale under locale_dir."""
+    source, name = LOCALES[code_page]
+    if not os.path.isdir(os.path.join(locale_dir, name)):
+        os.makedirs(locale_dir, exist_ok=True)
+        subprocess.run(["localedef", "-i", source, "-f", "UTF-8", os.path.join(locale_dir, name)],
+                       check=True, capture_output=True)
+    return {"LOCPATH": locale_dir, "LANG": name, "LC_ALL": name}
+
+
+class WineServer:
+    """A wineserver of our own for one prefix, started in the foreground so that its PID is
+    the server's. Once the last program of the prefix has ended, it shuts Wine's own
+    services down and ends by itself; stop() waits for that, by its PID."""
+
+    def __init__(self, session, env):
+        self.env = env
+        self.session = session
+        self.proc = session.spawn("wineserver", ["wineserver", "-f", "-p2"], env=env, log="wineserver.log")
+        # A Wine program that finds no server socket starts a server of its own: wait for ours.
+        # Debian's Wine keeps it under $TMPDIR/wine-XXXXXX/, Wine's own under /tmp/.wine-UID/.
+        st = os.stat(env["WINEPREFIX"])
+        server_dir = f"server-{st.st_dev:x}-{st.st_ino:x}"
+        patterns = [os.path.join(env.get("TMPDIR", "/tmp"), "wine-*", server_dir, "socket"),
+                    f"/tmp/.wine-{os.getuid()}/{server_dir}/socket"]
+        wait_for(lambda: any(glob.glob(p) for p in patterns) or self.proc.poll() is not None, 20,
+                 "the wineserver's socket")
+        if self.proc.poll() is not None:
+            raise SessionError("the wineserver ended at start; see wineserver.log")
+
+    def stop(self, timeout=30):
+        """Waits until the server has ended by itself; ends it by its PID after `timeout`."""
+        try:
+            self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            pass
+        self.session.forget(self.proc)
+
+
+def make_template(session, prefix, env):
+    """A fresh prefix at `prefix`, booted once, with the font replacements imported."""
+    if os.path.exists(prefix):
+        shutil.rmtree(prefix)
+    os.makedirs(prefix)  # the server needs it to exist
+    env = dict(env, WINEPREFIX=prefix)
+    server = WineServer(session, env)
+    try:
+        # Output to a file: Wine's services inherit it and outlive wineboot.
+        log = open(os.path.join(session.root, "wineboot.log"), "ab")
+        subprocess.run([WINE, "wineboot", "-i"], env=env, check=True, stdout=log, stderr=log, timeout=180)
+        reg = os.path.join(os.path.dirname(prefix), "fonts.reg")
+        with open(reg, "wb") as f:
+            f.write(b"\xff\xfe" + FONT_REPLACEMENTS.encode("utf-16-le"))
+        subprocess.run([WINE, "regedit", "/S", "Z:" + reg.replace("/", "\\")], env=env, check=True,
+                       stdout=log, stderr=log, timeout=60)
+    finally:
+        server.stop()
+    return prefix
+
+
+class WineApp(Driver):
+    def __init__(self, session, work_dir, xdnd_drop, exe, helpers, template, code_page, locale_dir, dpi=96):
+        super().__init__(session, work_dir, xdnd_drop)
+        self.dpi = dpi
+        self.exe = exe
+        self.helpers = helpers
+        self.template = template
+        self.code_page = code_page
+        self.encoding = "cp932" if code_page == 932 else "cp1252"
+        self.label = f"wine cp{code_page}" + (f" {dpi} dpi" if dpi != 96 else "")
+        self.artifact_name = "windows"
+        self.env = dict(session.env, **WINE_ENV, **locale_env(code_page, locale_dir))
+        self.env["WINEPREFIX"] = os.path.join(work_dir, "prefix")
+        self.proc = None
+        self.server = None
+        self._held = []
+
+    # -- lifetime
+
+    def start(self, timeout=60):
+        prefix = self.env["WINEPREFIX"]
+        if os.path.exists(prefix):
+            shutil.rmtree(prefix)
+        shutil.copytree(self.template, prefix, symlinks=True)
+        self.server = WineServer(self.session, self.env)
+        if self.dpi != 96:
+            self._import_registry(DPI_SETTING.format(dpi=self.dpi))
+        self.proc = self.session.spawn("Sondrel.exe", [WINE, self.exe], env=self.env, log="sondrel.log",
+                                       cwd=os.path.dirname(self.exe))
+        self.window = self.find_window(self.proc.pid, r"^Sondrel v1\.01$", timeout)
+        # The window is mapped before the program's first paint and focus: wait for both.
+        wait_for(lambda: self._window_info().get("focus", -1) >= 0, 20, "the first control's focus")
+
+    def stop(self):
+        for proc in self._held:
+            self.session.forget(proc)
+        self._held = []
+        if self.proc and self.proc.poll() is None:
+            # As a user would: the window manager's close, which ends the program.
+            self.x("xdotool", "windowactivate", "--sync", str(self.window), check=False)
+            self.x("xdotool", "key", "alt+F4", check=False)
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                pass
+        if self.proc:
+            self.session.forget(self.proc)
+        if self.server:
+            self.server.stop()
+        self.proc = self.server = None
+
+    def closed_by_user(self, timeout=10):
+        """Closes the main window with the window manager's close; True when the program then
+        ended by itself."""
+        self.x("xdotool", "windowactivate", "--sync", str(self.window), check=False)
+        self.x("xdotool", "key", "alt+F4")
+        try:
+            self.proc.wait(timeout)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
+
+    def _import_registry(self, text):
+        reg = os.path.join(self.work_dir, "settings.reg")
+        with open(reg, "wb") as f:
+            f.write(b"\xff\xfe" + text.encode("utf-16-le"))
+        subprocess.run([WINE, "regedit", "/S", self.native_path(reg)], env=self.env, check=True,
+                       capture_output=True, timeout=60)
+
+    # -- helpers inside Wine
+
+    def helper(self, name, *args):
+        """Runs a console helper in the program's prefix; returns its JSON answer."""
+        exe = os.path.join(self.helpers, name + ".exe")
+        result = subprocess.run([WINE, exe, *args], env=self.env, capture_output=True, timeout=60)
+        line = result.stdout.decode("ascii", "replace").strip().splitlines()
+        if not line:
+            raise SessionError(f"{name} said nothing ({result.returncode}): {result.stderr[-300:]!r}")
+        return json.loads(line[-1])
+
+    def code_page_in_use(self):
+        """GetACP() as the program's prefix and locale give it."""
+        return self.helper("code_page")["acp"]
+
+    def _window_info(self):
+        info = self.helper("main_window", "Sondrel v1.01")
+        if "error" in info:
+            raise SessionError("the main window is gone: " + info["error"])
+        return info
+
+    def _named_controls(self, info):
+        names = {}
+        buttons = iter(("Button1", "Button2"))
+        for index, c in enumerate(info["controls"]):
+            cls = c["class"].upper()
+            if cls == "EDIT":
+                name = "Memo1" if c["style"] & ES_MULTILINE else "Edit1"
+            elif cls == "BUTTON":
+                name = next(buttons)
+            elif cls == "STATIC":
+                name = "Label1"
+            else:
+                continue
+            names[name] = (index, c)
+        return names
+
+    def window_info(self):
+        """What the system says of the main window: its style bits and sizes (helper JSON)."""
+        return self._window_info()
+
+    # -- the Driver interface
+
+    def narrow(self, text):
+        return text.encode(self.encoding)
+
+    def native_path(self, path):
+        return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+    def outer_rect(self):
+        # GetWindowRect: Wine's frame, which it keeps centred even where the window
+        # manager's frame is a few pixels taller or shorter.
+        return tuple(self._window_info()["window"])
+
+    def path_box(self):
+        return bytes.fromhex(self._named_controls(self._window_info())["Edit1"][1]["bytes"])
+
+    def report_box(self):
+        return bytes.fromhex(self._named_controls(self._window_info())["Memo1"][1]["bytes"])
+
+    def controls(self):
+        out = {}
+        for name, (_, c) in self._named_controls(self._window_info()).items():
+            text = c["text"] if c["class"].upper() != "EDIT" else bytes.fromhex(c["bytes"]).decode(self.encoding)
+            out[name] = Control(name, text, tuple(c["rect"]))
+        return out
+
+    def focused_control(self):
+        info = self._window_info()
+        for name, (index, _) in self._named_controls(info).items():
+            if index == info["focus"]:
+                return name
+        return None
+
+    def font_charset(self):
+        # Read inside the program by a hook: its font handles mean nothing in a helper.
+        answer = self.helper("window_fonts", "Sondrel v1.01")
+        if "error" in answer:
+            raise SessionError("window_fonts: " + answer["error"])
+        fonts = {(f["face"], f["charset"], f["height"]) if f else None for f in answer["controls"]}
+        if len(fonts) != 1 or None in fonts:
+            return None  # the controls do not all have the form's font
+        face, charset, _ = fonts.pop()
+        return (face, charset)
+
+    def error_box(self):
+        box = self.helper("message_box", "Sondrel")["box"]
+        if not box:
+            return None
+        return ErrorBox(box["title"], box["text"], box["icon"], box["buttons"])
+
+    def dismiss_error_box(self):
+        wid = wait_for(lambda: self.find_window_by_name("^Sondrel$"), 10, "the error box's X window")
+        self.x("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        self.x("xdotool", "windowfocus", "--sync", str(wid))
+        self.press("Return")
+        wait_for(lambda: self.error_box() is None, 10, "the error box to close")
+
+    def _dialog_raw(self):
+        return self.helper("open_dialog")["dialog"]
+
+    def dialog(self):
+        raw = self._dialog_raw()
+        if not raw:
+            return None
+        filters, name = [], ""
+        for c in raw["controls"]:
+            if c["id"] == FILE_TYPE_COMBO and "items" in c:
+                filters = c["items"]
+            elif c["id"] in (FILE_NAME_EDIT, FILE_NAME_COMBO) and c["class"].upper() == "EDIT" and c["visible"]:
+                name = c["text"]
+        return DialogInfo(raw["title"], filters, name)
+
+    def answer_dialog(self, path):
+        info = wait_for(self.dialog, 20, "the open-file dialog")
+        wid = wait_for(lambda: self.find_window_by_name("^" + _regex_escape(info.title) + "$"), 10,
+                       "the dialog's X window")
+        self.x("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        self.x("xdotool", "windowfocus", "--sync", str(wid))
+        if path is None:
+            self.press("Escape")
+        elif path == "":
+            self.press("Return")
+        else:
+            # Typed through the clipboard: xdotool cannot type what is not ASCII.
+            native = self.native_path(path)
+            self.set_clipboard(native)
+            for attempt in range(3):
+                self.press("End", "shift+Home", "ctrl+v")
+                try:
+                    wait_for(lambda: (self.dialog() or info).file_name == native, 5, "the pasted path in the dialog")
+                    break
+                except SessionError:
+                    if attempt == 2:
+                        raise
+            self.press("Return")
+        wait_for(lambda: self._dialog_raw() is None, 20, "the dialog to close")
+
+    def clipboard_bytes(self):
+        answer = self.helper("clipboard_text")
+        if "error" in answer:
+            raise SessionError(answer["error"])
+        return None if answer["text"] is None else bytes.fromhex(answer["text"])
+
+    def set_clipboard(self, text):
+        super().set_clipboard(text)
+        # Wine takes the X clipboard's new owner in a moment of its own: paste only once the
+        # programs of the prefix see the new text.
+        try:
+            expected = self.narrow(text)
+        except UnicodeEncodeError:
+            return
+        wait_for(lambda: self.clipboard_bytes() == expected, 10, "Wine to see the new clipboard")
+
+    def hold_file(self, path):
+        """Another program of the prefix opens `path` without sharing and holds it until
+        release_files()."""
+        proc = self.session.spawn("hold_file", [WINE, os.path.join(self.helpers, "hold_file.exe"),
+                                                self.native_path(path)],
+                                  env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        line = proc.stdout.readline().decode("ascii", "replace")
+        if '"held": true' not in line:
+            raise SessionError("hold_file could not open the file: " + line)
+        self._held.append(proc)
+
+    def release_files(self):
+        for proc in self._held:
+            proc.stdin.close()
+            proc.wait(10)
+            self.session.forget(proc)
+        self._held = []
+
+
+def _regex_escape(text):
+    return "".join("\\" + c if c in ".^$*+?()[]{}|\\" else c for c in text)
+
+
+def main():
+    import scenarios
+
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--work", required=True, help="a directory of this run's own")
+    parser.add_argument("--template", help="a booted prefix to copy; made when absent")
+    sub = parser.add_subparsers(dest="command", required=True)
+    sub.add_parser("template", help="only make the template prefix")
+    run = sub.add_parser("run", help="run one console program in a copy of the template")
+    run.add_argument("program", nargs=argparse.REMAINDER)
+    drive = sub.add_parser("scenarios", help="drive Sondrel.exe through the scenarios")
+    drive.add_argument("--exe", required=True)
+    drive.add_argument("--helpers", required=True)
+    drive.add_argument("--xdnd-drop", required=True)
+    drive.add_argument("--code-page", type=int, choices=sorted(LOCALES), required=True)
+    drive.add_argument("--dpi", type=int, default=96, help="the screen's dots per inch in the prefix")
+    drive.add_argument("--artifacts")
+    drive.add_argument("--only", help="comma-separated scenario names")
+    args = parser.parse_args()
+
+    work = os.path.abspath(args.work)
+    with Session(os.path.join(work, "session")) as session:
+        template = os.path.abspath(args.template) if args.template else os.path.join(work, "template", "prefix")
+        if not os.path.isdir(os.path.join(template, "drive_c")):
+            started = time.monotonic()
+            make_template(session, template, dict(session.env, **WINE_ENV))
+            print(f"# template prefix made in {time.monotonic() - started:.1f} s", flush=True)
+        if args.command == "template":
+            return 0
+        if args.command == "run":
+            return run_program(session, template, os.path.join(work, "prefix"), args.program)
+        app = WineApp(session, os.path.join(work, "app"), os.path.abspath(args.xdnd_drop), os.path.abspath(args.exe),
+                      os.path.abspath(args.helpers), template, args.code_page, os.path.join(work, "locales"),
+                      args.dpi)
+        os.makedirs(app.work_dir, exist_ok=True)
+        failed = scenarios.run(app, os.path.join(work, "files"), args.artifacts,
+                               args.only.split(",") if args.only else None)
+    return 1 if failed else 0
+
+
+def run_program(session, template, prefix, program):
+    """Runs a console program in a fresh copy of the template, its output passed through;
+    returns its exit status."""
+    if os.path.exists(prefix):
+        shutil.rmtree(prefix)
+    shutil.copytree(template, prefix, symlinks=True)
+    env = dict(session.env, **WINE_ENV, WINEPREFIX=prefix)
+    server = WineServer(session, env)
+    try:
+        return subprocess.run([WINE, *program], env=env).returncode
+    finally:
+        server.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

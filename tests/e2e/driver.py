@@ -276,9 +276,8 @@ class Driver(abc.ABC):
         Returns the drag source's exit status: 0 dropped, 2 no XdndAware window, 3 refused,
         4 timed out."""
         args = [self.xdnd_drop, "--timeout", str(timeout), "--window", str(self.window)]
-        if at:
-            cx, cy, _, _ = self.client_rect()
-            args += ["--at", f"{cx + at[0]},{cy + at[1]}"]
+        if at:  # the window is the client area, so client points are its own
+            args += ["--at", f"{at[0]},{at[1]}"]
         if not uris:
             args.append("--paths")
         result = self.session.run(args + list(items), check=False, timeout=timeout + 10)

@@ -1,0 +1,58 @@
+// The application's side of GTK: start-up, the main loop, and modal dialogs.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "../Forms.h"
+#include "GtkForm.h"
+#include "Modal.h"
+
+namespace sondrel::gtk {
+
+namespace {
+int ModalDepth = 0;
+}
+
+gint RunModal(GtkDialog* Dialog) {
+    ++ModalDepth;
+    const gint response = gtk_dialog_run(Dialog);
+    --ModalDepth;
+    return response;
+}
+
+bool ModalRunning() { return ModalDepth > 0; }
+
+}  // namespace sondrel::gtk
+
+namespace sondrel::backend {
+
+void InitializeApplication() {
+    // The window class and the default icon are named after the program, as its .desktop
+    // entry and its icon are.
+    g_set_prgname(program_invocation_short_name);
+    // Command-line arguments are not the program's to take; GTK gets none either.
+    if (!gtk_init_check(nullptr, nullptr)) {
+        const char* display = g_getenv("DISPLAY");
+        std::fprintf(stderr, "%s: cannot open the display%s%s\n", program_invocation_short_name,
+                     display ? " " : " (DISPLAY is not set)", display ? display : "");
+        std::exit(1);
+    }
+    gtk_window_set_default_icon_name(program_invocation_short_name);
+    // Nothing is remembered between runs: the file chooser would otherwise add each chosen
+    // file to the desktop's list of recent files.
+    g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
+}
+
+void RunMessageLoop(TForm& MainForm) {
+    auto& window = static_cast<gtk::TGtkFormWindow&>(MainForm.Window());
+    if (window.IsClosed()) return;
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    window.WhenClosed([loop] { g_main_loop_quit(loop); });
+    g_main_loop_run(loop);
+    g_main_loop_unref(loop);
+    // What was copied stays on the clipboard once we are gone, where a clipboard manager
+    // runs to keep it.
+    gtk_clipboard_store(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+}
+
+}  // namespace sondrel::backend

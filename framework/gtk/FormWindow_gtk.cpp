@@ -1,0 +1,178 @@
+// A form's window: the toplevel, its style, its tab order and its closing.
+#include <algorithm>
+#include <cmath>
+
+#include "../Exceptions.h"
+#include "../Forms.h"
+#include "Drops.h"
+#include "FormCss.h"
+#include "GtkForm.h"
+#include "Modal.h"
+
+namespace sondrel::gtk {
+
+namespace {
+
+// Screen pixels per design pixel: the screen's resolution over the design's.
+double ScaleOf(const TForm& form) {
+    const double screen = gdk_screen_get_resolution(gdk_screen_get_default());
+    const int design = form.PixelsPerInch() > 0 ? form.PixelsPerInch() : 96;
+    return (screen > 0 ? screen : 96.0) / design;
+}
+
+void AddStyleSheet(const std::string& css) {
+    GtkCssProvider* provider = gtk_css_provider_new();
+    GError* error = nullptr;
+    if (!gtk_css_provider_load_from_data(provider, css.c_str(), -1, &error)) {
+        const std::string reason = error->message;
+        g_error_free(error);
+        g_object_unref(provider);
+        throw Exception("the window's style sheet cannot be read: " + reason);
+    }
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);  // the screen keeps it
+}
+
+}  // namespace
+
+extern "C" {
+static void realize_cb(GtkWidget*, gpointer window) { static_cast<TGtkFormWindow*>(window)->Realized(); }
+static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer window) {
+    return !static_cast<TGtkFormWindow*>(window)->CloseRequested();
+}
+static gboolean map_event_cb(GtkWidget*, GdkEvent*, gpointer window) {
+    static_cast<TGtkFormWindow*>(window)->Mapped();
+    return FALSE;
+}
+static void destroy_cb(GtkWidget*, gpointer window) { static_cast<TGtkFormWindow*>(window)->Destroyed(); }
+static gboolean focus_cb(GtkWidget*, GtkDirectionType direction, gpointer window) {
+    return static_cast<TGtkFormWindow*>(window)->MoveFocus(direction);
+}
+}
+
+TGtkFormWindow::TGtkFormWindow(TForm& Form)
+    : Form_(Form),
+      Scale_(ScaleOf(Form)),
+      Window_(GTK_WIDGET(g_object_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL)))),
+      Fixed_(GTK_WIDGET(g_object_ref_sink(gtk_fixed_new()))),
+      Handle_(std::make_unique<TWindowHandle>(TWindowHandle{&Form, Window_})) {
+    const std::string name = Form.Name().empty() ? "SondrelForm" : Form.Name();
+    gtk_widget_set_name(Window_, name.c_str());
+    SetAccessibleId(Window_, name);
+    AddStyleSheet(FormStyleSheet(name, Form.Font(), Form.Color(), Scale_));
+
+    GtkWindow* window = GTK_WINDOW(Window_);
+    gtk_window_set_title(window, Form.Caption().c_str());
+    const bool sizeable = Form.BorderStyle() == TFormBorderStyle::bsSizeable;
+    gtk_window_set_resizable(window, sizeable);
+    gtk_window_set_decorated(window, Form.BorderStyle() != TFormBorderStyle::bsNone);
+    if (sizeable) gtk_window_set_default_size(window, Scaled(Form.ClientWidth()), Scaled(Form.ClientHeight()));
+    else gtk_widget_set_size_request(Fixed_, Scaled(Form.ClientWidth()), Scaled(Form.ClientHeight()));
+    if (Form.Position() == TPosition::poDesigned) gtk_window_move(window, Form.Bounds().Left, Form.Bounds().Top);
+    else gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    gtk_container_add(GTK_CONTAINER(Window_), Fixed_);
+
+    g_signal_connect_after(Window_, "realize", G_CALLBACK(realize_cb), this);
+    g_signal_connect(Window_, "map-event", G_CALLBACK(map_event_cb), this);
+    g_signal_connect(Window_, "delete-event", G_CALLBACK(delete_event_cb), this);
+    g_signal_connect(Window_, "destroy", G_CALLBACK(destroy_cb), this);
+    g_signal_connect(Fixed_, "focus", G_CALLBACK(focus_cb), this);
+    TakeDrops(*this, Window_);
+}
+
+TGtkFormWindow::~TGtkFormWindow() {
+    g_signal_handlers_disconnect_by_data(Window_, this);
+    g_signal_handlers_disconnect_by_data(Fixed_, this);
+    if (!IsClosed()) gtk_widget_destroy(Window_);
+    g_object_unref(Fixed_);
+    g_object_unref(Window_);
+}
+
+void TGtkFormWindow::Show() { gtk_widget_show_all(Window_); }
+
+int TGtkFormWindow::Scaled(int DesignPixels) const { return static_cast<int>(std::lround(DesignPixels * Scale_)); }
+
+void TGtkFormWindow::Place(GtkWidget* Widget, const TBounds& Bounds, GtkWidget* FocusWidget) {
+    gtk_widget_set_size_request(Widget, Scaled(Bounds.Width), Scaled(Bounds.Height));
+    gtk_fixed_put(GTK_FIXED(Fixed_), Widget, Scaled(Bounds.Left), Scaled(Bounds.Top));
+    if (FocusWidget) TabOrder_.push_back(FocusWidget);
+}
+
+// The frame's buttons follow the border style: a dialog frame can be moved and closed only.
+void TGtkFormWindow::Realized() {
+    GdkWindow* window = gtk_widget_get_window(Window_);
+    switch (Form_.BorderStyle()) {
+    case TFormBorderStyle::bsDialog:
+        gdk_window_set_functions(window, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+        break;
+    case TFormBorderStyle::bsSingle:
+        gdk_window_set_functions(window,
+                                 static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_MAXIMIZE | GDK_FUNC_CLOSE));
+        break;
+    default: break;
+    }
+}
+
+// GTK centres the window without the frame that the window manager puts round it, which
+// is known only once the window is mapped: then the frame is centred, as Windows centres
+// the whole window.
+void TGtkFormWindow::Mapped() {
+    if (Centred_ || Form_.Position() == TPosition::poDesigned) return;
+    Centred_ = true;
+    GdkWindow* window = gtk_widget_get_window(Window_);
+    GdkRectangle frame, screen;
+    gdk_window_get_frame_extents(window, &frame);
+    gdk_monitor_get_geometry(gdk_display_get_monitor_at_window(gdk_window_get_display(window), window), &screen);
+    const int x = screen.x + (screen.width - frame.width) / 2;
+    const int y = screen.y + (screen.height - frame.height) / 2;
+    // With the default gravity a move places the frame's top left corner.
+    if (x != frame.x || y != frame.y) gtk_window_move(GTK_WINDOW(Window_), x, y);
+}
+
+// A window under a modal dialog cannot be closed, as on Windows, where the dialog disables it.
+bool TGtkFormWindow::CloseRequested() { return !ModalRunning(); }
+
+void TGtkFormWindow::Destroyed() {
+    Handle_->Window = nullptr;
+    if (auto closed = std::move(Closed_)) closed();
+}
+
+// Tab and shift+Tab follow the order in which the controls were made, round and round, as
+// in a Windows dialog. GTK's own order, by position, is never asked.
+bool TGtkFormWindow::MoveFocus(GtkDirectionType Direction) {
+    if (Direction != GTK_DIR_TAB_FORWARD && Direction != GTK_DIR_TAB_BACKWARD) return false;
+    std::vector<GtkWidget*> order;
+    std::copy_if(TabOrder_.begin(), TabOrder_.end(), std::back_inserter(order), [](GtkWidget* widget) {
+        return gtk_widget_get_visible(widget) && gtk_widget_is_sensitive(widget) && gtk_widget_get_can_focus(widget);
+    });
+    if (Direction == GTK_DIR_TAB_BACKWARD) std::reverse(order.begin(), order.end());
+    if (order.empty()) return false;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(Window_));
+    const auto current = std::find_if(order.begin(), order.end(), [focus](GtkWidget* widget) {
+        return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+    });
+    const auto next = current == order.end() || current + 1 == order.end() ? order.begin() : current + 1;
+    gtk_widget_grab_focus(*next);
+    return true;
+}
+
+TGtkFormWindow& FormWindowOf(const TControl& Control) {
+    TForm* form = Control.ParentForm();
+    if (!form) throw Exception("the control " + Control.Name() + " has no form");
+    return static_cast<TGtkFormWindow&>(form->Window());
+}
+
+GtkWindow* GtkWindowOf(HWND Window) { return Window && Window->Window ? GTK_WINDOW(Window->Window) : nullptr; }
+
+void SetAccessibleId(GtkWidget* Widget, const std::string& Name) {
+    if (AtkObject* accessible = gtk_widget_get_accessible(Widget)) atk_object_set_accessible_id(accessible, Name.c_str());
+}
+
+}  // namespace sondrel::gtk
+
+namespace sondrel::backend {
+
+std::unique_ptr<TFormWindow> NewFormWindow(TForm& Form) { return std::make_unique<gtk::TGtkFormWindow>(Form); }
+
+}  // namespace sondrel::backend

@@ -1,0 +1,67 @@
+#pragma once
+// A form's native window in this backend: a GtkWindow with a GtkFixed that holds the
+// controls at their bounds. Shared by the backend's sources only.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "../Backend.h"
+#include "../Controls.h"
+#include "GtkHeaders.h"
+
+namespace sondrel {
+
+// What a form's HWND points at here.
+struct TWindowHandle {
+    TForm* Form = nullptr;
+    GtkWidget* Window = nullptr;  // null once GTK has destroyed the window
+};
+
+namespace gtk {
+
+class TGtkFormWindow final : public backend::TFormWindow {
+public:
+    explicit TGtkFormWindow(TForm& Form);
+    ~TGtkFormWindow() override;
+
+    HWND Handle() const override { return Handle_.get(); }
+    void Show() override;
+
+    TForm& Form() const { return Form_; }
+    // Design pixels in screen pixels.
+    int Scaled(int DesignPixels) const;
+    // Puts a control's widget at its bounds. FocusWidget (the widget inside it that takes
+    // the focus; null for none) joins the tab order, after the controls placed before it.
+    void Place(GtkWidget* Widget, const TBounds& Bounds, GtkWidget* FocusWidget);
+    // Closed runs once the window is closed and gone.
+    void WhenClosed(std::function<void()> Closed) { Closed_ = std::move(Closed); }
+    bool IsClosed() const { return Handle_->Window == nullptr; }
+
+    // What the window's GTK callbacks forward.
+    void Realized();
+    void Mapped();
+    bool CloseRequested();
+    void Destroyed();
+    bool MoveFocus(GtkDirectionType Direction);
+
+private:
+    TForm& Form_;
+    double Scale_ = 1.0;
+    GtkWidget* Window_;  // both held by a reference of ours, so that they outlive a close
+    GtkWidget* Fixed_;
+    std::unique_ptr<TWindowHandle> Handle_;
+    std::vector<GtkWidget*> TabOrder_;
+    std::function<void()> Closed_;
+    bool Centred_ = false;
+};
+
+// The window of the form a control sits on.
+TGtkFormWindow& FormWindowOf(const TControl& Control);
+// The GtkWindow of a form's handle; null for none, or when it is gone.
+GtkWindow* GtkWindowOf(HWND Window);
+// Names a widget for assistive technologies (and the tests that read the window through
+// them) after its component: "Edit1", "Form1".
+void SetAccessibleId(GtkWidget* Widget, const std::string& Name);
+
+}  // namespace gtk
+}  // namespace sondrel

@@ -1,0 +1,430 @@
+"""The GTK driver: sondrel, the native Linux program, in a session of our own.
+
+Each program start gets a session bus of its own (dbus-daemon, started in the session's
+HOME), so that GTK's accessibility bridge publishes the window over AT-SPI. What the
+window shows (the boxes' texts, captions, geometry, focus, the error box, the open-file
+dialog) is read there by a reader process, this same file run as `gtk_app.py --atspi`
+under Debian's /usr/bin/python3 (python3-pyatspi), which answers one JSON line for each
+JSON line it is asked. The clipboard is read with xclip, as any X client would.
+
+Run the scenarios:
+  gtk_app.py --exe build/linux/ui/sondrel --xdnd-drop PATH --work DIR [--artifacts DIR]
+             [--only NAMES]
+"""
+
+import argparse
+import json
+import os
+import select
+import signal
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from driver import CONTROL_NAMES, Control, DialogInfo, Driver, ErrorBox  # noqa: E402
+from session import Session, SessionError, wait_for  # noqa: E402
+
+# The reader needs Debian's python3 with its pyatspi, whatever python runs the tests.
+SYSTEM_PYTHON = "/usr/bin/python3"
+FORM_ID = "Form1"
+ERROR_TITLE = "Sondrel"
+
+
+class Reader:
+    """The AT-SPI reader process: ask(op, **args) sends one request and returns its answer."""
+
+    def __init__(self, session, env):
+        self.session = session
+        self.proc = session.spawn("atspi-reader", [SYSTEM_PYTHON, os.path.abspath(__file__), "--atspi"],
+                                  env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  stderr=open(os.path.join(session.root, "atspi-reader.log"), "ab"))
+
+    def ask(self, op, timeout=20, **args):
+        if self.proc.poll() is not None:
+            raise SessionError("the AT-SPI reader has ended; see atspi-reader.log")
+        self.proc.stdin.write((json.dumps(dict(args, op=op)) + "\n").encode())
+        self.proc.stdin.flush()
+        ready, _, _ = select.select([self.proc.stdout], [], [], timeout)
+        if not ready:
+            raise SessionError(f"the AT-SPI reader gave no answer to {op} within {timeout} s")
+        answer = json.loads(self.proc.stdout.readline() or b'{"error": "the reader ended"}')
+        if "error" in answer:
+            raise SessionError(f"AT-SPI {op}: {answer['error']}")
+        return answer
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.stdin.close()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                pass
+        self.session.forget(self.proc)
+
+
+def start_session_bus(session):
+    """A dbus-daemon of our own in the session's environment; returns (Popen, address)."""
+    proc = session.spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, log="dbus.log")
+    ready, _, _ = select.select([proc.stdout], [], [], 20)
+    address = proc.stdout.readline().decode().strip() if ready else ""
+    if not address:
+        raise SessionError("dbus-daemon gave no address")
+    return proc, address
+
+
+class GtkApp(Driver):
+    label = "gtk"
+    artifact_name = "linux"
+
+    def __init__(self, session, work_dir, xdnd_drop, exe, locale="C.UTF-8"):
+        super().__init__(session, work_dir, xdnd_drop)
+        self.exe = exe
+        self.locale = locale
+        self.proc = self.bus = self.reader = None
+
+    # -- lifetime
+
+    def start(self, timeout=60):
+        self.bus, address = start_session_bus(self.session)
+        env = {k: v for k, v in self.session.env.items() if k != "NO_AT_BRIDGE"}
+        env.update({"DBUS_SESSION_BUS_ADDRESS": address, "LANG": self.locale, "LC_ALL": self.locale,
+                    "GDK_BACKEND": "x11", "GSETTINGS_BACKEND": "memory"})
+        self.env = env
+        self.reader = Reader(self.session, env)
+        self.proc = self.session.spawn("sondrel", [self.exe], env=env, log="sondrel.log",
+                                       cwd=self.work_dir)
+        self.window = self.find_window(self.proc.pid, r"^Sondrel v1\.01$", timeout)
+        # Mapped is not yet ready: wait until the window is published and a control has the focus.
+        wait_for(lambda: self.focused_control(), 20, "the first control's focus")
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.closed_by_user()
+        for part in (self.reader,):
+            if part:
+                part.stop()
+        for proc in (self.proc, self.bus):
+            if proc:
+                self.session.forget(proc)
+        self.proc = self.bus = self.reader = None
+
+    def closed_by_user(self, timeout=10):
+        """Closes the main window with the window manager's close; True when the program then
+        ended by itself."""
+        self.x("xdotool", "windowactivate", "--sync", str(self.window), check=False)
+        self.x("xdotool", "key", "alt+F4", check=False)
+        try:
+            self.proc.wait(timeout)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
+
+    # -- what the reader sees
+
+    def _form(self):
+        return self.reader.ask("form", pid=self.proc.pid, form=FORM_ID)
+
+    def _client_origin(self):
+        x, y, _, _ = self.client_rect()
+        return x, y
+
+    # -- the Driver interface
+
+    def narrow(self, text):
+        return text.encode("utf-8")
+
+    def native_path(self, path):
+        return os.path.abspath(path)
+
+    def path_box(self):
+        return self._form()["controls"]["Edit1"]["text"].encode("utf-8")
+
+    def report_box(self):
+        # The text view holds LF; the memo's text, and what the copy puts on the clipboard,
+        # ends each line with CR LF.
+        text = self._form()["controls"]["Memo1"]["text"]
+        return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8")
+
+    def controls(self):
+        ox, oy = self._client_origin()
+        out = {}
+        for name, c in self._form()["controls"].items():
+            x, y, w, h = c["rect"]
+            text = c["text"] if name in ("Edit1", "Memo1") else c["name"]
+            out[name] = Control(name, text, (x - ox, y - oy, w, h))
+        return out
+
+    def focused_control(self):
+        for name, c in self._form()["controls"].items():
+            if c["focused"]:
+                return name
+        return None
+
+    def memo_char_rect(self, offset):
+        """The client rectangle in which the report box draws the character at `offset` of
+        the text it shows (LF line ends)."""
+        ox, oy = self._client_origin()
+        x, y, w, h = self.reader.ask("memo_char", pid=self.proc.pid, form=FORM_ID, offset=offset)["rect"]
+        return (x - ox, y - oy, w, h)
+
+    def font_charset(self):
+        """The first family the controls ask for; GTK has no character sets."""
+        families = self._form()["font_families"]
+        return (families[0], None) if families else None
+
+    def font_families(self):
+        """Every family the controls ask for, best first, as fontconfig will be asked."""
+        return self._form()["font_families"]
+
+    def error_box(self):
+        box = self.reader.ask("alert", pid=self.proc.pid, title=ERROR_TITLE)["alert"]
+        if not box:
+            return None
+        icon = {"Error": "error", "Warning": "warning", "Information": "information",
+                "Question": "question"}.get(box["icon"]) if box["icon"] else None
+        return ErrorBox(box["title"], box["text"], icon, box["buttons"])
+
+    def _toplevel_xid(self, title):
+        """The X window of our program's visible top-level titled `title`. GTK's own 1x1
+        leader window carries the program's name too; the largest window is the real one."""
+        out = self.x("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.proc.pid),
+                     "--name", "^" + _regex_escape(title) + "$", check=False)
+        best = None
+        for wid in (int(w) for w in out.split()):
+            try:
+                _, _, w, h = self.client_rect(wid)
+            except SessionError:  # gone between the search and the question
+                continue
+            if w > 1 and h > 1 and (best is None or w * h > best[0]):
+                best = (w * h, wid)
+        return best[1] if best else None
+
+    def _focus_toplevel(self, title):
+        wid = wait_for(lambda: self._toplevel_xid(title), 10, f"the X window titled {title}")
+        self.x("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        self.x("xdotool", "windowfocus", "--sync", str(wid))
+        return wid
+
+    def dismiss_error_box(self):
+        self._focus_toplevel(ERROR_TITLE)
+        self.press("Return")
+        wait_for(lambda: self.error_box() is None, 10, "the error box to close")
+
+    def dialog(self):
+        raw = self.reader.ask("dialog", pid=self.proc.pid)["dialog"]
+        if not raw:
+            return None
+        return DialogInfo(raw["title"], raw["filters"], raw["file_name"])
+
+    def dialog_files(self):
+        """The names the open-file dialog lists now, in its order."""
+        raw = self.reader.ask("dialog", pid=self.proc.pid)["dialog"]
+        return raw["files"] if raw else None
+
+    def answer_dialog(self, path):
+        info = self.wait_dialog()
+        self._focus_toplevel(info.title)
+        if path is None:
+            self.press("Escape")
+        elif path == "":
+            # Return opens the selected file once the folder is read and Open is enabled.
+            wait_for(lambda: (self.reader.ask("dialog", pid=self.proc.pid)["dialog"] or {})
+                     .get("buttons", {}).get("Open"), 10, "the dialog's Open button")
+            self.press("Return")
+        else:
+            # The location box, with the path pasted: xdotool cannot type what is not ASCII.
+            self.press("ctrl+l", "ctrl+a")
+            self.paste(self.native_path(path))
+            wait_for(lambda: (self.dialog() or info).file_name == self.native_path(path), 10,
+                     "the pasted path in the dialog")
+            # While GTK still reads the pasted path's folder, a Return can go unheard: as a
+            # user would, press it again, but only while the dialog still shows the path and
+            # waits; one that is on its way out must not pass the key on to the next window.
+            for _ in range(3):
+                self.press("Return")
+                try:
+                    wait_for(lambda: self._toplevel_xid(info.title) is None, 3, "the dialog's window to go")
+                    break
+                except SessionError:
+                    still = self.dialog()
+                    if not still or still.file_name != self.native_path(path):
+                        break
+        try:
+            wait_for(lambda: self._toplevel_xid(info.title) is None and self.dialog() is None, 20,
+                     "the dialog to close")
+        except SessionError:
+            self.x("import", "-window", "root", os.path.join(self.work_dir, "dialog-stayed.png"), check=False)
+            raise
+
+    def clipboard_bytes(self):
+        result = self.session.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
+                                  check=False, text=False)
+        return result.stdout if result.returncode == 0 else None
+
+
+def _regex_escape(text):
+    return "".join("\\" + c if c in ".^$*+?()[]{}|\\" else c for c in text)
+
+
+# ---------------------------------------------------------------------- the AT-SPI reader
+
+def atspi_reader():
+    """Answers the driver's requests, one JSON line each, until stdin ends."""
+    import pyatspi
+
+    def app_of(pid):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == pid:
+                return app
+        return None
+
+    def showing(acc):
+        return acc.getState().contains(pyatspi.STATE_SHOWING)
+
+    def rect(acc):
+        e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return [e.x, e.y, e.width, e.height]
+
+    def text_of(acc):
+        return acc.queryText().getText(0, -1)
+
+    def descendants(acc):
+        for child in acc:
+            if child is not None:
+                yield child
+                yield from descendants(child)
+
+    def find_all(top, roles):
+        """Descendants of `top` with one of `roles`, through AT-SPI's Collection (one call)."""
+        col = top.queryCollection()
+        rule = col.createMatchRule(pyatspi.StateSet(), col.MATCH_NONE, "", col.MATCH_NONE,
+                                   roles, col.MATCH_ANY, "", col.MATCH_NONE, False)
+        return col.getMatches(rule, col.SORT_ORDER_CANONICAL, 0, True)
+
+    def toplevels(pid, roles):
+        app = app_of(pid)
+        return [top for top in (app or []) if top is not None and top.getRole() in roles and showing(top)]
+
+    def form(req):
+        frames = [t for t in toplevels(req["pid"], (pyatspi.ROLE_FRAME,)) if t.accessibleId == req["form"]]
+        if not frames:
+            return {"error": "no window " + req["form"]}
+        controls, families = {}, []
+        for acc in descendants(frames[0]):
+            name = acc.accessibleId
+            if name not in CONTROL_NAMES:
+                continue
+            # The memo is a frame that scrolls a text view: the view has the text and the focus.
+            inner = acc.getChildAtIndex(0) if name == "Memo1" else acc
+            focused = inner.getState().contains(pyatspi.STATE_FOCUSED)
+            text = text_of(inner) if name in ("Edit1", "Memo1", "Label1") else None
+            controls[name] = {"role": acc.getRoleName(), "name": acc.name, "text": text,
+                              "rect": rect(acc), "focused": focused}
+            if name == "Edit1":
+                attrs = dict(a.split(":", 1) for a in inner.queryText().getDefaultAttributes().split(";") if ":" in a)
+                families = [f.strip() for f in attrs.get("family-name", "").split(",") if f.strip()]
+        return {"controls": controls, "font_families": families}
+
+    def alert(req):
+        for top in toplevels(req["pid"], (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)):
+            if top.name != req["title"]:
+                continue
+            labels = [a for a in find_all(top, [pyatspi.ROLE_LABEL]) if showing(a)]
+            icons = [a for a in find_all(top, [pyatspi.ROLE_ICON]) if showing(a)]
+            buttons = [a for a in find_all(top, [pyatspi.ROLE_PUSH_BUTTON]) if showing(a)]
+            return {"alert": {"title": top.name, "role": top.getRoleName(),
+                              "text": "\n".join(text_of(a) for a in labels),
+                              "icon": icons[0].name if icons else None,
+                              "buttons": [b.name for b in buttons]}}
+        return {"alert": None}
+
+    def file_at(cells, row):
+        """The name in a row of the chooser's list: its first column holds an icon and it."""
+        cell = cells.getAccessibleAt(row, 0)
+        for part in [cell, *cell]:
+            if part is not None and part.name:
+                return part.name
+        return ""
+
+    def selected_file(table):
+        """The name of the file selected in the chooser's list, "" for none."""
+        cells = table.queryTable()
+        rows = cells.getSelectedRows()
+        return file_at(cells, rows[0]) if rows else ""
+
+    def listed_files(table):
+        cells = table.queryTable()
+        return [file_at(cells, row) for row in range(cells.nRows)]
+
+    def dialog(req):
+        for top in toplevels(req["pid"], (pyatspi.ROLE_FILE_CHOOSER, pyatspi.ROLE_DIALOG)):
+            if top.getRole() != pyatspi.ROLE_FILE_CHOOSER and not find_all(top, [pyatspi.ROLE_FILE_CHOOSER]):
+                continue
+            found = find_all(top, [pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_TEXT, pyatspi.ROLE_TABLE,
+                                   pyatspi.ROLE_PUSH_BUTTON])
+            filters, typed, chosen, listed, buttons = [], None, "", [], {}
+            for acc in (a for a in found if showing(a)):
+                role = acc.getRole()
+                if role == pyatspi.ROLE_COMBO_BOX:
+                    filters = [item.name for item in find_all(acc, [pyatspi.ROLE_MENU_ITEM])]
+                elif role == pyatspi.ROLE_TEXT and typed is None:
+                    typed = text_of(acc)  # the location box, once ctrl+L or typing shows it
+                elif role == pyatspi.ROLE_TABLE and acc.name == "Files":
+                    chosen, listed = selected_file(acc), listed_files(acc)
+                elif role == pyatspi.ROLE_PUSH_BUTTON and acc.name:
+                    buttons[acc.name] = acc.getState().contains(pyatspi.STATE_SENSITIVE)
+            # GTK's chooser has no file-name box of its own: what Return would open is the
+            # location box's text while it shows, else the file selected in the list.
+            return {"dialog": {"title": top.name, "filters": filters,
+                               "file_name": typed if typed is not None else chosen,
+                               "files": listed, "buttons": buttons}}
+        return {"dialog": None}
+
+    def memo_char(req):
+        """Where the report box draws the character at an offset of its text."""
+        frames = [t for t in toplevels(req["pid"], (pyatspi.ROLE_FRAME,)) if t.accessibleId == req["form"]]
+        memo = next(a for a in descendants(frames[0]) if a.accessibleId == "Memo1").getChildAtIndex(0)
+        e = memo.queryText().getCharacterExtents(req["offset"], pyatspi.DESKTOP_COORDS)
+        return {"rect": list(e)}
+
+    ops = {"form": form, "alert": alert, "dialog": dialog, "memo_char": memo_char}
+    for line in sys.stdin:
+        try:
+            req = json.loads(line)
+            answer = ops[req["op"]](req)
+        except Exception as error:  # the driver raises it, with its text
+            answer = {"error": f"{type(error).__name__}: {error}"}
+        sys.stdout.write(json.dumps(answer) + "\n")
+        sys.stdout.flush()
+
+
+def main():
+    if sys.argv[1:] == ["--atspi"]:
+        return atspi_reader()
+    import gtk_scenarios
+    import scenarios
+
+    # A run stopped from outside (a timeout) still ends everything it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--xdnd-drop", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--artifacts")
+    parser.add_argument("--only", help="comma-separated scenario names")
+    args = parser.parse_args()
+
+    work = os.path.abspath(args.work)
+    with Session(os.path.join(work, "session")) as session:
+        app = GtkApp(session, os.path.join(work, "app"), os.path.abspath(args.xdnd_drop), os.path.abspath(args.exe))
+        os.makedirs(app.work_dir, exist_ok=True)
+        only = args.only.split(",") if args.only else None
+        failed = scenarios.run(app, os.path.join(work, "files"), args.artifacts, only)
+        failed += gtk_scenarios.run(app, os.path.join(work, "files"), args.artifacts, only)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -5,6 +5,7 @@
 // a stretch at a time, so they are never much slower than it. On x86 the kernel is chosen
 // at run time from what the processor offers; the plain loop serves the rest and the tails.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "DataScanKernels.h"
@@ -28,16 +29,9 @@ std::uint32_t LoadWord(const std::uint8_t* p) {
     return word;
 }
 
-bool IsLittleEndian() {
-    const std::uint32_t one = 1;
-    std::uint8_t first;
-    std::memcpy(&first, &one, 1);
-    return first == 1;
-}
-
 // Offsets from..length-4.
 std::size_t ScanPlain(const std::uint8_t* bytes, std::size_t from, std::size_t length) {
-    if (IsLittleEndian()) {
+    if constexpr (std::endian::native == std::endian::little) {
         for (std::size_t i = from; i + 4 <= length; ++i)
             if (LoadWord(bytes + i) == kDataWord) return i;
     } else {

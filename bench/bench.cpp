@@ -22,6 +22,7 @@ namespace {
 struct TSample {
     double seconds;
     long peakKiB;
+    int status;  // as wait4 gives it
 };
 
 // Runs argv with stdout and stderr to /dev/null; returns its wall time and peak memory.
@@ -44,7 +45,7 @@ TSample Time(const std::vector<std::string>& argv) {
     wait4(pid, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss, status};
 }
 
 double Median(std::vector<double> v) {
@@ -70,15 +71,20 @@ TPair Compare(const std::vector<std::string>& a, const std::vector<std::string>&
     return {Median(ta), Median(tb), Median(ratios), peak};
 }
 
+// Writes path with wavgen once; a file that exists was written whole, since an unfinished
+// one never gets its name.
 void Make(const std::string& wavgen, std::vector<std::string> args, const std::string& path) {
     if (std::filesystem::exists(path)) return;
+    const std::string partial = path + ".partial";
     args.insert(args.begin(), wavgen);
-    args.push_back(path);
-    Time(args);
-    if (!std::filesystem::exists(path)) {
+    args.push_back(partial);
+    const TSample made = Time(args);
+    if (!WIFEXITED(made.status) || WEXITSTATUS(made.status) != 0) {
+        std::filesystem::remove(partial);
         std::fprintf(stderr, "sondrel-bench: could not write %s\n", path.c_str());
         std::exit(1);
     }
+    std::filesystem::rename(partial, path);
 }
 
 }  // namespace

@@ -9,16 +9,20 @@ TComponent::TComponent(TComponent* Owner) : Owner_(Owner) {
 }
 
 TComponent::~TComponent() {
+    DestroyComponents();
+    if (Owner_) {
+        auto& siblings = Owner_->Owned_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+}
+
+void TComponent::DestroyComponents() {
     // The last created goes first, so a control is gone before what it was created inside.
     while (!Owned_.empty()) {
         TComponent* last = Owned_.back();
         Owned_.pop_back();
         last->Owner_ = nullptr;
         delete last;
-    }
-    if (Owner_) {
-        auto& siblings = Owner_->Owned_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
 }
 

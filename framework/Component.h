@@ -36,6 +36,11 @@ public:
     // The event of that name (OnClick, OnCreate), for the design data to bind; null if none.
     virtual TNotifyEvent* Event(const std::string& Name);
 
+protected:
+    // Destroys the owned components now, the last created first; a form calls it before
+    // its window goes, so that no control outlives the window it sits on.
+    void DestroyComponents();
+
 private:
     TComponent* Owner_;
     std::string Name_;

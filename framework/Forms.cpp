@@ -40,6 +40,8 @@ T Choose(const std::string& name, const std::string& word, std::initializer_list
 TForm::TForm(TComponent* Owner, std::string_view DesignData) : TControl(Owner), DesignData_(DesignData) {}
 TForm::~TForm() {
     if (Application->MainForm_ == this) Application->MainForm_ = nullptr;
+    DestroyComponents();  // the controls go before the window they sit on
+    Controls_.clear();
 }
 
 void TForm::Create() {
@@ -152,7 +154,8 @@ TApplication::TApplication() : TComponent(nullptr) {}
 void TApplication::Initialize() { backend::InitializeApplication(); }
 
 void TApplication::Run() {
-    if (!MainForm_) return;
+    // A main form whose creation failed has no window; its failure was shown already.
+    if (!MainForm_ || !MainForm_->Handle()) return;
     MainForm_->Show();
     backend::RunMessageLoop(*MainForm_);
 }

@@ -104,6 +104,10 @@ void Stream(Writer& w, std::uint64_t size, Fill fill) {
 }
 
 void NoData(std::uint64_t size, const char* out) {
+    if (size < 36) {
+        std::fprintf(stderr, "wavgen: nodata needs at least 36 bytes\n");
+        std::exit(2);
+    }
     Writer w(out);
     const Bytes h = Header(static_cast<std::uint32_t>(size - 8));
     w.Write(h);

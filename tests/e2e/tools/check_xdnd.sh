@@ -58,7 +58,7 @@ start_probe() {
   "$probe" "$@" >"$work/received" 2>"$work/probe.log" &
   probe_pid=$!
   started+=("$probe_pid")
-  wait_for 10 find_probe_window || fail "the probe window did not appear"
+  wait_for 10 find_probe_window || fail "the probe window did not appear; it said: $(cat "$work/probe.log")"
 }
 
 # A child that has quit stays a zombie until reaped, and kill -0 still finds it.

@@ -58,7 +58,8 @@ start_probe() {
   "$probe" "$@" >"$work/received" 2>"$work/probe.log" &
   probe_pid=$!
   started+=("$probe_pid")
-  wait_for 10 find_probe_window || fail "the probe window did not appear; it said: $(cat "$work/probe.log")"
+  # The first GTK program on a new machine can take over ten seconds to start.
+  wait_for 60 find_probe_window || fail "the probe window did not appear; it said: $(cat "$work/probe.log")"
 }
 
 # A child that has quit stays a zombie until reaped, and kill -0 still finds it.

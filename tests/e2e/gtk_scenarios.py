@@ -5,10 +5,9 @@ start of their own, after the shared scenarios (scenarios.py), and print the sam
 """
 
 import os
-import subprocess
-import traceback
 
-from scenarios import CANONICAL_REPORT, Checks, Files, _browse_to, _wait, _wait_clipboard, wav
+import scenarios
+from scenarios import CANONICAL_REPORT, _browse_to, _wait, _wait_clipboard, wav
 
 REPLACEMENT = "\ufffd".encode("utf-8")
 
@@ -74,7 +73,7 @@ def drops_anywhere(d, c, files, artifacts):
     for index, (what, name) in enumerate(targets):
         path = files.second if index % 2 == 0 else files.canonical
         x, y, w, h = controls[name].rect
-        status = _drop_at(d, path, (x + w // 2, y + h // 2))
+        status = d.drop([path], at=(x + w // 2, y + h // 2))
         c.equal(f"a drop on {what} is taken", status, 0)
         c.equal(f"a drop on {what}: the path box", _wait(d.path_box, d.narrow(path)), d.narrow(path))
 
@@ -107,33 +106,11 @@ GTK_SCENARIOS = [
 ]
 
 
-def _drop_at(d, path, point):
-    """A drop at a point of the window's client area; xdnd_drop takes --at in the
-    coordinates of the window it is given."""
-    args = [d.xdnd_drop, "--timeout", "10", "--window", str(d.window), "--at", f"{point[0]},{point[1]}",
-            "--paths", path]
-    return d.session.run(args, check=False, timeout=20).returncode
-
-
 def run(driver, files_dir, artifacts=None, only=None):
-    """As scenarios.run, for the scenarios above: one program start, the summary line, the
-    number of failed checks."""
-    checks = Checks(driver.label)
-    files = Files(files_dir)
-    try:
-        driver.start()
-        for name, scenario in GTK_SCENARIOS:
-            if only and name not in only:
-                continue
-            try:
-                scenario(driver, checks, files, artifacts)
-            except Exception as error:  # one broken scenario must not hide the others
-                shot = os.path.join(driver.work_dir, f"{name}-failed.png")
-                driver.x("import", "-window", "root", shot, check=False)
-                checks.check(f"{name} ran to its end", False, f"{error} (screen: {shot})\n{traceback.format_exc()}")
-    except Exception as error:
-        checks.check("the program started", False, f"{error}\n{traceback.format_exc()}")
-    finally:
-        driver.stop()
-    print(f"{checks.passed} passed, {checks.failed} failed", flush=True)
-    return checks.failed
+    """As scenarios.run, for the scenarios above; a broken one leaves a screenshot."""
+    def screenshot(name):
+        shot = os.path.join(driver.work_dir, f"{name}-failed.png")
+        driver.x("import", "-window", "root", shot, check=False)
+        return f"screen: {shot}"
+
+    return scenarios.run(driver, files_dir, artifacts, only, scenarios=GTK_SCENARIOS, on_failure=screenshot)

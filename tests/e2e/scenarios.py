@@ -342,22 +342,25 @@ def _browse_to(d, path):
     d.answer_dialog(path)
 
 
-def run(driver, files_dir, artifacts=None, only=None):
+def run(driver, files_dir, artifacts=None, only=None, scenarios=None, on_failure=None):
     """Starts the program, runs the scenarios named in `only` (default: all) in order, stops
-    it, prints the summary line; returns the number of failed checks."""
+    it, prints the summary line; returns the number of failed checks. `scenarios` is a list
+    of (name, function), SCENARIOS by default; `on_failure(name)` may add words to a broken
+    scenario's report (a screenshot's path, say)."""
     checks = Checks(driver.label)
     files = Files(files_dir)
     if artifacts:
         os.makedirs(artifacts, exist_ok=True)
     try:
         driver.start()
-        for name, scenario in SCENARIOS:
+        for name, scenario in scenarios or SCENARIOS:
             if only and name not in only:
                 continue
             try:
                 scenario(driver, checks, files, artifacts)
             except Exception as error:  # one broken scenario must not hide the others
-                checks.check(f"{name} ran to its end", False, f"{error}\n{traceback.format_exc()}")
+                extra = f" ({on_failure(name)})" if on_failure else ""
+                checks.check(f"{name} ran to its end", False, f"{error}{extra}\n{traceback.format_exc()}")
     except Exception as error:
         checks.check("the program started", False, f"{error}\n{traceback.format_exc()}")
     finally:

@@ -30,6 +30,9 @@ from driver import CONTROL_NAMES, Control, DialogInfo, Driver, ErrorBox  # noqa:
 from session import Session, SessionError, wait_for  # noqa: E402
 
 WINE = "/usr/lib/wine/wine64"
+# The wine64 package puts its server here; the name "wineserver" on PATH comes only with
+# the package "wine".
+WINESERVER = "/usr/lib/wine/wineserver64"
 WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=,winemenubuilder.exe=d"}
 
 # The Unix locale that gives each ANSI code page.
@@ -75,7 +78,7 @@ class WineServer:
     def __init__(self, session, env):
         self.env = env
         self.session = session
-        self.proc = session.spawn("wineserver", ["wineserver", "-f", "-p2"], env=env, log="wineserver.log")
+        self.proc = session.spawn("wineserver", [WINESERVER, "-f", "-p2"], env=env, log="wineserver.log")
         # A Wine program that finds no server socket starts a server of its own: wait for ours.
         # Debian's Wine keeps it under $TMPDIR/wine-XXXXXX/, Wine's own under /tmp/.wine-UID/.
         st = os.stat(env["WINEPREFIX"])

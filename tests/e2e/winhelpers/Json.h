@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace helpers {
@@ -72,6 +73,17 @@ inline std::wstring Argument(int index) {
     std::wstring arg = index < count ? args[index] : L"";
     LocalFree(args);
     return arg;
+}
+
+// The main window whose caption is the first argument; when there is none, answers so
+// and ends the helper.
+inline HWND FormOrExit() {
+    const HWND form = FindWindowW(L"SondrelForm", Argument(1).c_str());
+    if (!form) {
+        Print("{\"error\": \"no such window\"}");
+        std::exit(1);
+    }
+    return form;
 }
 
 }  // namespace helpers

@@ -16,11 +16,7 @@ std::string Rect(int x, int y, int w, int h) {
 }  // namespace
 
 int main() {
-    const HWND form = FindWindowW(L"SondrelForm", helpers::Argument(1).c_str());
-    if (!form) {
-        helpers::Print("{\"error\": \"no such window\"}");
-        return 1;
-    }
+    const HWND form = helpers::FormOrExit();
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
     GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread);

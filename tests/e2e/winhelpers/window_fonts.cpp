@@ -18,11 +18,7 @@ LRESULT CALLBACK Receive(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int main() {
-    const HWND form = FindWindowW(L"SondrelForm", helpers::Argument(1).c_str());
-    if (!form) {
-        helpers::Print("{\"error\": \"no such window\"}");
-        return 1;
-    }
+    const HWND form = helpers::FormOrExit();
     WNDCLASSW wc{};
     wc.lpfnWndProc = Receive;
     wc.hInstance = GetModuleHandleW(nullptr);

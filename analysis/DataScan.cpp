@@ -8,8 +8,8 @@
 #include <bit>
 #include <cstring>
 
-#include "DataScanKernels.h"
-#include "DataSearch.h"
+#include "analysis/DataScanKernels.h"
+#include "analysis/DataSearch.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <immintrin.h>

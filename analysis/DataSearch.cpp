@@ -1,4 +1,4 @@
-#include "DataSearch.h"
+#include "analysis/DataSearch.h"
 
 #include <algorithm>
 #include <cstring>

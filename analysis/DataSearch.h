@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "../framework/Stream.h"
+#include "core/Stream.h"
 
 namespace sondrel {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "../framework/Exceptions.h"
-#include "../framework/Stream.h"
+#include "core/Exceptions.h"
+#include "core/Stream.h"
 
 namespace sondrel {
 

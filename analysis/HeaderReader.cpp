@@ -1,10 +1,10 @@
 #include <array>
 
-#include "../framework/FileStream.h"
-#include "DataSearch.h"
-#include "HeaderInfo.h"
-#include "Int32.h"
-#include "LittleEndian.h"
+#include "core/FileStream.h"
+#include "analysis/DataSearch.h"
+#include "analysis/HeaderInfo.h"
+#include "analysis/Int32.h"
+#include "analysis/LittleEndian.h"
 
 namespace sondrel {
 

@@ -1,7 +1,7 @@
-#include "PlayTime.h"
+#include "analysis/PlayTime.h"
 
-#include "../framework/Exceptions.h"
-#include "Int32.h"
+#include "core/Exceptions.h"
+#include "analysis/Int32.h"
 
 namespace sondrel {
 

@@ -1,6 +1,6 @@
-#include "Report.h"
+#include "analysis/Report.h"
 
-#include "Int32.h"
+#include "analysis/Int32.h"
 
 namespace sondrel {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "HeaderInfo.h"
-#include "PlayTime.h"
+#include "analysis/HeaderInfo.h"
+#include "analysis/PlayTime.h"
 
 namespace sondrel {
 

@@ -1,6 +1,6 @@
-#include "ReportJson.h"
+#include "cli/ReportJson.h"
 
-#include "JsonWriter.h"
+#include "cli/JsonWriter.h"
 
 namespace sondrel {
 

@@ -1,9 +1,9 @@
-#include "ReportTool.h"
+#include "cli/ReportTool.h"
 
 #include <exception>
 
-#include "../analysis/Report.h"
-#include "ReportJson.h"
+#include "analysis/Report.h"
+#include "cli/ReportJson.h"
 #include "Version.h"
 
 namespace sondrel {

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "ReportTool.h"
+#include "cli/ReportTool.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);

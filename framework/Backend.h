@@ -1,10 +1,11 @@
 #pragma once
 // What each platform's backend provides to the portable classes. One implementation per
-// platform folder (win32/, gtk/); nothing outside framework/ includes this.
+// platform folder (win32/, gtk/, fake/); ui/ never includes this (tests/layering checks it).
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "ShellDrop.h"
+#include "framework/ShellDrop.h"
 
 namespace sondrel {
 class TButton;
@@ -36,7 +37,7 @@ public:
 class TFormWindow {
 public:
     virtual ~TFormWindow() = default;
-    virtual HWND Handle() const = 0;
+    virtual TWindowHandle Handle() const = 0;
     // Shows the window, placed as the form's Position says.
     virtual void Show() = 0;
 };
@@ -58,14 +59,28 @@ void InitializeApplication();
 void RunMessageLoop(TForm& MainForm);
 // A modal error box over Owner (may be null): Title (UTF-8) as its caption, Message
 // (narrow) as its text, the error icon and one OK button.
-void ShowErrorBox(HWND Owner, const std::string& Title, const std::string& Message);
+void ShowErrorBox(TWindowHandle Owner, const std::string& Title, const std::string& Message);
 
 // The modal open-file dialog over Owner, with Dialog's filter; it opens on
 // Dialog.FileName(). Returns true and sets FileName to the chosen path when the user
 // chose a file.
-bool ExecuteOpenDialog(const TOpenDialog& Dialog, HWND Owner, std::string& FileName);
+bool ExecuteOpenDialog(const TOpenDialog& Dialog, TWindowHandle Owner, std::string& FileName);
 
 // Replaces the clipboard's content with Text (narrow) as plain text.
 void SetClipboardText(const std::string& Text);
 
 }  // namespace sondrel::backend
+
+// The shell's drop handles for window systems that have none (every backend but Win32's
+// links emulated/DropList.cpp): a drop handle is a list of paths that the backend made
+// from what was dropped, released by DragFinish. The backend posts it to the form as
+// WM_DROPFILES only when AcceptsDrops says the form asked for drops.
+namespace sondrel::emulated {
+
+// A new drop handle holding Paths (narrow), in the order given.
+TDropHandle NewDrop(std::vector<std::string> Paths);
+
+// Whether DragAcceptFiles asked for drops on Window, and the last answer it gave.
+bool AcceptsDrops(TWindowHandle Window);
+
+}  // namespace sondrel::emulated

@@ -1,6 +1,6 @@
-#include "Clipboard.h"
+#include "framework/Clipboard.h"
 
-#include "Backend.h"
+#include "framework/Backend.h"
 
 namespace sondrel {
 

@@ -2,7 +2,7 @@
 // The system clipboard, as plain text.
 #include <string>
 
-#include "Exceptions.h"
+#include "core/Exceptions.h"
 
 namespace sondrel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DesignData.h"
+#include "framework/DesignData.h"
 
 namespace sondrel {
 

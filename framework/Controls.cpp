@@ -1,7 +1,7 @@
-#include "Controls.h"
+#include "framework/Controls.h"
 
-#include "DesignValues.h"
-#include "Forms.h"
+#include "framework/DesignValues.h"
+#include "framework/Forms.h"
 
 namespace sondrel {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "Component.h"
-#include "Graphics.h"
+#include "framework/Component.h"
+#include "framework/Graphics.h"
 
 namespace sondrel {
 

@@ -1,4 +1,4 @@
-#include "DesignData.h"
+#include "framework/DesignData.h"
 
 #include <cctype>
 

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "Exceptions.h"
+#include "core/Exceptions.h"
 
 namespace sondrel {
 

@@ -1,4 +1,4 @@
-#include "DesignValues.h"
+#include "framework/DesignValues.h"
 
 namespace sondrel {
 

@@ -2,7 +2,7 @@
 // Reading typed values out of design data, with errors that say what was expected.
 #include <string>
 
-#include "DesignData.h"
+#include "framework/DesignData.h"
 
 namespace sondrel {
 

@@ -1,8 +1,8 @@
-#include "Dialogs.h"
+#include "framework/Dialogs.h"
 
-#include "Backend.h"
-#include "DesignValues.h"
-#include "Forms.h"
+#include "framework/Backend.h"
+#include "framework/DesignValues.h"
+#include "framework/Forms.h"
 
 namespace sondrel {
 

@@ -2,7 +2,7 @@
 // The open-file dialog.
 #include <string>
 
-#include "Component.h"
+#include "framework/Component.h"
 
 namespace sondrel {
 

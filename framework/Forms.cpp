@@ -1,13 +1,13 @@
-#include "Forms.h"
+#include "framework/Forms.h"
 
 #include <algorithm>
 #include <functional>
 #include <map>
 
-#include "Backend.h"
-#include "DesignValues.h"
-#include "Dialogs.h"
-#include "StdCtrls.h"
+#include "framework/Backend.h"
+#include "framework/DesignValues.h"
+#include "framework/Dialogs.h"
+#include "framework/StdCtrls.h"
 
 namespace sondrel {
 
@@ -143,7 +143,7 @@ void TForm::CreateNative() {
 
 void TForm::Show() { Window_->Show(); }
 
-HWND TForm::Handle() const { return Window_ ? Window_->Handle() : nullptr; }
+TWindowHandle TForm::Handle() const { return Window_ ? Window_->Handle() : nullptr; }
 
 void TForm::Dispatch(TMessage&) {}
 

@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Controls.h"
-#include "Graphics.h"
-#include "Messages.h"
-#include "ShellDrop.h"
+#include "framework/Controls.h"
+#include "framework/Graphics.h"
+#include "framework/Messages.h"
+#include "framework/ShellDrop.h"
 
 namespace sondrel {
 
@@ -32,7 +32,7 @@ public:
     void Create();
     void Show();
 
-    HWND Handle() const;
+    TWindowHandle Handle() const;
     const std::string& Caption() const { return Caption_; }  // UTF-8
     TFormBorderStyle BorderStyle() const { return BorderStyle_; }
     TPosition Position() const { return Position_; }

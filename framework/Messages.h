@@ -2,7 +2,7 @@
 // Window messages that the framework hands on to a form, and the form's message map.
 #include <cstdint>
 
-#include "ShellDrop.h"
+#include "framework/ShellDrop.h"
 
 namespace sondrel {
 
@@ -16,9 +16,9 @@ struct TMessage {
 // WM_DROPFILES: the drop handle comes in the first parameter.
 struct TWMDropFiles {
     explicit TWMDropFiles(const TMessage& Message)
-        : Msg(Message.Msg), Drop(reinterpret_cast<HDROP>(Message.WParam)), Result(Message.Result) {}
+        : Msg(Message.Msg), Drop(reinterpret_cast<TDropHandle>(Message.WParam)), Result(Message.Result) {}
     unsigned Msg;
-    HDROP Drop;
+    TDropHandle Drop;
     std::intptr_t Result;
 };
 

@@ -1,7 +1,7 @@
-#include "StdCtrls.h"
+#include "framework/StdCtrls.h"
 
-#include "Backend.h"
-#include "DesignValues.h"
+#include "framework/Backend.h"
+#include "framework/DesignValues.h"
 
 namespace sondrel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Controls.h"
+#include "framework/Controls.h"
 
 namespace sondrel {
 

@@ -1,5 +1,5 @@
 // The program's entry point: the start-up steps, in their order.
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 using namespace sondrel;
 

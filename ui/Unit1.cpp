@@ -1,7 +1,7 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include "analysis/Report.h"
-#include "framework/Exceptions.h"
+#include "core/Exceptions.h"
 
 using namespace sondrel;
 

@@ -1,36 +1,45 @@
-#include "DropList.h"
+#include "framework/Backend.h"
 
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace sondrel {
 
-struct TDropHandle {
+namespace {
+
+// What a drop handle points at here.
+struct TDropList {
     std::vector<std::string> Paths;
 };
 
-namespace {
-std::set<HWND>& Accepting() {
-    static std::set<HWND> windows;
+TDropList* List(TDropHandle Drop) { return reinterpret_cast<TDropList*>(Drop); }
+
+std::set<TWindowHandle>& Accepting() {
+    static std::set<TWindowHandle> windows;
     return windows;
 }
 }  // namespace
 
-HDROP emulated::NewDrop(std::vector<std::string> Paths) { return new TDropHandle{std::move(Paths)}; }
+TDropHandle emulated::NewDrop(std::vector<std::string> Paths) {
+    return reinterpret_cast<TDropHandle>(new TDropList{std::move(Paths)});
+}
 
-bool emulated::AcceptsDrops(HWND Window) { return Accepting().count(Window) != 0; }
+bool emulated::AcceptsDrops(TWindowHandle Window) { return Accepting().count(Window) != 0; }
 
-void DragAcceptFiles(HWND Window, bool Accept) {
+void DragAcceptFiles(TWindowHandle Window, bool Accept) {
     if (Accept) Accepting().insert(Window);
     else Accepting().erase(Window);
 }
 
-UINT DragQueryFileA(HDROP Drop, UINT Index, char* Buffer, UINT Size) {
-    if (!Drop) return 0;
-    if (Index == 0xFFFFFFFFu) return static_cast<UINT>(Drop->Paths.size());
-    if (Index >= Drop->Paths.size()) return 0;
-    const std::string& path = Drop->Paths[Index];
+UINT DragQueryFileA(TDropHandle Drop, UINT Index, char* Buffer, UINT Size) {
+    const TDropList* list = List(Drop);
+    if (!list) return 0;
+    if (Index == 0xFFFFFFFFu) return static_cast<UINT>(list->Paths.size());
+    if (Index >= list->Paths.size()) return 0;
+    const std::string& path = list->Paths[Index];
     if (!Buffer) return static_cast<UINT>(path.size());
     if (Size == 0) return 0;
     // As the shell does: what does not fit is cut, and the copy always ends with a NUL.
@@ -40,6 +49,6 @@ UINT DragQueryFileA(HDROP Drop, UINT Index, char* Buffer, UINT Size) {
     return static_cast<UINT>(copied);
 }
 
-void DragFinish(HDROP Drop) { delete Drop; }
+void DragFinish(TDropHandle Drop) { delete List(Drop); }
 
 }  // namespace sondrel

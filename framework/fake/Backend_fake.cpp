@@ -1,19 +1,21 @@
 #include <stdexcept>
 
-#include "../Backend.h"
-#include "../Clipboard.h"
-#include "../Dialogs.h"
-#include "../emulated/DropList.h"
-#include "FakeBackend.h"
+#include "framework/Backend.h"
+#include "framework/Clipboard.h"
+#include "framework/Dialogs.h"
+#include "framework/fake/FakeBackend.h"
 
 namespace sondrel {
 
-struct TWindowHandle {
+namespace {
+
+// What a form's TWindowHandle points at here.
+struct TFakeWindowHandle {
     TForm* Form;
     bool Shown = false;
 };
 
-namespace {
+const TFakeWindowHandle* FakeHandle(TWindowHandle Window) { return reinterpret_cast<const TFakeWindowHandle*>(Window); }
 
 struct TState {
     std::optional<std::optional<std::string>> NextAnswer;
@@ -31,11 +33,11 @@ TState& State() {
 class TFakeWindow final : public backend::TFormWindow {
 public:
     explicit TFakeWindow(TForm& form) : Handle_{&form} {}
-    HWND Handle() const override { return const_cast<TWindowHandle*>(&Handle_); }
+    TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(const_cast<TFakeWindowHandle*>(&Handle_)); }
     void Show() override { Handle_.Shown = true; }
 
 private:
-    TWindowHandle Handle_;
+    TFakeWindowHandle Handle_;
 };
 
 class TFakeText final : public backend::TTextWidget {
@@ -60,11 +62,11 @@ std::unique_ptr<TWidget> NewLabel(TLabel&) { return std::make_unique<TWidget>();
 void InitializeApplication() {}
 void RunMessageLoop(TForm&) {}
 
-void ShowErrorBox(HWND, const std::string& Title, const std::string& Message) {
+void ShowErrorBox(TWindowHandle, const std::string& Title, const std::string& Message) {
     State().ErrorBoxes.push_back({Title, Message});
 }
 
-bool ExecuteOpenDialog(const TOpenDialog& Dialog, HWND, std::string& FileName) {
+bool ExecuteOpenDialog(const TOpenDialog& Dialog, TWindowHandle, std::string& FileName) {
     State().DialogCalls.push_back({Dialog.Filter(), Dialog.FileName()});
     if (!State().NextAnswer) throw std::logic_error("the test gave the dialog no answer");
     const std::optional<std::string> answer = *State().NextAnswer;
@@ -104,7 +106,7 @@ void DropFiles(TForm& Form, const std::vector<std::string>& Paths) {
     Application->Guard(&Form, [&] { Form.Dispatch(message); });
 }
 
-bool Shown(const TForm& Form) { return Form.Handle() && Form.Handle()->Shown; }
+bool Shown(const TForm& Form) { return Form.Handle() && FakeHandle(Form.Handle())->Shown; }
 bool AcceptsDrops(const TForm& Form) { return emulated::AcceptsDrops(Form.Handle()); }
 
 void Reset() { State() = TState{}; }

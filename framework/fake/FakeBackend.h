@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../Forms.h"
-#include "../StdCtrls.h"
+#include "framework/Forms.h"
+#include "framework/StdCtrls.h"
 
 namespace sondrel::fake {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../Forms.h"
-#include "GtkForm.h"
-#include "Modal.h"
+#include "framework/Forms.h"
+#include "framework/gtk/GtkForm.h"
+#include "framework/gtk/Modal.h"
 
 namespace sondrel::gtk {
 

@@ -1,7 +1,7 @@
 // The clipboard: the CLIPBOARD selection, offered as text in every form GTK knows.
-#include "../Clipboard.h"
-#include "GtkHeaders.h"
-#include "TextCodec.h"
+#include "framework/Clipboard.h"
+#include "framework/gtk/GtkHeaders.h"
+#include "framework/gtk/TextCodec.h"
 
 namespace sondrel::backend {
 

@@ -1,11 +1,11 @@
 // The standard controls as GTK widgets, each placed on its form's window.
 #include <cstdlib>
 
-#include "../Forms.h"
-#include "../StdCtrls.h"
-#include "Drops.h"
-#include "GtkForm.h"
-#include "ShownText.h"
+#include "framework/Forms.h"
+#include "framework/StdCtrls.h"
+#include "framework/gtk/Drops.h"
+#include "framework/gtk/GtkForm.h"
+#include "framework/gtk/ShownText.h"
 
 namespace sondrel::gtk {
 

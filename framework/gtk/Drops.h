@@ -1,6 +1,6 @@
 #pragma once
 // Files dropped on a form over XDND, handed to the form as the shell hands them over.
-#include "GtkHeaders.h"
+#include "framework/gtk/GtkHeaders.h"
 
 namespace sondrel::gtk {
 

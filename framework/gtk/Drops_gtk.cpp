@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "../Forms.h"
-#include "../Messages.h"
-#include "../emulated/DropList.h"
-#include "Drops.h"
-#include "GtkForm.h"
-#include "Modal.h"
-#include "UriList.h"
+#include "framework/Backend.h"
+#include "framework/Forms.h"
+#include "framework/Messages.h"
+#include "framework/gtk/Drops.h"
+#include "framework/gtk/GtkForm.h"
+#include "framework/gtk/Modal.h"
+#include "framework/gtk/UriList.h"
 
 namespace sondrel::gtk {
 

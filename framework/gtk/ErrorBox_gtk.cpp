@@ -1,14 +1,14 @@
 // The error box: a modal dialog with the error icon, the message and one OK button.
-#include "../Backend.h"
-#include "GtkForm.h"
-#include "Modal.h"
-#include "TextCodec.h"
+#include "framework/Backend.h"
+#include "framework/gtk/GtkForm.h"
+#include "framework/gtk/Modal.h"
+#include "framework/gtk/TextCodec.h"
 
 namespace sondrel::backend {
 
 // GTK 3.24's message dialog shows no icon, so the box is built here, as Windows lays out
 // its own: the icon on the left, the text beside it, OK below.
-void ShowErrorBox(HWND Owner, const std::string& Title, const std::string& Message) {
+void ShowErrorBox(TWindowHandle Owner, const std::string& Title, const std::string& Message) {
     GtkWidget* dialog =
         gtk_dialog_new_with_buttons(Title.c_str(), gtk::GtkWindowOf(Owner),
                                     static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),

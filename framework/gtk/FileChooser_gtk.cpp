@@ -1,9 +1,9 @@
 // The open-file dialog: GTK's file chooser, with the dialog's filter.
-#include "../Dialogs.h"
-#include "FileFilter.h"
-#include "GtkForm.h"
-#include "Modal.h"
-#include "TextCodec.h"
+#include "framework/Dialogs.h"
+#include "framework/gtk/FileFilter.h"
+#include "framework/gtk/GtkForm.h"
+#include "framework/gtk/Modal.h"
+#include "framework/gtk/TextCodec.h"
 
 namespace sondrel::backend {
 
@@ -24,7 +24,7 @@ void AddFilters(GtkFileChooser* chooser, const std::string& filter) {
 
 }  // namespace
 
-bool ExecuteOpenDialog(const TOpenDialog& Dialog, HWND Owner, std::string& FileName) {
+bool ExecuteOpenDialog(const TOpenDialog& Dialog, TWindowHandle Owner, std::string& FileName) {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(GtkText("Open"), gtk::GtkWindowOf(Owner), GTK_FILE_CHOOSER_ACTION_OPEN,
                                                     GtkText("_Cancel"), GTK_RESPONSE_CANCEL, GtkText("_Open"),
                                                     GTK_RESPONSE_ACCEPT, nullptr);

@@ -1,8 +1,8 @@
-#include "FileFilter.h"
+#include "framework/gtk/FileFilter.h"
 
 #include <algorithm>
 
-#include "GtkHeaders.h"
+#include "framework/gtk/GtkHeaders.h"
 
 namespace sondrel::gtk {
 

@@ -1,4 +1,4 @@
-#include "FormCss.h"
+#include "framework/gtk/FormCss.h"
 
 #include <algorithm>
 #include <cmath>

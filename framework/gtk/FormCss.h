@@ -3,7 +3,7 @@
 // exactly the size of their bounds.
 #include <string>
 
-#include "../Graphics.h"
+#include "framework/Graphics.h"
 
 namespace sondrel::gtk {
 

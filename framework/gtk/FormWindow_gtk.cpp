@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../Exceptions.h"
-#include "../Forms.h"
-#include "Drops.h"
-#include "FormCss.h"
-#include "GtkForm.h"
-#include "Modal.h"
+#include "core/Exceptions.h"
+#include "framework/Forms.h"
+#include "framework/gtk/Drops.h"
+#include "framework/gtk/FormCss.h"
+#include "framework/gtk/GtkForm.h"
+#include "framework/gtk/Modal.h"
 
 namespace sondrel::gtk {
 
@@ -56,7 +56,7 @@ TGtkFormWindow::TGtkFormWindow(TForm& Form)
       Scale_(ScaleOf(Form)),
       Window_(GTK_WIDGET(g_object_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL)))),
       Fixed_(GTK_WIDGET(g_object_ref_sink(gtk_fixed_new()))),
-      Handle_(std::make_unique<TWindowHandle>(TWindowHandle{&Form, Window_})) {
+      Handle_(std::make_unique<TGtkWindowHandle>(TGtkWindowHandle{&Form, Window_})) {
     const std::string name = Form.Name().empty() ? "SondrelForm" : Form.Name();
     gtk_widget_set_name(Window_, name.c_str());
     SetAccessibleId(Window_, name);
@@ -163,7 +163,10 @@ TGtkFormWindow& FormWindowOf(const TControl& Control) {
     return static_cast<TGtkFormWindow&>(form->Window());
 }
 
-GtkWindow* GtkWindowOf(HWND Window) { return Window && Window->Window ? GTK_WINDOW(Window->Window) : nullptr; }
+GtkWindow* GtkWindowOf(TWindowHandle Window) {
+    const auto* handle = reinterpret_cast<const TGtkWindowHandle*>(Window);
+    return handle && handle->Window ? GTK_WINDOW(handle->Window) : nullptr;
+}
 
 void SetAccessibleId(GtkWidget* Widget, const std::string& Name) {
     if (AtkObject* accessible = gtk_widget_get_accessible(Widget)) atk_object_set_accessible_id(accessible, Name.c_str());

@@ -5,26 +5,24 @@
 #include <memory>
 #include <vector>
 
-#include "../Backend.h"
-#include "../Controls.h"
-#include "GtkHeaders.h"
+#include "framework/Backend.h"
+#include "framework/Controls.h"
+#include "framework/gtk/GtkHeaders.h"
 
-namespace sondrel {
+namespace sondrel::gtk {
 
-// What a form's HWND points at here.
-struct TWindowHandle {
+// What a form's TWindowHandle points at here.
+struct TGtkWindowHandle {
     TForm* Form = nullptr;
     GtkWidget* Window = nullptr;  // null once GTK has destroyed the window
 };
-
-namespace gtk {
 
 class TGtkFormWindow final : public backend::TFormWindow {
 public:
     explicit TGtkFormWindow(TForm& Form);
     ~TGtkFormWindow() override;
 
-    HWND Handle() const override { return Handle_.get(); }
+    TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(Handle_.get()); }
     void Show() override;
 
     TForm& Form() const { return Form_; }
@@ -49,7 +47,7 @@ private:
     double Scale_ = 1.0;
     GtkWidget* Window_;  // both held by a reference of ours, so that they outlive a close
     GtkWidget* Fixed_;
-    std::unique_ptr<TWindowHandle> Handle_;
+    std::unique_ptr<TGtkWindowHandle> Handle_;
     std::vector<GtkWidget*> TabOrder_;
     std::function<void()> Closed_;
     bool Centred_ = false;
@@ -58,10 +56,9 @@ private:
 // The window of the form a control sits on.
 TGtkFormWindow& FormWindowOf(const TControl& Control);
 // The GtkWindow of a form's handle; null for none, or when it is gone.
-GtkWindow* GtkWindowOf(HWND Window);
+GtkWindow* GtkWindowOf(TWindowHandle Window);
 // Names a widget for assistive technologies (and the tests that read the window through
 // them) after its component: "Edit1", "Form1".
 void SetAccessibleId(GtkWidget* Widget, const std::string& Name);
 
-}  // namespace gtk
-}  // namespace sondrel
+}  // namespace sondrel::gtk

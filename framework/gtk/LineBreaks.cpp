@@ -1,4 +1,4 @@
-#include "LineBreaks.h"
+#include "framework/gtk/LineBreaks.h"
 
 namespace sondrel::gtk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Modal dialogs. While one runs, the form below it neither closes nor takes drops, as a
 // Windows window that a modal dialog has disabled.
-#include "GtkHeaders.h"
+#include "framework/gtk/GtkHeaders.h"
 
 namespace sondrel::gtk {
 

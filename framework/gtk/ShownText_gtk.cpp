@@ -1,7 +1,7 @@
-#include "ShownText.h"
+#include "framework/gtk/ShownText.h"
 
-#include "LineBreaks.h"
-#include "TextCodec.h"
+#include "framework/gtk/LineBreaks.h"
+#include "framework/gtk/TextCodec.h"
 
 namespace sondrel::gtk {
 

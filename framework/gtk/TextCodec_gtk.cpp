@@ -1,10 +1,10 @@
-#include "TextCodec.h"
+#include "framework/gtk/TextCodec.h"
 
 #include <cerrno>
 #include <cstdint>
 
-#include "../Exceptions.h"
-#include "GtkHeaders.h"
+#include "core/Exceptions.h"
+#include "framework/gtk/GtkHeaders.h"
 
 namespace sondrel::gtk {
 

@@ -1,6 +1,6 @@
-#include "UriList.h"
+#include "framework/gtk/UriList.h"
 
-#include "GtkHeaders.h"
+#include "framework/gtk/GtkHeaders.h"
 
 namespace sondrel::gtk {
 

@@ -1,8 +1,8 @@
 // The application's side of the window system: start-up and the message loop.
-#include "../Backend.h"
-#include "../Forms.h"
-#include "Application.h"
-#include "Handles.h"
+#include "framework/Backend.h"
+#include "framework/Forms.h"
+#include "framework/win32/Application.h"
+#include "framework/win32/Handles.h"
 
 #include <commctrl.h>
 

@@ -1,9 +1,9 @@
 // The clipboard as plain text: CF_TEXT, narrow in the ANSI code page. The system offers it
 // to Unicode readers as well.
-#include "../Backend.h"
-#include "../Clipboard.h"
-#include "Application.h"
-#include "SystemMessage.h"
+#include "framework/Backend.h"
+#include "framework/Clipboard.h"
+#include "framework/win32/Application.h"
+#include "core/win32/SystemMessage.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // The standard controls over the system's EDIT, BUTTON and STATIC classes. Each is made from
 // a description whose fields say in words what the style bits will be.
-#include "../StdCtrls.h"
-#include "FormWindow.h"
-#include "NativeControl.h"
-#include "TextConversion.h"
+#include "framework/StdCtrls.h"
+#include "framework/win32/FormWindow.h"
+#include "framework/win32/NativeControl.h"
+#include "framework/win32/TextConversion.h"
 
 #include <commctrl.h>
 

@@ -1,11 +1,11 @@
 // The standard message box, as the application's top-level error handler shows it.
-#include "../Backend.h"
-#include "Handles.h"
-#include "TextConversion.h"
+#include "framework/Backend.h"
+#include "framework/win32/Handles.h"
+#include "framework/win32/TextConversion.h"
 
 namespace sondrel::backend {
 
-void ShowErrorBox(HWND Owner, const std::string& Title, const std::string& Message) {
+void ShowErrorBox(TWindowHandle Owner, const std::string& Title, const std::string& Message) {
     ::MessageBoxW(win32::Native(Owner), win32::FromAnsi(Message).c_str(), win32::FromUtf8(Title).c_str(),
                   MB_OK | MB_ICONERROR);
 }

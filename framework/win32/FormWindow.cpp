@@ -1,9 +1,9 @@
-#include "FormWindow.h"
+#include "framework/win32/FormWindow.h"
 
-#include "../Exceptions.h"
-#include "NativeControl.h"
-#include "SystemMessage.h"
-#include "TextConversion.h"
+#include "core/Exceptions.h"
+#include "framework/win32/NativeControl.h"
+#include "core/win32/SystemMessage.h"
+#include "framework/win32/TextConversion.h"
 
 namespace sondrel::win32 {
 
@@ -155,9 +155,9 @@ LRESULT TFormWindow::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
             if (TNativeControl* control = TNativeControl::Of(reinterpret_cast<::HWND>(LParam)))
                 control->OnCommand(HIWORD(WParam));
             return 0;
-        case WM_DROPFILES: {
+        case WM_DROPFILES: {  // the system's number becomes the framework's own
             TMessage message;
-            message.Msg = Msg;
+            message.Msg = kMsgDropFiles;
             message.WParam = WParam;
             message.LParam = LParam;
             Application->Guard(&Form_, [&] { Form_.Dispatch(message); });

@@ -1,9 +1,9 @@
 #pragma once
 // A form's native window: a top-level window of our own class, whose one window procedure
 // finds the form window at WM_NCCREATE and hands each child's notification back to it.
-#include "../Backend.h"
-#include "../Forms.h"
-#include "Handles.h"
+#include "framework/Backend.h"
+#include "framework/Forms.h"
+#include "framework/win32/Handles.h"
 
 namespace sondrel::win32 {
 
@@ -12,7 +12,7 @@ public:
     explicit TFormWindow(TForm& Form);
     ~TFormWindow() override;
 
-    sondrel::HWND Handle() const override { return Portable(Hwnd_); }
+    sondrel::TWindowHandle Handle() const override { return Portable(Hwnd_); }
     void Show() override;
 
     ::HWND Hwnd() const { return Hwnd_; }

@@ -1,8 +1,8 @@
-#include "NativeControl.h"
+#include "framework/win32/NativeControl.h"
 
-#include "../Exceptions.h"
-#include "FormWindow.h"
-#include "SystemMessage.h"
+#include "core/Exceptions.h"
+#include "framework/win32/FormWindow.h"
+#include "core/win32/SystemMessage.h"
 
 namespace sondrel::win32 {
 

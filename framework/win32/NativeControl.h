@@ -3,9 +3,9 @@
 // windows, and the way a notification sent to the form finds the control it is about.
 #include <string>
 
-#include "../Backend.h"
-#include "../Controls.h"
-#include "Handles.h"
+#include "framework/Backend.h"
+#include "framework/Controls.h"
+#include "framework/win32/Handles.h"
 
 namespace sondrel::win32 {
 

@@ -1,8 +1,8 @@
 // The common open-file dialog, in its narrow form: the chosen path is narrow text.
-#include "../Backend.h"
-#include "../Dialogs.h"
-#include "../Exceptions.h"
-#include "Handles.h"
+#include "framework/Backend.h"
+#include "framework/Dialogs.h"
+#include "core/Exceptions.h"
+#include "framework/win32/Handles.h"
 
 #include <commdlg.h>
 
@@ -28,7 +28,7 @@ constexpr std::size_t kFileBufferSize = 32768;
 
 }  // namespace
 
-bool ExecuteOpenDialog(const TOpenDialog& Dialog, HWND Owner, std::string& FileName) {
+bool ExecuteOpenDialog(const TOpenDialog& Dialog, TWindowHandle Owner, std::string& FileName) {
     const std::string filter = FilterList(Dialog.Filter());
     std::vector<char> file(kFileBufferSize, '\0');
     // It opens on the file chosen last: the directory it is in, with its name filled in.

@@ -1,14 +1,14 @@
 // On Windows the shell's own drop handles: these only forward to shell32.
-#include "Handles.h"
+#include "framework/win32/Handles.h"
 
 namespace sondrel {
 
-void DragAcceptFiles(HWND Window, bool Accept) { ::DragAcceptFiles(win32::Native(Window), Accept ? TRUE : FALSE); }
+void DragAcceptFiles(TWindowHandle Window, bool Accept) { ::DragAcceptFiles(win32::Native(Window), Accept ? TRUE : FALSE); }
 
-UINT DragQueryFileA(HDROP Drop, UINT Index, char* Buffer, UINT Size) {
+UINT DragQueryFileA(TDropHandle Drop, UINT Index, char* Buffer, UINT Size) {
     return ::DragQueryFileA(win32::Native(Drop), Index, Buffer, Size);
 }
 
-void DragFinish(HDROP Drop) { ::DragFinish(win32::Native(Drop)); }
+void DragFinish(TDropHandle Drop) { ::DragFinish(win32::Native(Drop)); }
 
 }  // namespace sondrel

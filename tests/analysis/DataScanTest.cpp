@@ -6,8 +6,8 @@
 
 #include "analysis/DataScanKernels.h"
 #include "analysis/DataSearch.h"
-#include "framework/Stream.h"
-#include "support/WavBytes.h"
+#include "core/Stream.h"
+#include "tests/support/WavBytes.h"
 
 namespace sondrel::test {
 namespace {

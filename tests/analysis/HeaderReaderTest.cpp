@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "analysis/HeaderInfo.h"
-#include "framework/Stream.h"
-#include "support/ExpectThrow.h"
-#include "support/Fixtures.h"
+#include "core/Stream.h"
+#include "tests/support/ExpectThrow.h"
+#include "tests/support/Fixtures.h"
 
 namespace sondrel::test {
 namespace {

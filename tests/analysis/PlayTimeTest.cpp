@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "analysis/PlayTime.h"
-#include "framework/Exceptions.h"
-#include "support/ExpectThrow.h"
+#include "core/Exceptions.h"
+#include "tests/support/ExpectThrow.h"
 
 namespace sondrel::test {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/Report.h"
-#include "framework/Stream.h"
-#include "support/Fixtures.h"
+#include "core/Stream.h"
+#include "tests/support/Fixtures.h"
 
 namespace sondrel::test {
 namespace {

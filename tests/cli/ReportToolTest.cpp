@@ -4,8 +4,8 @@
 
 #include "cli/JsonWriter.h"
 #include "cli/ReportTool.h"
-#include "support/Fixtures.h"
-#include "support/TempDir.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace sondrel::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "analysis/Report.h"
-#include "framework/Stream.h"
+#include "core/Stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     sondrel::TBytesStream stream(std::span<const std::uint8_t>(data, size));

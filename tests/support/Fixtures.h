@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "WavBytes.h"
+#include "tests/support/WavBytes.h"
 
 namespace sondrel::test {
 

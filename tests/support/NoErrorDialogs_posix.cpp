@@ -1,4 +1,4 @@
-#include "NoErrorDialogs.h"
+#include "tests/support/NoErrorDialogs.h"
 
 namespace sondrel::test {
 void TurnOffErrorDialogs() {}

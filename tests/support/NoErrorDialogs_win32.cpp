@@ -1,6 +1,6 @@
 // A test binary must never stop on a dialog or wait for a debugger: no crash box, no
 // "insert a disk" box, no abort() or assert() box. Failures are printed and the process ends.
-#include "NoErrorDialogs.h"
+#include "tests/support/NoErrorDialogs.h"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "WavBytes.h"
+#include "tests/support/WavBytes.h"
 
 namespace sondrel::test {
 

@@ -1,7 +1,7 @@
 // The test binaries' main: on Windows, no system error dialog may ever stop a run.
 #include <gtest/gtest.h>
 
-#include "NoErrorDialogs.h"
+#include "tests/support/NoErrorDialogs.h"
 
 int main(int argc, char** argv) {
     sondrel::test::TurnOffErrorDialogs();

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "support/Fixtures.h"
+#include "tests/support/Fixtures.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/fake/FakeBackend.h"
-#include "support/Fixtures.h"
-#include "support/TempDir.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TempDir.h"
 #include "ui/Unit1.h"
 
 namespace sondrel::test {

@@ -1,6 +1,6 @@
 // Prints the clipboard's CF_TEXT bytes exactly (hex), or null when it holds no text. X would
 // see Wine's conversion of it (LF line ends, UTF-8), so the tests read it from inside Wine.
-#include "Json.h"
+#include "tests/e2e/winhelpers/Json.h"
 
 int main() {
     // Someone may hold the clipboard open for a moment: try for up to five seconds.

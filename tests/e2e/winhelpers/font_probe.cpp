@@ -1,7 +1,7 @@
 // font_probe.dll: a hook that window_fonts.exe places on the main window's thread. A font
 // handle means nothing in another process, so the question is answered inside the
 // program's own: each window's font (face, charset, height), sent back by WM_COPYDATA.
-#include "Json.h"
+#include "tests/e2e/winhelpers/Json.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // hold_file PATH: opens PATH for reading and shares it with no one, as another program
 // might, prints {"held": true}, and keeps it open until its stdin ends.
-#include "Json.h"
+#include "tests/e2e/winhelpers/Json.h"
 
 int main() {
     const std::wstring path = helpers::Argument(1);

@@ -2,7 +2,7 @@
 // sees it: its styles, sizes and dpi, which control has the focus, and each control in
 // the order it was made, with its class, caption (UTF-16), narrow text (hex), rectangle
 // in client coordinates and styles. (Their fonts: window_fonts.)
-#include "Json.h"
+#include "tests/e2e/winhelpers/Json.h"
 
 #include <vector>
 

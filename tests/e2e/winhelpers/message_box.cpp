@@ -1,7 +1,7 @@
 // message_box TITLE: prints the standard message box of that title: its text, its buttons
 // and which of the system's icons it shows. The icon is told by its pixels: the box's icon
 // belongs to another process, so it is compared on the screen with each system icon.
-#include "Json.h"
+#include "tests/e2e/winhelpers/Json.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,7 +1,7 @@
 // open_dialog: prints the open-file dialog that is shown (a visible #32770 window with a
 // file-type box that a SondrelForm window owns): its title and every control in it, with its id, class and
 // text, and the items of each combo box.
-#include "Json.h"
+#include "tests/e2e/winhelpers/Json.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // window_fonts TITLE: prints the font of each control of our main window of that title,
 // read inside the program by the hook in font_probe.dll (see there).
-#include "Json.h"
+#include "tests/e2e/winhelpers/Json.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Narrow text and line breaks at the boundary between our controls and GTK's widgets.
 #include <gtest/gtest.h>
 
-#include "framework/Exceptions.h"
+#include "core/Exceptions.h"
 #include "framework/gtk/LineBreaks.h"
 #include "framework/gtk/ShownText.h"
 #include "framework/gtk/TextCodec.h"

@@ -1,9 +1,9 @@
-#include "Stream.h"
+#include "core/Stream.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Exceptions.h"
+#include "core/Exceptions.h"
 
 namespace sondrel {
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "analysis/HeaderInfo.h"
-#include "framework/FileStream.h"
-#include "support/Fixtures.h"
-#include "support/TempDir.h"
+#include "core/FileStream.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace sondrel::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "SystemMessage.h"
+#include "core/win32/SystemMessage.h"
 
 #include <windows.h>
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "../Exceptions.h"
-#include "../FileStream.h"
-#include "SystemMessage.h"
+#include "core/Exceptions.h"
+#include "core/FileStream.h"
+#include "core/win32/SystemMessage.h"
 
 namespace sondrel {
 

@@ -11,9 +11,9 @@
 
 #include "analysis/HeaderInfo.h"
 #include "analysis/Report.h"
-#include "framework/FileStream.h"
-#include "support/Fixtures.h"
-#include "support/TempDir.h"
+#include "core/FileStream.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace sondrel::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "../Exceptions.h"
-#include "../FileStream.h"
+#include "core/Exceptions.h"
+#include "core/FileStream.h"
 
 namespace sondrel {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Stream.h"
+#include "core/Stream.h"
 
 namespace sondrel {
 

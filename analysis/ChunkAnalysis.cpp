@@ -1,0 +1,58 @@
+#include "analysis/ChunkAnalysis.h"
+
+#include "analysis/DataSearch.h"
+#include "analysis/FormatChunk.h"
+#include "analysis/WaveChecks.h"
+
+namespace sondrel {
+
+namespace {
+
+class TAnalysisVisitor final : public TChunkVisitor {
+public:
+    TAnalysisVisitor(TChunkSink& sink, TWaveChecks& checks) : Sink_(sink), Checks_(checks) {}
+
+    void Chunk(const TChunkHeaderView& chunk, TChunkBody& body) override {
+        const bool top = TWaveChecks::IsTopLevel(chunk);
+        TChunkSummary summary;
+        if (top && IdIs(chunk.Id, "fmt ")) {
+            const TFormat format = ReadFormat(body, chunk.Size);
+            Checks_.Format(chunk, format);
+            summary = SummarizeFormat(format);
+        } else if (top && IdIs(chunk.Id, "data")) {
+            summary = SummarizeData(chunk, Checks_.CurrentFormat());
+        } else {
+            summary = SummarizeChunk(chunk, body);
+        }
+        Checks_.Chunk(chunk);
+        Sink_.Chunk(chunk, summary);
+    }
+
+    void ListEnd(const TChunkHeaderView& list) override { Sink_.ListEnd(list); }
+
+private:
+    TChunkSink& Sink_;
+    TWaveChecks& Checks_;
+};
+
+}  // namespace
+
+TChunkAnalysis AnalyzeChunks(TStream& stream, TChunkSink& sink, TSearchHint hint) {
+    // The report's offsets are signed 32-bit; beyond 2 GiB the hint is not the true offset.
+    const std::int64_t size = stream.Size();
+    if (!hint.Known || size > 0x7FFFFFFF) hint = {true, FindDataChunk(stream, 36, size)};
+    std::optional<std::uint64_t> searchHit;
+    if (hint.DataLoc >= 0) searchHit = static_cast<std::uint64_t>(hint.DataLoc);
+
+    TFindingList findings;
+    TWaveChecks checks(findings, searchHit);
+    TChunkReader reader(stream);
+    TAnalysisVisitor visitor(sink, checks);
+    TChunkAnalysis analysis;
+    analysis.Walk = WalkChunks(reader, visitor, findings);
+    checks.Finish(analysis.Walk);
+    analysis.Findings = findings.Take();
+    return analysis;
+}
+
+}  // namespace sondrel

@@ -1,0 +1,34 @@
+#pragma once
+// The walk, the summaries and every finding together, handed to a sink as the walk goes: the
+// map as a tree (MapChunks) and the report tool's output as it is written both start here.
+#include <cstdint>
+#include <vector>
+
+#include "analysis/ChunkSummary.h"
+#include "analysis/ChunkWalk.h"
+#include "core/Stream.h"
+
+namespace sondrel {
+
+class TChunkSink {
+public:
+    virtual ~TChunkSink() = default;
+    virtual void Chunk(const TChunkHeaderView& chunk, const TChunkSummary& summary) = 0;
+    virtual void ListEnd(const TChunkHeaderView& list) { (void)list; }
+};
+
+// What the report found at or after 36 for "data", when the caller knows it already: the
+// search is then not run again.
+struct TSearchHint {
+    bool Known = false;
+    std::int64_t DataLoc = -1;  // -1: no "data" at or after 36
+};
+
+struct TChunkAnalysis {
+    TWalkResult Walk;
+    std::vector<TFinding> Findings;  // by offset
+};
+
+TChunkAnalysis AnalyzeChunks(TStream& stream, TChunkSink& sink, TSearchHint hint = {});
+
+}  // namespace sondrel

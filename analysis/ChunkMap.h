@@ -1,0 +1,58 @@
+#pragma once
+// The chunk map: a second reading of a file, chunk by chunk, beside the twenty-line report,
+// and the findings where the file's structure is at fault or the two readings disagree.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Stream.h"
+
+namespace sondrel {
+
+enum class TSeverity { Error, Warning, Info };
+const char* SeverityName(TSeverity Severity);  // "error", "warning", "info"
+
+struct TFinding {
+    std::string Code;  // "riff-size-larger", ...
+    TSeverity Severity = TSeverity::Info;
+    std::uint64_t Offset = 0;
+    std::string Message;  // plain words, with the numbers
+};
+
+// One chunk as the map shows it.
+struct TChunkNode {
+    std::uint64_t Offset = 0;  // of its 8-byte header
+    std::string Id;            // the four id bytes as they are (may hold any byte)
+    std::uint64_t Size = 0;    // declared size (a ds64 size where RF64/BW64 says 0xFFFFFFFF)
+    std::string Summary;       // the one-line summary ("" for none)
+    std::vector<TChunkNode> Children;  // a LIST's sub-chunks
+
+    // Beyond the agreed fields:
+    std::string ListType;      // "WAVE", "INFO", ... for RIFF and LIST chunks, "" otherwise
+    bool PadByte = false;      // an odd size, followed by its pad byte
+    bool OutsideRiff = false;  // starts at or after the RIFF chunk's declared end
+};
+
+// Chunks holds the RIFF chunk itself first (its Children are the chunks inside it, its
+// ListType the form type), then any chunk found after the RIFF chunk's declared end.
+struct TChunkMap {
+    std::string Form;                // "RIFF", "RF64", "BW64", "RIFX" or the bytes found
+    std::vector<TChunkNode> Chunks;  // top-level chunks, in file order
+    std::vector<TFinding> Findings;  // by offset
+    std::uint64_t FileSize = 0;      // sets the width of the text's columns
+};
+
+// Walks the file (opened read-only with core's TFileStream); open/read failures throw
+// sondrel::Exception subclasses whose Message() names the file.
+TChunkMap MapChunks(const std::string& Path);
+TChunkMap MapChunks(TStream& Stream);
+
+// Exactly the lines `sondrel-report --chunks` prints after the twenty report lines and the
+// blank line: the map (ids escaped like the plain report output) and the findings, or the
+// line saying there are none. No line ends; the caller joins them ("\n", or CR LF on Windows).
+std::vector<std::string> ChunkMapText(const TChunkMap& Map);
+
+// True when a finding is an error: `--check` fails on it.
+bool HasErrorFinding(const std::vector<TFinding>& Findings);
+
+}  // namespace sondrel

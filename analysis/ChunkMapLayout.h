@@ -1,0 +1,34 @@
+#pragma once
+// The chunk map as text for an 80-column terminal: aligned columns, nesting by indentation,
+// every byte from the file escaped. Used line by line as the walk goes, and for a whole map.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/ChunkMap.h"
+
+namespace sondrel {
+
+class TChunkMapLayout {
+public:
+    // The offset and size columns are as wide as the file's size needs.
+    explicit TChunkMapLayout(std::uint64_t fileSize);
+
+    std::string Heading() const;
+    // A chunk's row, and more lines when its summary does not fit beside it.
+    std::vector<std::string> ChunkLines(int depth, std::uint64_t offset, std::string_view id, std::uint64_t size,
+                                        std::string_view summary) const;
+
+private:
+    std::size_t NumberWidth_;
+};
+
+// "severity code at OFFSET: message", wrapped to 80 columns.
+std::vector<std::string> FindingLines(const TFinding& finding);
+std::string NoFindingsLine();
+
+// The summary text with the marks the map adds (a chunk after the RIFF chunk's end).
+std::string MapSummary(std::string_view summary, bool outsideRiff);
+
+}  // namespace sondrel

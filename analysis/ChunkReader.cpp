@@ -1,0 +1,64 @@
+#include "analysis/ChunkReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sondrel {
+
+namespace {
+
+// Large enough to hold thousands of empty chunks, small enough that a jump over a large
+// chunk wastes little.
+constexpr std::size_t kWindow = 64 * 1024;
+
+}  // namespace
+
+TChunkReader::TChunkReader(TStream& stream)
+    : Stream_(stream), FileSize_(static_cast<std::uint64_t>(std::max<std::int64_t>(stream.Size(), 0))),
+      Window_(kWindow) {}
+
+std::size_t TChunkReader::ReadAt(std::uint64_t offset, std::uint8_t* dest, std::size_t count) {
+    if (offset >= FileSize_) return 0;
+    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, FileSize_ - offset));
+    const bool inWindow = offset >= WindowStart_ && offset + count <= WindowStart_ + WindowLength_;
+    if (!inWindow) {
+        if (count > kWindow) {  // a large read goes past the window
+            Stream_.Seek(static_cast<std::int64_t>(offset));
+            std::size_t got = 0;
+            while (got < count) {
+                const auto want = static_cast<std::int32_t>(std::min<std::size_t>(count - got, 1 << 30));
+                const std::int32_t n = Stream_.Read(dest + got, want);
+                if (n <= 0) break;  // the file shrank since its length was taken
+                got += static_cast<std::size_t>(n);
+            }
+            return got;
+        }
+        Stream_.Seek(static_cast<std::int64_t>(offset));
+        const auto want = static_cast<std::int32_t>(std::min<std::uint64_t>(kWindow, FileSize_ - offset));
+        std::size_t got = 0;
+        while (got < static_cast<std::size_t>(want)) {
+            const std::int32_t n = Stream_.Read(Window_.data() + got, want - static_cast<std::int32_t>(got));
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        WindowStart_ = offset;
+        WindowLength_ = got;
+        count = std::min(count, got);
+    }
+    std::memcpy(dest, Window_.data() + (offset - WindowStart_), count);
+    return count;
+}
+
+std::size_t TChunkBody::Read(std::uint64_t at, std::uint8_t* dest, std::size_t count) {
+    if (at >= Available_) return 0;
+    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, Available_ - at));
+    return Reader_.ReadAt(Start_ + at, dest, count);
+}
+
+std::vector<std::uint8_t> TChunkBody::Bytes(std::uint64_t at, std::size_t count) {
+    std::vector<std::uint8_t> bytes(count);
+    bytes.resize(Read(at, bytes.data(), count));
+    return bytes;
+}
+
+}  // namespace sondrel

@@ -1,0 +1,166 @@
+#include "analysis/ChunkSummary.h"
+
+#include <cstdio>
+
+#include "analysis/LittleEndian.h"
+#include "analysis/NumberText.h"
+
+namespace sondrel {
+
+namespace {
+
+// Texts are shown up to here: a summary is one line.
+constexpr std::size_t kMaxText = 256;
+
+class TBuilder {
+public:
+    TBuilder& Number(const char* name, std::uint64_t value, const std::string& text) {
+        Summary_.Fields.push_back({TSummaryField::Number, name, value, {}});
+        return Part(text);
+    }
+    TBuilder& Field(const char* name, std::uint64_t value) {
+        Summary_.Fields.push_back({TSummaryField::Number, name, value, {}});
+        return *this;
+    }
+    TBuilder& Text(const char* name, std::string value) {
+        Summary_.Fields.push_back({TSummaryField::String, name, 0, std::move(value)});
+        return *this;
+    }
+    TBuilder& Decimal(const char* name, std::string digits) {
+        Summary_.Fields.push_back({TSummaryField::Decimal, name, 0, std::move(digits)});
+        return *this;
+    }
+    TBuilder& Part(const std::string& text) {
+        if (text.empty()) return *this;
+        if (!Summary_.Text.empty()) Summary_.Text += ", ";
+        Summary_.Text += text;
+        return *this;
+    }
+    TChunkSummary Take() { return std::move(Summary_); }
+
+private:
+    TChunkSummary Summary_;
+};
+
+// A fixed-width text field: up to its first NUL.
+std::string FixedText(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t width) {
+    std::string text;
+    for (std::size_t i = at; i < at + width && i < b.size() && b[i] != 0; ++i) text += static_cast<char>(b[i]);
+    return text;
+}
+
+std::string Plural(std::uint64_t n, const char* one, const char* many) { return Grouped(n) + " " + (n == 1 ? one : many); }
+
+bool IsPadding(const TChunkId& id) {
+    return IdIs(id, "JUNK") || IdIs(id, "junk") || IdIs(id, "PAD ") || IdIs(id, "FLLR") || IdIs(id, "FILR");
+}
+
+TChunkSummary Fact(TChunkBody& body) {
+    const auto b = body.Bytes(0, 4);
+    if (b.size() < 4) return {};
+    const std::uint32_t length = ReadUInt32LE(b.data());
+    return TBuilder().Number("sample_length", length, Plural(length, "sample frame", "sample frames")).Take();
+}
+
+TChunkSummary Ds64(TChunkBody& body) {
+    const auto b = body.Bytes(0, 28);
+    if (b.size() < 24) return {};
+    TBuilder s;
+    s.Number("riff_size", ReadUInt64LE(&b[0]), "RIFF size " + Grouped(ReadUInt64LE(&b[0])))
+        .Number("data_size", ReadUInt64LE(&b[8]), "data size " + Grouped(ReadUInt64LE(&b[8])))
+        .Number("sample_count", ReadUInt64LE(&b[16]), Plural(ReadUInt64LE(&b[16]), "sample", "samples"));
+    if (b.size() >= 28) s.Number("table_length", ReadUInt32LE(&b[24]), Plural(ReadUInt32LE(&b[24]), "table entry", "table entries"));
+    return s.Take();
+}
+
+TChunkSummary InfoText(TChunkBody& body) {
+    const auto b = body.Bytes(0, kMaxText);
+    std::string text = FixedText(b, 0, b.size());
+    const bool cut = body.Available() > kMaxText && text.size() == kMaxText;
+    TBuilder s;
+    s.Text("text", text);
+    return s.Part("\"" + text + (cut ? "...\"" : "\"")).Take();
+}
+
+TChunkSummary Bext(TChunkBody& body) {
+    // Description 256, originator 32, its reference 32, date 10, time 8, time reference 8,
+    // version 2: the fixed fields, in that order.
+    const auto b = body.Bytes(0, 348);
+    TBuilder s;
+    const std::string description = FixedText(b, 0, 256), originator = FixedText(b, 256, 32),
+                      reference = FixedText(b, 288, 32), date = FixedText(b, 320, 10), time = FixedText(b, 330, 8);
+    s.Text("description", description).Text("originator", originator).Text("originator_reference", reference);
+    s.Text("origination_date", date).Text("origination_time", time);
+    s.Part("\"" + description + "\"").Part(originator.empty() ? "" : "by \"" + originator + "\"");
+    s.Part(date.empty() && time.empty() ? "" : date + " " + time);
+    if (b.size() >= 346) s.Number("time_reference", ReadUInt64LE(&b[338]), "time reference " + Grouped(ReadUInt64LE(&b[338])));
+    if (b.size() >= 348) s.Number("version", ReadUInt16LE(&b[346]), "version " + Grouped(ReadUInt16LE(&b[346])));
+    return s.Take();
+}
+
+TChunkSummary CountAt(TChunkBody& body, std::uint64_t at, const char* name, const char* one, const char* many) {
+    const auto b = body.Bytes(at, 4);
+    if (b.size() < 4) return {};
+    const std::uint32_t n = ReadUInt32LE(b.data());
+    return TBuilder().Number(name, n, Plural(n, one, many)).Take();
+}
+
+std::string Duration(std::uint64_t frames, std::uint32_t rate) {
+    const std::uint64_t millis = (frames % rate) * 1000 / rate;
+    char text[48];
+    std::snprintf(text, sizeof text, "%llu.%03llu", static_cast<unsigned long long>(frames / rate),
+                  static_cast<unsigned long long>(millis));
+    return text;
+}
+
+}  // namespace
+
+TChunkSummary SummarizeFormat(const TFormat& f) {
+    TBuilder s;
+    if (!f.HasBasic) return s.Part("too short to read").Take();
+    std::string name = FormatName(f.Tag);
+    if (f.HasExtensible) name += " (" + SubFormatName(f) + ")";
+    s.Field("format", f.Tag).Text("format_name", name).Part(name);
+    s.Number("channels", f.Channels, Grouped(f.Channels) + " ch");
+    s.Number("bits_per_sample", f.Bits, Grouped(f.Bits) + " bit");
+    if (f.HasExtensible) s.Number("valid_bits", f.ValidBits, Grouped(f.ValidBits) + " valid");
+    s.Number("sample_rate", f.SampleRate, Grouped(f.SampleRate) + " Hz");
+    s.Number("byte_rate", f.ByteRate, Grouped(f.ByteRate) + " B/s");
+    // The block align only when it is not the plain frame size, to keep the line short.
+    const bool plainAlign = f.BlockAlign == std::uint32_t{f.Channels} * ((f.Bits + 7u) / 8u);
+    s.Number("block_align", f.BlockAlign, plainAlign ? "" : "align " + Grouped(f.BlockAlign));
+    if (f.HasExtensible) {
+        char mask[24];
+        std::snprintf(mask, sizeof mask, "mask 0x%X", f.ChannelMask);
+        s.Number("channel_mask", f.ChannelMask, mask).Text("sub_format", SubFormatName(f));
+    }
+    return s.Take();
+}
+
+TChunkSummary SummarizeData(const TChunkHeaderView& chunk, const TFormat* f) {
+    TBuilder s;
+    if (!f || !f->HasBasic || f->BlockAlign == 0) return s.Take();
+    const std::uint64_t frames = chunk.Size / f->BlockAlign, rest = chunk.Size % f->BlockAlign;
+    s.Number("frames", frames, Plural(frames, "frame", "frames") + (rest ? " and " + ByteCount(rest) : ""));
+    if (f->SampleRate > 0) {
+        const std::string seconds = Duration(frames, f->SampleRate);
+        s.Decimal("duration_seconds", seconds).Part(seconds + " s");
+    }
+    return s.Take();
+}
+
+TChunkSummary SummarizeChunk(const TChunkHeaderView& chunk, TChunkBody& body) {
+    const TChunkId& id = chunk.Id;
+    if (chunk.Depth == 0 && chunk.IsList) return TBuilder().Text("form_type", IdBytes(chunk.ListType)).Part(IdBytes(chunk.ListType)).Take();
+    if (chunk.IsList) return TBuilder().Part(IdBytes(chunk.ListType)).Take();
+    if (IdIs(chunk.ParentType, "INFO")) return InfoText(body);
+    if (IsPadding(id)) return TBuilder().Part("padding").Take();
+    if (IdIs(id, "fact")) return Fact(body);
+    if (IdIs(id, "ds64")) return Ds64(body);
+    if (IdIs(id, "bext")) return Bext(body);
+    if (IdIs(id, "cue ")) return CountAt(body, 0, "cue_points", "cue point", "cue points");
+    if (IdIs(id, "smpl")) return CountAt(body, 28, "loops", "loop", "loops");
+    return {};
+}
+
+}  // namespace sondrel

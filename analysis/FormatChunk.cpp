@@ -1,0 +1,85 @@
+#include "analysis/FormatChunk.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "analysis/LittleEndian.h"
+
+namespace sondrel {
+
+namespace {
+
+// The GUID of the usual sub-formats after its first two bytes (the format code), as
+// stored: xxxxxxxx-0000-0010-8000-00AA00389B71.
+constexpr std::uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+bool UsualGuid(const TFormat& f) { return std::memcmp(f.SubFormat.data() + 2, kGuidTail, sizeof kGuidTail) == 0; }
+
+}  // namespace
+
+TFormat ReadFormat(TChunkBody& body, std::uint64_t size) {
+    TFormat f;
+    f.Size = size;
+    const std::vector<std::uint8_t> b = body.Bytes(0, 40);
+    // A field is read only when the declared size covers it and the file holds it.
+    const auto has = [&](std::size_t bytes) { return b.size() >= bytes && size >= bytes; };
+    if (!has(16)) return f;
+    f.HasBasic = true;
+    f.Tag = ReadUInt16LE(&b[0]);
+    f.Channels = ReadUInt16LE(&b[2]);
+    f.SampleRate = ReadUInt32LE(&b[4]);
+    f.ByteRate = ReadUInt32LE(&b[8]);
+    f.BlockAlign = ReadUInt16LE(&b[12]);
+    f.Bits = ReadUInt16LE(&b[14]);
+    if (!has(18)) return f;
+    f.HasExtensionSize = true;
+    f.ExtensionSize = ReadUInt16LE(&b[16]);
+    if (f.Tag != kFormatExtensible || !has(40)) return f;
+    f.HasExtensible = true;
+    f.ValidBits = ReadUInt16LE(&b[18]);
+    f.ChannelMask = ReadUInt32LE(&b[20]);
+    std::memcpy(f.SubFormat.data(), &b[24], 16);
+    return f;
+}
+
+std::uint16_t TFormat::SampleFormat() const {
+    if (Tag == kFormatExtensible && HasExtensible && UsualGuid(*this)) return ReadUInt16LE(SubFormat.data());
+    return Tag;
+}
+
+bool TFormat::IsPcmOrFloat() const {
+    const std::uint16_t format = SampleFormat();
+    return format == kFormatPcm || format == kFormatFloat;
+}
+
+std::string FormatName(std::uint16_t tag) {
+    switch (tag) {
+        case 0x0001: return "PCM";
+        case 0x0002: return "MS ADPCM";
+        case 0x0003: return "IEEE float";
+        case 0x0006: return "A-law";
+        case 0x0007: return "mu-law";
+        case 0x0011: return "IMA ADPCM";
+        case 0x0031: return "GSM 6.10";
+        case 0x0050: return "MPEG";
+        case 0x0055: return "MPEG layer 3";
+        case 0xFFFE: return "extensible";
+        default: break;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "format 0x%04X", tag);
+    return text;
+}
+
+std::string SubFormatName(const TFormat& f) {
+    if (UsualGuid(f)) return FormatName(ReadUInt16LE(f.SubFormat.data()));
+    const std::uint8_t* g = f.SubFormat.data();
+    char text[40];
+    std::snprintf(text, sizeof text, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", ReadUInt32LE(g),
+                  ReadUInt16LE(g + 4), ReadUInt16LE(g + 6), g[8], g[9], g[10], g[11], g[12], g[13], g[14], g[15]);
+    return text;
+}
+
+}  // namespace sondrel

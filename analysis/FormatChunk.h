@@ -1,0 +1,42 @@
+#pragma once
+// The fmt chunk's fields, from one bounded read of its body.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "analysis/ChunkReader.h"
+
+namespace sondrel {
+
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+
+struct TFormat {
+    std::uint64_t Size = 0;  // as declared
+    bool HasBasic = false;   // the 16 bytes every format has
+    std::uint16_t Tag = 0, Channels = 0, BlockAlign = 0, Bits = 0;
+    std::uint32_t SampleRate = 0, ByteRate = 0;
+    bool HasExtensionSize = false;
+    std::uint16_t ExtensionSize = 0;
+    bool HasExtensible = false;  // the 22 bytes after the extension size
+    std::uint16_t ValidBits = 0;
+    std::uint32_t ChannelMask = 0;
+    std::array<std::uint8_t, 16> SubFormat{};
+
+    // The format the samples are in: the sub-format's code when it is one of the usual
+    // GUIDs, else the tag.
+    std::uint16_t SampleFormat() const;
+    bool IsPcmOrFloat() const;
+    // The size its format needs: 16, or 40 for extensible.
+    std::uint64_t NeededSize() const { return Tag == kFormatExtensible ? 40 : 16; }
+};
+
+TFormat ReadFormat(TChunkBody& body, std::uint64_t size);
+
+// "PCM", "IEEE float", ... or "format 0x1234".
+std::string FormatName(std::uint16_t tag);
+// The sub-format by name, or as a GUID.
+std::string SubFormatName(const TFormat& format);
+
+}  // namespace sondrel

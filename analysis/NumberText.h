@@ -1,0 +1,11 @@
+#pragma once
+// Numbers as the chunk map's messages show them: grouped by thousands, for people.
+#include <cstdint>
+#include <string>
+
+namespace sondrel {
+
+std::string Grouped(std::uint64_t value);  // 1764000 -> "1,764,000"
+std::string ByteCount(std::uint64_t count);  // "1 byte", "1,200 bytes"
+
+}  // namespace sondrel

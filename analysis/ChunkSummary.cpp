@@ -151,7 +151,6 @@ TChunkSummary SummarizeData(const TChunkHeaderView& chunk, const TFormat* f) {
 
 TChunkSummary SummarizeChunk(const TChunkHeaderView& chunk, TChunkBody& body) {
     const TChunkId& id = chunk.Id;
-    if (chunk.Depth == 0 && chunk.IsList) return TBuilder().Text("form_type", IdBytes(chunk.ListType)).Part(IdBytes(chunk.ListType)).Take();
     if (chunk.IsList) return TBuilder().Part(IdBytes(chunk.ListType)).Take();
     if (IdIs(chunk.ParentType, "INFO")) return InfoText(body);
     if (IsPadding(id)) return TBuilder().Part("padding").Take();

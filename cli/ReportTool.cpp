@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "analysis/Report.h"
+#include "cli/ChunkReport.h"
 #include "cli/ReportJson.h"
 #include "Version.h"
 
@@ -10,7 +11,7 @@ namespace sondrel {
 
 namespace {
 
-constexpr const char* kUsage = "usage: sondrel-report [--json] [--check] FILE...";
+constexpr const char* kUsage = "usage: sondrel-report [--json] [--check] [--chunks] FILE...";
 
 constexpr const char* kHelp =
     "Shows what the header of each RIFF WAVE FILE says: twenty lines, ending with two\n"
@@ -18,7 +19,14 @@ constexpr const char* kHelp =
     "\n"
     "  --json     one JSON object per file per line; bytes 0x80-0xFF in strings are\n"
     "             written as U+0080-U+00FF (encode as ISO-8859-1 to get them back)\n"
-    "  --check    exit with status 1 when an analysed file fails a check\n"
+    "  --check    exit with status 1 when an analysed file fails a check (with\n"
+    "             --chunks, also when a finding is an error)\n"
+    "  --chunks   after the twenty lines, a blank line, the chunk map (offset, id,\n"
+    "             size, summary) and the findings: where the file's structure is\n"
+    "             at fault, or where the report's fixed reading and the chunks\n"
+    "             disagree (\"severity code at OFFSET: message\"); shown also when\n"
+    "             the twenty lines cannot be made. With --json: \"chunks\" and\n"
+    "             \"findings\" in each object\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "  --         treat every later argument as a FILE\n"
@@ -29,6 +37,7 @@ constexpr const char* kHelp =
 struct TOptions {
     bool Json = false;
     bool Check = false;
+    bool Chunks = false;
     std::vector<std::string> Files;
 };
 
@@ -47,30 +56,60 @@ private:
     void Report(const std::string& file) {
         try {
             Show(file, Analyze(file));
+        } catch (const EStreamError& error) {  // unreadable: no chunk map either
+            Fail(file, error.Reason(), {}, false);
+        } catch (const ENoDataChunk& error) {
+            Fail(file, error.Reason(), {true, -1}, true);
         } catch (const Exception& error) {
-            Fail(file, error.Reason());
+            Fail(file, error.Reason(), {}, true);
         } catch (const std::exception& error) {
-            Fail(file, error.what());
+            Fail(file, error.what(), {}, true);
         }
     }
 
     void Show(const std::string& file, const TAnalysis& analysis) {
         CheckFailed_ = CheckFailed_ || !analysis.Sizes.RiffSizeOK || !analysis.Sizes.DataSizeOK;
+        const TSearchHint hint{true, analysis.Info.DataLoc};
         if (Options_.Json) {
-            Out_ << AnalysisJson(file, analysis) << '\n';
+            Out_ << OpenObject(AnalysisJson(file, analysis));
+            EndFile(file, hint, true);
             return;
         }
-        // As head and tail do: a heading for each report when there are several, and a
-        // blank line between reports.
-        if (Options_.Files.size() > 1) Out_ << (Shown_ ? "\n" : "") << "==> " << file << " <==\n";
+        Heading(file);
         for (const std::string& line : analysis.Lines) Out_ << line << '\n';
+        if (Options_.Chunks) Out_ << '\n';
+        EndFile(file, hint, true);
+    }
+
+    // As head and tail do: a heading for each report when there are several, and a blank
+    // line between reports.
+    void Heading(const std::string& file) {
+        if (Options_.Files.size() > 1) Out_ << (Shown_ ? "\n" : "") << "==> " << file << " <==\n";
         Shown_ = true;
     }
 
-    void Fail(const std::string& file, const std::string& reason) {
+    // The chunk map after the report or its error; ends the file's JSON object.
+    void EndFile(const std::string& file, TSearchHint hint, bool readable) {
+        if (Options_.Chunks && readable) {
+            const TChunkReportOutcome outcome =
+                Options_.Json ? WriteChunkJson(file, hint, Out_) : WriteChunkMap(file, hint, Out_);
+            CheckFailed_ = CheckFailed_ || outcome.ErrorFinding;
+            if (outcome.Failed) {
+                Trouble_ = true;
+                Err_ << "sondrel-report: " << file << ": " << outcome.Failure << '\n';
+            }
+        }
+        if (Options_.Json) Out_ << "}\n";
+    }
+
+    // The error line; with --chunks the map still follows, since a broken file is when it
+    // is needed most.
+    void Fail(const std::string& file, const std::string& reason, TSearchHint hint, bool readable) {
         Trouble_ = true;
         Err_ << "sondrel-report: " << file << ": " << reason << '\n';
-        if (Options_.Json) Out_ << ErrorJson(file, reason) << '\n';
+        if (Options_.Json) Out_ << OpenObject(ErrorJson(file, reason));
+        if (Options_.Chunks && readable && !Options_.Json) Heading(file);
+        EndFile(file, hint, readable);
     }
 
     const TOptions& Options_;
@@ -95,6 +134,8 @@ int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::
             options.Json = true;
         } else if (arg == "--check") {
             options.Check = true;
+        } else if (arg == "--chunks") {
+            options.Chunks = true;
         } else if (arg == "--help") {
             out << kUsage << '\n' << kHelp;
             return kExitOK;

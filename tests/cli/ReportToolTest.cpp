@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "analysis/ChunkMap.h"
+#include "analysis/Report.h"
 #include "cli/JsonWriter.h"
 #include "cli/ReportTool.h"
 #include "tests/support/Fixtures.h"
@@ -85,7 +87,7 @@ TEST_F(ReportTool, ExitStatusTellsChecksAndFailuresApart) {
 TEST_F(ReportTool, UsageAndVersion) {
     EXPECT_EQ(RunTool({"--version"}).out, "sondrel-report 1.01\n");
     const TRun unknown = RunTool({"-x"});
-    EXPECT_EQ(unknown.err, "sondrel-report: unknown option '-x'\nusage: sondrel-report [--json] [--check] FILE...\n");
+    EXPECT_EQ(unknown.err, "sondrel-report: unknown option '-x'\nusage: sondrel-report [--json] [--check] [--chunks] FILE...\n");
     EXPECT_EQ(unknown.out, "");
     EXPECT_EQ(RunTool({"--help"}).out.rfind("usage: sondrel-report", 0), 0u);
     EXPECT_EQ(RunTool({NoData}).err, "sondrel-report: " + NoData +
@@ -110,6 +112,71 @@ TEST_F(ReportTool, JsonGivesOneObjectPerFile) {
     EXPECT_EQ(run.out.substr(0, expected.size()), expected);
     EXPECT_EQ(run.out.substr(expected.size()).rfind("{\"file\":" + JsonString(Missing) + ",\"error\":\"cannot open the file: ", 0), 0u)
         << run.out.substr(expected.size());
+}
+
+class ReportToolChunks : public ReportTool {
+protected:
+    // A LIST chunk after the data: the data check says NG, and the map says why.
+    std::string ListAfterData = Dir.Write("list-after-data.wav", TWavBytes()
+        .Id("RIFF").U32(4 + 24 + 12 + 20).Id("WAVE").Fmt(16)
+        .Id("data").U32(4).Fill(4)
+        .Id("LIST").U32(12).Id("INFO").Id("INAM").U32(0).Take());
+    // The data chunk at 12, so the search from 36 finds no "data": no twenty lines.
+    std::string DataAt12 = Dir.Write("data-at-12.wav", TWavBytes()
+        .Id("RIFF").U32(4 + 12 + 24).Id("WAVE").Id("data").U32(4).Fill(4).Fmt(16).Take());
+    std::string CutShort = Dir.Write("cut.wav", TWavBytes()
+        .Id("RIFF").U32(4 + 24 + 8 + 100).Id("WAVE").Fmt(16).Id("data").U32(100).Fill(10).Take());
+};
+
+TEST_F(ReportToolChunks, MapAndFindingsFollowTheTwentyLines) {
+    const TRun run = RunTool({"--chunks", ListAfterData});
+    EXPECT_EQ(run.status, 0);
+    const std::string after = run.out.substr(Lines(AnalyzeFile(ListAfterData)).size());
+    EXPECT_EQ(after, "\n" + Lines(ChunkMapText(MapChunks(ListAfterData))));
+    EXPECT_NE(after.find("\n    48    LIST       12  INFO\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("\ninfo    chunks-after-data at 48: "), std::string::npos) << after;
+    EXPECT_EQ(RunTool({"--chunks", Good}).out, kCanonicalText + "\n" + Lines(ChunkMapText(MapChunks(Good))));
+}
+
+TEST_F(ReportToolChunks, MapIsShownWhenTheReportCannotBeMade) {
+    const TRun run = RunTool({"--chunks", DataAt12, Missing});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "==> " + DataAt12 + " <==\n" + Lines(ChunkMapText(MapChunks(DataAt12))));
+    EXPECT_NE(run.out.find("warning data-not-searched at 12: "), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.rfind("sondrel-report: " + DataAt12 + ": no data chunk: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2);  // one line per file, as without --chunks
+
+    const TRun json = RunTool({"--json", "--chunks", DataAt12});
+    EXPECT_EQ(json.out.rfind("{\"file\":" + JsonString(DataAt12) + ",\"error\":\"no data chunk: ", 0), 0u) << json.out;
+    EXPECT_NE(json.out.find(",\"chunks\":[{\"id\":\"RIFF\",\"offset\":0,\"size\":40,\"end\":48,"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find(",\"findings\":[{\"code\":\"data-before-fmt\",\"severity\":\"warning\",\"offset\":12,"),
+              std::string::npos) << json.out;
+    EXPECT_EQ(json.out.substr(json.out.size() - 3), "]}\n");
+}
+
+TEST_F(ReportToolChunks, CheckFailsOnAnErrorFinding) {
+    struct {
+        std::vector<std::string> args;
+        int status;
+    } const cases[] = {
+        {{"--check", "--chunks", Good}, 0},
+        {{"--check", "--chunks", ListAfterData}, 1},  // the data check's NG; the finding is only info
+        {{"--chunks", CutShort}, 0},
+        {{"--check", CutShort}, 1},
+        {{"--check", "--chunks", "--json", CutShort}, 1},
+        {{"--check", "--chunks", DataAt12}, 2},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunTool(c.args);
+        EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.args) << "\n" << run.err;
+    }
+    // Both of the report's checks pass on a file with no channels; the walk's error fails it.
+    const std::string noChannels = Dir.Write("no-channels.wav", TWavBytes()
+        .Id("RIFF").U32(4 + 24 + 12).Id("WAVE")
+        .Id("fmt ").U32(16).U16(1).U16(0).U32(44100).U32(176400).U16(4).U16(16)
+        .Id("data").U32(4).Fill(4).Take());
+    EXPECT_EQ(RunTool({"--check", noChannels}).status, 0);
+    EXPECT_EQ(RunTool({"--check", "--chunks", Good, noChannels}).status, 1);
 }
 
 TEST(JsonString, EveryByteSurvivesAsValidUtf8) {

@@ -71,7 +71,9 @@ TChildArgs Child(const TLabelArgs& Args) {
 
 TFormWindow& FormOf(const TControl& Control) { return static_cast<TFormWindow&>(Control.ParentForm()->Window()); }
 
-// An edit box or a memo: narrow text in the ANSI code page, which the system converts.
+// An edit box or a memo: narrow text in the ANSI code page, shown through UTF-16. While it
+// shows what it was given, it hands back the very bytes given, so that a path names the
+// same file and a chunk id keeps its bytes even where the code page cannot read them.
 class TEditControl final : public TNativeControl, public backend::TTextWidget {
 public:
     TEditControl(TFormWindow& Form, const TEditArgs& Args) : TNativeControl(Form, Child(Args)) {
@@ -83,13 +85,17 @@ public:
     }
 
     std::string Text() const override {
-        const int length = ::GetWindowTextLengthA(Hwnd_);
-        std::string text(static_cast<std::size_t>(length) + 1, '\0');
-        const int copied = ::GetWindowTextA(Hwnd_, text.data(), length + 1);
+        const int length = ::GetWindowTextLengthW(Hwnd_);
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        const int copied = ::GetWindowTextW(Hwnd_, text.data(), length + 1);
         text.resize(static_cast<std::size_t>(copied));
-        return text;
+        return text == Shown_ ? Narrow_ : ToAnsi(text);
     }
-    void SetText(const std::string& Text) override { ::SetWindowTextA(Hwnd_, Text.c_str()); }
+    void SetText(const std::string& Text) override {
+        Narrow_ = Text;
+        Shown_ = ShownAnsi(Text);
+        ::SetWindowTextW(Hwnd_, Shown_.c_str());
+    }
 
 private:
     // A memo asks the dialog manager for every key. Tab and Escape it gives back, so that
@@ -105,6 +111,9 @@ private:
         }
         return result;
     }
+
+    std::string Narrow_;
+    std::wstring Shown_;
 };
 
 class TButtonControl final : public TNativeControl, public backend::TWidget {

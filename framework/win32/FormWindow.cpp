@@ -1,6 +1,7 @@
 #include "framework/win32/FormWindow.h"
 
 #include "core/Exceptions.h"
+#include "framework/win32/DropInHand.h"
 #include "framework/win32/NativeControl.h"
 #include "core/win32/SystemMessage.h"
 #include "framework/win32/TextConversion.h"
@@ -160,7 +161,10 @@ LRESULT TFormWindow::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
             message.Msg = kMsgDropFiles;
             message.WParam = WParam;
             message.LParam = LParam;
-            Application->Guard(&Form_, [&] { Form_.Dispatch(message); });
+            Application->Guard(&Form_, [&] {
+                TDropInHand held(reinterpret_cast<::HDROP>(WParam));
+                Form_.Dispatch(message);
+            });
             return message.Result;
         }
         case WM_CTLCOLORSTATIC: {  // the label, on the form's colour

@@ -1,8 +1,12 @@
-// The common open-file dialog, in its narrow form: the chosen path is narrow text.
+// The common open-file dialog. It is asked in UTF-16, and the chosen path becomes narrow
+// text here, where a name that the ANSI code page cannot hold exactly is refused: the
+// dialog's narrow form would hand over a '?' or a look-alike (é as e), another file's name.
 #include "framework/Backend.h"
 #include "framework/Dialogs.h"
 #include "core/Exceptions.h"
 #include "framework/win32/Handles.h"
+#include "framework/win32/NarrowName.h"
+#include "framework/win32/TextConversion.h"
 
 #include <commdlg.h>
 
@@ -29,12 +33,12 @@ constexpr std::size_t kFileBufferSize = 32768;
 }  // namespace
 
 bool ExecuteOpenDialog(const TOpenDialog& Dialog, TWindowHandle Owner, std::string& FileName) {
-    const std::string filter = FilterList(Dialog.Filter());
-    std::vector<char> file(kFileBufferSize, '\0');
+    const std::wstring filter = win32::FromAnsi(FilterList(Dialog.Filter()));
+    std::vector<wchar_t> file(kFileBufferSize, L'\0');
     // It opens on the file chosen last: the directory it is in, with its name filled in.
-    Dialog.FileName().copy(file.data(), file.size() - 1);
+    win32::FromAnsi(Dialog.FileName()).copy(file.data(), file.size() - 1);
 
-    OPENFILENAMEA ofn{};
+    OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = win32::Native(Owner);
     ofn.lpstrFilter = Dialog.Filter().empty() ? nullptr : filter.c_str();
@@ -42,8 +46,8 @@ bool ExecuteOpenDialog(const TOpenDialog& Dialog, TWindowHandle Owner, std::stri
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-    if (::GetOpenFileNameA(&ofn)) {
-        FileName = file.data();
+    if (::GetOpenFileNameW(&ofn)) {
+        FileName = win32::NarrowFileName(file.data());
         return true;
     }
     const DWORD error = ::CommDlgExtendedError();

@@ -104,6 +104,7 @@ def scaled(d, value):
 def startup(d, c, files, artifacts):
     if hasattr(d, "code_page_in_use"):
         c.equal("the program's ANSI code page (GetACP)", d.code_page_in_use(), d.code_page)
+        c.equal("the system's ANSI code page", d.system_code_page_in_use(), d.system_code_page)
     c.equal("the caption", d.caption(), "Sondrel v1.01")
     x, y, w, h = d.client_rect()
     size = (scaled(d, 327), scaled(d, 356))
@@ -297,13 +298,78 @@ def native_path(d, c, files, artifacts):
     c.check("a path beyond ASCII", False, "the program's narrow text holds none of the names")
 
 
+# Names beyond ASCII, each file of its own format, so that its report tells it from the
+# others; beside café.wav lies cafe.wav, the name a narrow call's best fit makes of it.
+NAMED_FILES = [("café.wav", 8000), ("音声テスト.wav", 11025), ("Ελληνικά.wav", 22050), ("🎵.wav", 16000)]
+
+
+def names(d, c, files, artifacts):
+    """Each file is chosen by drop and by browse: either its own report, or, where the
+    program's narrow text cannot hold its name, an error that names the real file; never the
+    report of another file."""
+    decoy = files.write(os.path.join("names", "cafe.wav"), wav())  # 44,100 Hz stereo
+    start = files.write(os.path.join("names", "start.wav"), wav(rate=32000, channels=1, data_bytes=3200))
+    start_path = d.narrow(d.native_path(start))
+    for name, rate in NAMED_FILES:
+        path = files.write(os.path.join("names", name), wav(rate=rate, channels=1, bits=8, data_bytes=rate))
+        native = d.native_path(path)
+        try:
+            narrow = d.narrow(native)
+        except UnicodeEncodeError:
+            narrow = None
+        for how in ("drop", "browse"):
+            # From a report that is neither this file's nor the decoy's.
+            d.drop([start])
+            before = d.wait_report(lambda r: b"32000(samplingrate)" in r, what="the starting report")
+            _wait(d.path_box, start_path)
+            if how == "drop":
+                d.drop([path])
+            else:
+                _browse_to(d, path)
+            what = f"{how} {name}"
+            if narrow is not None:
+                c.equal(f"{what}: the path box", _wait(d.path_box, narrow), narrow)
+                report = d.wait_report(lambda r: b"(samplingrate)" in r and r != before, what=f"{name}'s report")
+                c.check(f"{what}: its own report", f"\r\n{rate}(samplingrate)\r\n".encode() in report and
+                        b"\r\n1(channel suu)\r\n" in report, report.decode("latin-1"))
+                c.equal(f"{what}: no error box", d.error_box(), None)
+            else:
+                box = d.wait_error_box()
+                c.check(f"{what}: the error names the file and the code page",
+                        native in box.text and f"code page {d.code_page}" in box.text and
+                        "cannot be written in the system's code page" in box.text, box.text)
+                d.dismiss_error_box()
+                c.equal(f"{what}: the boxes keep what they showed", (d.path_box(), d.report_box()),
+                        (start_path, before))
+    c.check("the decoy was never analysed", os.path.exists(decoy))
+
+
+def unicode_clipboard(d, c, files, artifacts):
+    """Other programs read the copy as CF_UNICODETEXT: the report as the program's own code
+    page reads it, a byte it cannot read as U+FFFD; CF_TEXT beside it has the bytes."""
+    if not hasattr(d, "clipboard_unicode"):
+        return
+    path = files.write("odd id.wav", b"RI\xb1F" + wav()[4:])  # ± in 1252, ｱ in 932, no UTF-8
+    d.drop([path])
+    raw = b"RI\xb1F" + CANONICAL_REPORT[4:]
+    d.wait_report(lambda r: not r.startswith(b"RIFF") and b"1764036Byte" in r, what="the odd id's report")
+    d.click("Button2")
+    c.equal("the copy's CF_TEXT holds the bytes", _wait_clipboard(d, lambda b: b == raw), raw)
+    shown = raw.decode(d.encoding, "replace")
+    c.equal("the copy's CF_UNICODETEXT reads them in the program's code page, CR LF ended",
+            d.clipboard_unicode(), shown)
+    c.equal("the report box shows the same characters", d.report_box(),
+            shown.encode("utf-8") if d.encoding == "utf-8" else raw)
+
+
 def closing(d, c, files, artifacts):
     c.check("closing the window ends the program", d.closed_by_user())
 
 
 SCENARIOS = [
     ("startup", startup), ("browse", browse), ("drop", drop), ("too_long_drop", too_long_drop),
-    ("edits", edits), ("failures", failures), ("native_path", native_path), ("closing", closing),
+    ("edits", edits), ("failures", failures), ("native_path", native_path), ("names", names),
+    ("unicode_clipboard", unicode_clipboard), ("closing", closing),
 ]
 
 

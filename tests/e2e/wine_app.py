@@ -11,7 +11,11 @@ Commands (each in a display and a wineserver of its own, under --work):
   wine_app.py --work DIR template
   wine_app.py --work DIR [--template PREFIX] run PROGRAM.exe ARGS...
   wine_app.py --work DIR [--template PREFIX] scenarios --exe Sondrel.exe --helpers DIR
-              --xdnd-drop PATH --code-page 932|1252 [--artifacts DIR] [--only startup,...]
+              --xdnd-drop PATH --code-page 932|1252 [--utf8] [--artifacts DIR] [--only startup,...]
+
+--code-page is the system's ANSI code page (the locale's); --utf8 says that the program's
+manifest asks for the UTF-8 code page, so that its narrow text is UTF-8 (GetACP() 65001).
+The helpers have no such manifest: they read texts in UTF-16.
 """
 
 import argparse
@@ -121,15 +125,19 @@ def make_template(session, prefix, env):
 
 
 class WineApp(Driver):
-    def __init__(self, session, work_dir, xdnd_drop, exe, helpers, template, code_page, locale_dir, dpi=96):
+    def __init__(self, session, work_dir, xdnd_drop, exe, helpers, template, code_page, locale_dir, dpi=96,
+                 utf8=False):
         super().__init__(session, work_dir, xdnd_drop)
         self.dpi = dpi
         self.exe = exe
         self.helpers = helpers
         self.template = template
-        self.code_page = code_page
-        self.encoding = "cp932" if code_page == 932 else "cp1252"
-        self.label = f"wine cp{code_page}" + (f" {dpi} dpi" if dpi != 96 else "")
+        self.system_code_page = code_page
+        self.utf8 = utf8
+        # The program's own code page, which its narrow text is in.
+        self.code_page = 65001 if utf8 else code_page
+        self.encoding = "utf-8" if utf8 else "cp932" if code_page == 932 else "cp1252"
+        self.label = f"wine cp{code_page}" + (" utf-8" if utf8 else "") + (f" {dpi} dpi" if dpi != 96 else "")
         self.artifact_name = "windows"
         self.env = dict(session.env, **WINE_ENV, **locale_env(code_page, locale_dir))
         self.env["WINEPREFIX"] = os.path.join(work_dir, "prefix")
@@ -201,7 +209,14 @@ class WineApp(Driver):
         return json.loads(line[-1])
 
     def code_page_in_use(self):
-        """GetACP() as the program's prefix and locale give it."""
+        """GetACP() inside the program, as its prefix, locale and manifest give it."""
+        answer = self.helper("window_fonts", "Sondrel v1.01")
+        if "error" in answer:
+            raise SessionError("window_fonts: " + answer["error"])
+        return answer["acp"]
+
+    def system_code_page_in_use(self):
+        """GetACP() in a program without a manifest: the system's ANSI code page."""
         return self.helper("code_page")["acp"]
 
     def _window_info(self):
@@ -243,16 +258,23 @@ class WineApp(Driver):
         # manager's frame is a few pixels taller or shorter.
         return tuple(self._window_info()["window"])
 
+    def _box_bytes(self, control):
+        # A helper's narrow text is in its own code page; a UTF-8 program's is UTF-8.
+        if self.utf8:
+            return control["text"].encode("utf-8", "surrogatepass")
+        return bytes.fromhex(control["bytes"])
+
     def path_box(self):
-        return bytes.fromhex(self._named_controls(self._window_info())["Edit1"][1]["bytes"])
+        return self._box_bytes(self._named_controls(self._window_info())["Edit1"][1])
 
     def report_box(self):
-        return bytes.fromhex(self._named_controls(self._window_info())["Memo1"][1]["bytes"])
+        return self._box_bytes(self._named_controls(self._window_info())["Memo1"][1])
 
     def controls(self):
         out = {}
         for name, (_, c) in self._named_controls(self._window_info()).items():
-            text = c["text"] if c["class"].upper() != "EDIT" else bytes.fromhex(c["bytes"]).decode(self.encoding)
+            text = c["text"] if c["class"].upper() != "EDIT" or self.utf8 else \
+                bytes.fromhex(c["bytes"]).decode(self.encoding)
             out[name] = Control(name, text, tuple(c["rect"]))
         return out
 
@@ -327,21 +349,25 @@ class WineApp(Driver):
             self.press("Return")
         wait_for(lambda: self._dialog_raw() is None, 20, "the dialog to close")
 
-    def clipboard_bytes(self):
+    def _clipboard(self):
         answer = self.helper("clipboard_text")
         if "error" in answer:
             raise SessionError(answer["error"])
-        return None if answer["text"] is None else bytes.fromhex(answer["text"])
+        return answer
+
+    def clipboard_bytes(self):
+        text = self._clipboard()["text"]
+        return None if text is None else bytes.fromhex(text)
+
+    def clipboard_unicode(self):
+        """The clipboard's CF_UNICODETEXT, as every other program reads it (str), or None."""
+        return self._clipboard()["unicode"]
 
     def set_clipboard(self, text):
         super().set_clipboard(text)
         # Wine takes the X clipboard's new owner in a moment of its own: paste only once the
         # programs of the prefix see the new text.
-        try:
-            expected = self.narrow(text)
-        except UnicodeEncodeError:
-            return
-        wait_for(lambda: self.clipboard_bytes() == expected, 10, "Wine to see the new clipboard")
+        wait_for(lambda: self.clipboard_unicode() == text, 10, "Wine to see the new clipboard")
 
     def hold_file(self, path):
         """Another program of the prefix opens `path` without sharing and holds it until
@@ -382,6 +408,7 @@ def main():
     drive.add_argument("--xdnd-drop", required=True)
     drive.add_argument("--code-page", type=int, choices=sorted(LOCALES), required=True)
     drive.add_argument("--dpi", type=int, default=96, help="the screen's dots per inch in the prefix")
+    drive.add_argument("--utf8", action="store_true", help="the program's manifest asks for the UTF-8 code page")
     drive.add_argument("--artifacts")
     drive.add_argument("--only", help="comma-separated scenario names")
     args = parser.parse_args()
@@ -399,7 +426,7 @@ def main():
             return run_program(session, template, os.path.join(work, "prefix"), args.program)
         app = WineApp(session, os.path.join(work, "app"), os.path.abspath(args.xdnd_drop), os.path.abspath(args.exe),
                       os.path.abspath(args.helpers), template, args.code_page, os.path.join(work, "locales"),
-                      args.dpi)
+                      args.dpi, args.utf8)
         os.makedirs(app.work_dir, exist_ok=True)
         failed = scenarios.run(app, os.path.join(work, "files"), args.artifacts,
                                args.only.split(",") if args.only else None)

@@ -1,6 +1,7 @@
 // font_probe.dll: a hook that window_fonts.exe places on the main window's thread. A font
 // handle means nothing in another process, so the question is answered inside the
-// program's own: each window's font (face, charset, height), sent back by WM_COPYDATA.
+// program's own: each window's font (face, charset, height), sent back by WM_COPYDATA,
+// with the program's code page.
 #include "tests/e2e/winhelpers/Json.h"
 
 namespace {
@@ -20,7 +21,8 @@ void Answer(HWND form, HWND asker) {
         json += std::string(first ? "" : ", ") + FontOf(child);
         first = false;
     }
-    json += "]}";
+    // The program's own ANSI code page: its manifest may ask for UTF-8, which no helper has.
+    json += "], \"acp\": " + std::to_string(GetACP()) + "}";
     COPYDATASTRUCT data{1, static_cast<DWORD>(json.size()), json.data()};
     SendMessageW(asker, WM_COPYDATA, reinterpret_cast<WPARAM>(form), reinterpret_cast<LPARAM>(&data));
 }

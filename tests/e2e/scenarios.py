@@ -307,7 +307,7 @@ def names(d, c, files, artifacts):
     """Each file is chosen by drop and by browse: either its own report, or, where the
     program's narrow text cannot hold its name, an error that names the real file; never the
     report of another file."""
-    decoy = files.write(os.path.join("names", "cafe.wav"), wav())  # 44,100 Hz stereo
+    files.write(os.path.join("names", "cafe.wav"), wav())  # the decoy: 44,100 Hz stereo
     start = files.write(os.path.join("names", "start.wav"), wav(rate=32000, channels=1, data_bytes=3200))
     start_path = d.narrow(d.native_path(start))
     for name, rate in NAMED_FILES:
@@ -341,7 +341,6 @@ def names(d, c, files, artifacts):
                 d.dismiss_error_box()
                 c.equal(f"{what}: the boxes keep what they showed", (d.path_box(), d.report_box()),
                         (start_path, before))
-    c.check("the decoy was never analysed", os.path.exists(decoy))
 
 
 def unicode_clipboard(d, c, files, artifacts):

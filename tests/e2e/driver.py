@@ -18,7 +18,9 @@ Conventions, for every method:
 - Optional, where the platform has it (the scenarios look for them with hasattr):
   hold_file(path) makes another program hold `path` open without sharing, and
   release_files() lets go of every held file; code_page_in_use() returns the program's ANSI
-  code page and the attribute code_page the one asked for; the attribute dpi (default 96)
+  code page and the attribute code_page the one expected (65001 when its manifest asks for
+  UTF-8), system_code_page_in_use() and system_code_page the system's; clipboard_unicode()
+  returns the clipboard's Unicode text (str) as other programs read it; the attribute dpi (default 96)
   is the screen's dots per inch, by which the scenarios scale the 96-dpi layout.
 """
 

@@ -35,11 +35,13 @@ private:
     std::vector<TChunkNode*> Open_;
 };
 
-void AddLines(const TChunkMapLayout& layout, const TChunkNode& node, int depth, std::vector<std::string>& lines) {
-    for (std::string& line : layout.ChunkLines(depth, node.Offset, node.Id, node.Size,
-                                               MapSummary(node.Summary, node.OutsideRiff)))
-        lines.push_back(std::move(line));
-    for (const TChunkNode& child : node.Children) AddLines(layout, child, depth + 1, lines);
+void AddLines(const TChunkMapLayout& layout, const TChunkNode& node, int depth, std::string& scratch,
+              std::vector<std::string>& lines) {
+    scratch.clear();
+    layout.AppendChunk(scratch, depth, node.Offset, node.Id, node.Size, node.Summary, node.OutsideRiff);
+    for (std::size_t start = 0, end; (end = scratch.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.emplace_back(scratch, start, end - start);
+    for (const TChunkNode& child : node.Children) AddLines(layout, child, depth + 1, scratch, lines);
 }
 
 }  // namespace
@@ -83,7 +85,8 @@ std::vector<std::string> ChunkMapText(const TChunkMap& Map) {
     if (!Map.Chunks.empty()) {
         const TChunkMapLayout layout(Map.FileSize);
         lines.push_back(layout.Heading());
-        for (const TChunkNode& node : Map.Chunks) AddLines(layout, node, 0, lines);
+        std::string scratch;
+        for (const TChunkNode& node : Map.Chunks) AddLines(layout, node, 0, scratch, lines);
         lines.emplace_back();
     }
     if (Map.Findings.empty()) lines.push_back(NoFindingsLine());

@@ -19,6 +19,23 @@ std::string PadLeft(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+void AppendPadLeft(std::string& out, const std::string& text, std::size_t width) {
+    if (text.size() < width) out.append(width - text.size(), ' ');
+    out += text;
+}
+
+// Escapes only when a byte needs it: most ids and summaries are plain text.
+void AppendEscaped(std::string& out, std::string_view bytes) {
+    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x20 && b != 0x7F && b != '\\';
+    });
+    if (plain)
+        out.append(bytes);
+    else
+        out += EscapeForTerminal(bytes);
+}
+
 std::string PadRight(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
@@ -57,21 +74,40 @@ std::string TChunkMapLayout::Heading() const {
            "  summary";
 }
 
-std::vector<std::string> TChunkMapLayout::ChunkLines(int depth, std::uint64_t offset, std::string_view id,
-                                                     std::uint64_t size, std::string_view summary) const {
-    std::string idText = std::string(2 * static_cast<std::size_t>(std::max(depth, 0)), ' ') + EscapeForTerminal(id);
-    idText = idText.size() < kIdColumn ? PadRight(idText, kIdColumn) : idText + " ";
-    const std::string row = PadLeft(Grouped(offset), NumberWidth_) + "  " + idText + PadLeft(Grouped(size), NumberWidth_);
-    if (summary.empty()) return {row};
+void TChunkMapLayout::AppendChunk(std::string& out, int depth, std::uint64_t offset, std::string_view id,
+                                  std::uint64_t size, std::string_view summary, bool outsideRiff) const {
+    const std::size_t rowStart = out.size();
+    AppendPadLeft(out, Grouped(offset), NumberWidth_);
+    out.append(2 + 2 * static_cast<std::size_t>(std::max(depth, 0)), ' ');
+    AppendEscaped(out, id);
+    const std::size_t idEnd = rowStart + NumberWidth_ + 2 + kIdColumn;
+    out.append(out.size() < idEnd ? idEnd - out.size() : 1, ' ');
+    AppendPadLeft(out, Grouped(size), NumberWidth_);
+    if (summary.empty() && !outsideRiff) {
+        out += '\n';
+        return;
+    }
+    std::string text = EscapeForTerminal(summary);
+    if (outsideRiff) text += text.empty() ? "after the RIFF chunk's end" : "; after the RIFF chunk's end";
     const std::size_t column = 2 * NumberWidth_ + 2 + kIdColumn + 2;  // where summaries start
     const std::size_t room = kColumns > column ? std::max(kColumns - column, kMinSummary) : kMinSummary;
     // A long id or a deep list pushes the row's summary to the right.
-    const std::size_t overflow = row.size() + 2 > column ? row.size() + 2 - column : 0;
+    const std::size_t rowLength = out.size() - rowStart;
+    const std::size_t overflow = rowLength + 2 > column ? rowLength + 2 - column : 0;
     const std::size_t firstRoom = room > overflow + 8 ? room - overflow : 8;
-    std::vector<std::string> lines;
-    for (const std::string& piece : Wrap(EscapeForTerminal(summary), firstRoom, room))
-        lines.push_back(lines.empty() ? row + "  " + piece : std::string(column, ' ') + piece);
-    return lines;
+    out += "  ";
+    if (text.size() <= firstRoom) {  // the usual case, without the cost of wrapping
+        out += text;
+        out += '\n';
+        return;
+    }
+    bool first = true;
+    for (const std::string& piece : Wrap(text, firstRoom, room)) {
+        if (!first) out.append(column, ' ');
+        out += piece;
+        out += '\n';
+        first = false;
+    }
 }
 
 std::vector<std::string> FindingLines(const TFinding& finding) {
@@ -84,9 +120,5 @@ std::vector<std::string> FindingLines(const TFinding& finding) {
 
 std::string NoFindingsLine() { return "no findings: the chunks are in order"; }
 
-std::string MapSummary(std::string_view summary, bool outsideRiff) {
-    if (!outsideRiff) return std::string(summary);
-    return std::string(summary) + (summary.empty() ? "" : "; ") + "after the RIFF chunk's end";
-}
 
 }  // namespace sondrel

@@ -16,9 +16,10 @@ public:
     explicit TChunkMapLayout(std::uint64_t fileSize);
 
     std::string Heading() const;
-    // A chunk's row, and more lines when its summary does not fit beside it.
-    std::vector<std::string> ChunkLines(int depth, std::uint64_t offset, std::string_view id, std::uint64_t size,
-                                        std::string_view summary) const;
+    // Appends a chunk's row to out, and more lines when its summary does not fit beside it,
+    // each ended by '\n'. A chunk after the RIFF chunk's end is marked so in its summary.
+    void AppendChunk(std::string& out, int depth, std::uint64_t offset, std::string_view id, std::uint64_t size,
+                     std::string_view summary, bool outsideRiff) const;
 
 private:
     std::size_t NumberWidth_;
@@ -27,8 +28,5 @@ private:
 // "severity code at OFFSET: message", wrapped to 80 columns.
 std::vector<std::string> FindingLines(const TFinding& finding);
 std::string NoFindingsLine();
-
-// The summary text with the marks the map adds (a chunk after the RIFF chunk's end).
-std::string MapSummary(std::string_view summary, bool outsideRiff);
 
 }  // namespace sondrel

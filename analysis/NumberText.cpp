@@ -3,13 +3,16 @@
 namespace sondrel {
 
 std::string Grouped(std::uint64_t value) {
-    const std::string digits = std::to_string(value);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
+    char text[32];  // 20 digits and 6 commas at most
+    char* p = text + sizeof text;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0) *--p = ',';
+        *--p = static_cast<char>('0' + value % 10);
+        value /= 10;
+        ++digits;
+    } while (value > 0);
+    return std::string(p, text + sizeof text);
 }
 
 std::string ByteCount(std::uint64_t count) { return Grouped(count) + (count == 1 ? " byte" : " bytes"); }

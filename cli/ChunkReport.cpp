@@ -17,77 +17,89 @@ public:
     TTextSink(std::ostream& out, std::uint64_t fileSize) : Out_(out), Layout_(fileSize) {}
 
     void Chunk(const TChunkHeaderView& chunk, const TChunkSummary& summary) override {
-        if (!Started_) Out_ << Layout_.Heading() << '\n';
+        if (!Started_) Buffer_ += Layout_.Heading() + '\n';
         Started_ = true;
-        for (const std::string& line : Layout_.ChunkLines(chunk.Depth, chunk.Offset, IdBytes(chunk.Id), chunk.Size,
-                                                          MapSummary(summary.Text, chunk.OutsideRiff)))
-            Out_ << line << '\n';
+        Layout_.AppendChunk(Buffer_, chunk.Depth, chunk.Offset, IdBytes(chunk.Id), chunk.Size, summary.Text,
+                            chunk.OutsideRiff);
+        if (Buffer_.size() >= kFlushAt) Flush();
     }
 
     void Findings(const std::vector<TFinding>& findings) {
+        Flush();
         if (Started_) Out_ << '\n';
         if (findings.empty()) Out_ << NoFindingsLine() << '\n';
         for (const TFinding& finding : findings)
             for (const std::string& line : FindingLines(finding)) Out_ << line << '\n';
     }
 
+    // What was walked before a failure.
+    void Flush() {
+        Out_ << Buffer_;
+        Buffer_.clear();
+    }
+
 private:
+    static constexpr std::size_t kFlushAt = 64 * 1024;
     std::ostream& Out_;
     TChunkMapLayout Layout_;
+    std::string Buffer_;
     bool Started_ = false;
 };
 
 std::string Number(std::uint64_t value) { return std::to_string(value); }
 
+// Writes the chunks member by member into a buffer: a million chunks make a long line.
 class TJsonSink final : public TChunkSink {
 public:
-    explicit TJsonSink(std::ostream& out) : Out_(out) { Out_ << ",\"chunks\":["; }
+    explicit TJsonSink(std::ostream& out) : Out_(out) { Buffer_ += ",\"chunks\":["; }
 
     void Chunk(const TChunkHeaderView& chunk, const TChunkSummary& summary) override {
-        if (!First_.back()) Out_ << ',';
+        if (!First_.back()) Buffer_ += ',';
         First_.back() = false;
-        TJsonObject object;
-        object.Add("id", IdBytes(chunk.Id))
-            .AddRaw("offset", Number(chunk.Offset))
-            .AddRaw("size", Number(chunk.Size))
-            .AddRaw("end", Number(chunk.BodyEnd));
-        if (chunk.Size % 2 == 1) object.Add("pad_byte", chunk.PadByte);
-        if (chunk.OutsideRiff) object.Add("outside_riff", true);
-        if (!summary.Text.empty()) object.Add("summary", summary.Text);
+        Buffer_ += "{\"id\":";
+        Buffer_ += JsonString(IdBytes(chunk.Id));
+        Member("offset", Number(chunk.Offset));
+        Member("size", Number(chunk.Size));
+        Member("end", Number(chunk.BodyEnd));
+        if (chunk.Size % 2 == 1) Member("pad_byte", chunk.PadByte ? "true" : "false");
+        if (chunk.OutsideRiff) Member("outside_riff", "true");
+        if (!summary.Text.empty()) Member("summary", JsonString(summary.Text));
         for (const TSummaryField& field : summary.Fields) {
             switch (field.Kind) {
-                case TSummaryField::Number: object.AddRaw(field.Name, Number(field.Value)); break;
-                case TSummaryField::String: object.Add(field.Name, field.Text); break;
-                case TSummaryField::Decimal: object.AddRaw(field.Name, field.Text); break;
+                case TSummaryField::Number: Member(field.Name, Number(field.Value)); break;
+                case TSummaryField::String: Member(field.Name, JsonString(field.Text)); break;
+                case TSummaryField::Decimal: Member(field.Name, field.Text); break;
             }
         }
-        if (!chunk.IsList) {
-            Out_ << object.Text();
-            return;
+        if (chunk.IsList) {
+            Member("list_type", JsonString(IdBytes(chunk.ListType)));
+            Buffer_ += ",\"children\":[";
+            First_.push_back(true);
+        } else {
+            Buffer_ += '}';
         }
-        object.Add("list_type", IdBytes(chunk.ListType));
-        Out_ << OpenObject(object.Text()) << ",\"children\":[";
-        First_.push_back(true);
+        if (Buffer_.size() >= kFlushAt) Flush();
     }
 
     void ListEnd(const TChunkHeaderView&) override {
-        Out_ << "]}";
+        Buffer_ += "]}";
         First_.pop_back();
     }
 
     void Findings(const std::vector<TFinding>& findings) {
-        Out_ << "],\"findings\":[";
+        Buffer_ += "],\"findings\":[";
         for (std::size_t i = 0; i < findings.size(); ++i) {
             const TFinding& f = findings[i];
-            Out_ << (i ? "," : "")
-                 << TJsonObject()
-                        .Add("code", f.Code)
-                        .Add("severity", SeverityName(f.Severity))
-                        .AddRaw("offset", Number(f.Offset))
-                        .Add("message", f.Message)
-                        .Text();
+            if (i) Buffer_ += ',';
+            Buffer_ += TJsonObject()
+                           .Add("code", f.Code)
+                           .Add("severity", SeverityName(f.Severity))
+                           .AddRaw("offset", Number(f.Offset))
+                           .Add("message", f.Message)
+                           .Text();
         }
-        Out_ << ']';
+        Buffer_ += ']';
+        Flush();
     }
 
     // After a failure part-way: closes what is open, so the line is still one JSON object.
@@ -98,7 +110,21 @@ public:
     }
 
 private:
+    void Member(std::string_view name, std::string_view json) {
+        Buffer_ += ",\"";
+        Buffer_ += name;  // our own names: nothing to escape
+        Buffer_ += "\":";
+        Buffer_ += json;
+    }
+
+    void Flush() {
+        Out_ << Buffer_;
+        Buffer_.clear();
+    }
+
+    static constexpr std::size_t kFlushAt = 64 * 1024;
     std::ostream& Out_;
+    std::string Buffer_;
     std::vector<bool> First_{true};  // per open array: nothing written in it yet
 };
 
@@ -124,6 +150,8 @@ TChunkReportOutcome Walk(const std::string& path, TSearchHint hint, std::ostream
             if (!sink) sink.emplace(out);
             sink->Abort(outcome.Failure);
         }
+    } else if (outcome.Failed && sink) {
+        sink->Flush();
     }
     return outcome;
 }

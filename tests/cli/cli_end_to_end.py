@@ -2,6 +2,7 @@
 """sondrel-report as scripts run it: its output, its JSON and its exit statuses."""
 import json
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -48,6 +49,48 @@ with tempfile.TemporaryDirectory() as tmp:
     check("checks are booleans", first["RiffSizeOK"] is True and first["DataSizeOK"] is True)
     check("error object", second["file"].encode("latin-1") == missing and "cannot open" in second["error"])
     check("one stderr line", err.count(b"\n") == 1 and err.startswith(b"sondrel-report: " + missing + b": "))
+
+    # --chunks: a LIST after the data, whose text would move the cursor if printed raw.
+    def chunk(cid, body):
+        return cid + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
+
+    fmt = chunk(b"fmt ", struct.pack("<HHIIHH", 1, 2, 44100, 176400, 4, 16))
+    info = chunk(b"LIST", b"INFO" + chunk(b"INAM", b"Take \x1b[2J one\0"))
+    body = b"WAVE" + fmt + chunk(b"data", b"\0" * 400) + info
+    list_after = os.path.join(os.fsencode(tmp), b"list-after-data.wav")
+    with open(list_after, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+    status, out, err = run("--chunks", list_after)
+    lines = out.decode("latin-1").split("\n")
+    check("chunks: exit 0, report unchanged", status == 0 and lines[19] == "filesize-headersize = data ? NG")
+    check("chunks: blank line, then the map", lines[20] == "" and lines[21].split() == ["offset", "id", "size", "summary"])
+    check("chunks: nested INFO tag, escaped", any(l.split()[:2] == ["456", "INAM"] and "\\x1B[2J" in l for l in lines))
+    check("chunks: the NG explained", any(l.startswith("info    chunks-after-data at 444: ") for l in lines))
+    check("chunks: no raw escape byte", b"\x1b" not in out)
+    check("chunks: 80 columns", all(len(l) <= 80 for l in lines))
+
+    status, out, _ = run("--json", "--chunks", list_after)
+    row = json.loads(out.decode("utf-8"))
+    riff = row["chunks"][0]
+    check("json chunks: the RIFF chunk holds the rest",
+          riff["id"] == "RIFF" and riff["list_type"] == "WAVE" and [c["id"] for c in riff["children"]] == ["fmt ", "data", "LIST"])
+    check("json chunks: summary fields by name", riff["children"][0]["sample_rate"] == 44100 and riff["children"][1]["frames"] == 100)
+    inam = riff["children"][2]["children"][0]
+    check("json chunks: INFO text as bytes", inam["text"].encode("latin-1") == b"Take \x1b[2J one")
+    check("json findings", [(f["code"], f["severity"], f["offset"]) for f in row["findings"]] == [("chunks-after-data", "info", 444)])
+
+    # The data chunk at 12: no twenty lines, but the map and the findings all the same.
+    body = b"WAVE" + chunk(b"data", b"\0" * 4) + fmt
+    data_at_12 = os.path.join(os.fsencode(tmp), b"data-at-12.wav")
+    with open(data_at_12, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+    status, out, err = run("--json", "--check", "--chunks", data_at_12)
+    row = json.loads(out.decode("utf-8"))
+    check("json error with chunks: exit 2, one stderr line", status == 2 and err.count(b"\n") == 1)
+    check("json error with chunks", "no data chunk" in row["error"] and row["chunks"][0]["children"][0]["offset"] == 12
+          and "data-not-searched" in [f["code"] for f in row["findings"]])
+    status, out, _ = run("--chunks", data_at_12)
+    check("plain error with chunks", status == 2 and out.startswith(b"offset") and b"warning data-not-searched at 12: " in out)
 
     status, out, _ = run("--version")
     check("version", status == 0 and b"1.01" in out)

@@ -15,14 +15,14 @@ constexpr std::size_t kWindow = 64 * 1024;
 
 TChunkReader::TChunkReader(TStream& stream)
     : Stream_(stream), FileSize_(static_cast<std::uint64_t>(std::max<std::int64_t>(stream.Size(), 0))),
-      Window_(kWindow) {}
+      Window_(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, FileSize_))) {}
 
 std::size_t TChunkReader::ReadAt(std::uint64_t offset, std::uint8_t* dest, std::size_t count) {
     if (offset >= FileSize_) return 0;
     count = static_cast<std::size_t>(std::min<std::uint64_t>(count, FileSize_ - offset));
     const bool inWindow = offset >= WindowStart_ && offset + count <= WindowStart_ + WindowLength_;
     if (!inWindow) {
-        if (count > kWindow) {  // a large read goes past the window
+        if (count > Window_.size()) {  // a large read goes past the window
             Stream_.Seek(static_cast<std::int64_t>(offset));
             std::size_t got = 0;
             while (got < count) {
@@ -34,7 +34,7 @@ std::size_t TChunkReader::ReadAt(std::uint64_t offset, std::uint8_t* dest, std::
             return got;
         }
         Stream_.Seek(static_cast<std::int64_t>(offset));
-        const auto want = static_cast<std::int32_t>(std::min<std::uint64_t>(kWindow, FileSize_ - offset));
+        const auto want = static_cast<std::int32_t>(std::min<std::uint64_t>(Window_.size(), FileSize_ - offset));
         std::size_t got = 0;
         while (got < static_cast<std::size_t>(want)) {
             const std::int32_t n = Stream_.Read(Window_.data() + got, want - static_cast<std::int32_t>(got));

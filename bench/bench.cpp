@@ -99,13 +99,14 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     const std::string noData = dir + "/nodata-1g.wav", dat = dir + "/dat-1g.bin", d = dir + "/d-1g.bin",
                       ta = dir + "/ta-1g.bin", small = dir + "/nodata-1k.wav",
-                      big = dir + "/data-after-512m-chunk.wav";
+                      big = dir + "/data-after-512m-chunk.wav", million = dir + "/million-empty-chunks.wav";
     Make(wavgen, {"nodata", "1G"}, noData);
     Make(wavgen, {"repeat", "dat", "1G"}, dat);
     Make(wavgen, {"repeat", "d", "1G"}, d);
     Make(wavgen, {"repeat", "ta", "1G"}, ta);
     Make(wavgen, {"nodata", "1K"}, small);
     Make(wavgen, {"bigchunk", "512M"}, big);
+    Make(wavgen, {"chunks", "1000000"}, million);
 
     constexpr int kRounds = 11;
     std::printf("%-44s %10s %10s %8s\n", "file (sondrel-report vs cat, warm)", "sondrel", "cat", "ratio");
@@ -123,6 +124,21 @@ int main(int argc, char** argv) {
     std::printf("\npeak resident memory of sondrel-report: 1 KiB file %ld KiB, 1 GiB file %ld KiB, "
                 "difference %ld KiB\n",
                 small1k.peakA, large1g.peakA, large1g.peakA - small1k.peakA);
+
+    // The chunk map: its time grows with the number of chunks, its memory does not.
+    std::printf("\n%-44s %10s %10s %8s\n", "a million empty chunks (8 MiB), warm", "this", "cat", "ratio");
+    for (const auto& [name, args] : {std::pair{"sondrel-report", std::vector<std::string>{report, million}},
+                                     std::pair{"sondrel-report --chunks", std::vector<std::string>{report, "--chunks", million}},
+                                     std::pair{"sondrel-report --json --chunks",
+                                               std::vector<std::string>{report, "--json", "--chunks", million}}}) {
+        const TPair p = Compare(args, {cat, million}, 5);
+        std::printf("%-44s %8.1fms %8.1fms %8.1f\n", name, p.a * 1e3, p.b * 1e3, p.ratio);
+    }
+    const TPair chunksSmall = Compare({report, "--chunks", canonical}, {cat, canonical}, 5);
+    const TPair chunksMillion = Compare({report, "--chunks", million}, {cat, million}, 3);
+    std::printf("peak resident memory of sondrel-report --chunks: canonical file %ld KiB, a million chunks %ld KiB, "
+                "difference %ld KiB\n",
+                chunksSmall.peakA, chunksMillion.peakA, chunksMillion.peakA - chunksSmall.peakA);
 
     const TPair whole = Compare({report, canonical}, {"/bin/true"}, 21);
     std::printf("whole process, sondrel-report on the canonical file: %.2f ms (median of 21; /bin/true: %.2f ms)\n",

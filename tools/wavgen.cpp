@@ -3,6 +3,7 @@
 //   wavgen nodata SIZE OUT         a RIFF/fmt header, then noise in which "data" never occurs
 //   wavgen repeat TEXT SIZE OUT    TEXT repeated to SIZE bytes ("dat", "d", "ta": no "data" anywhere)
 //   wavgen bigchunk SIZE OUT       a canonical header whose data chunk follows a SIZE-byte chunk
+//   wavgen chunks COUNT OUT        a canonical header, COUNT empty JUNK chunks, then 4 bytes of data
 // SIZE takes a K, M or G suffix (powers of 1024).
 #include <cmath>
 #include <cstdint>
@@ -147,6 +148,27 @@ void BigChunk(std::uint64_t chunkSize, const char* out) {
     Stream(w, kDataSize, [](std::uint8_t* p, std::size_t n) { std::memset(p, 0, n); });
 }
 
+void EmptyChunks(std::uint64_t count, const char* out) {
+    constexpr std::uint32_t kDataSize = 4;
+    Writer w(out);
+    w.Write(Header(static_cast<std::uint32_t>(36 + 8 * count + 8 + kDataSize)));
+    Bytes junk;
+    PutId(junk, "JUNK");
+    Put32(junk, 0);
+    Bytes block;
+    for (int i = 0; i < 4096; ++i) block.insert(block.end(), junk.begin(), junk.end());
+    for (std::uint64_t left = count; left > 0;) {
+        const std::uint64_t n = left < 4096 ? left : 4096;
+        w.Write(block.data(), static_cast<std::size_t>(n * junk.size()));
+        left -= n;
+    }
+    Bytes data;
+    PutId(data, "data");
+    Put32(data, kDataSize);
+    Put32(data, 0);
+    w.Write(data);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,8 +181,11 @@ int main(int argc, char** argv) {
         Repeat(argv[2], ParseSize(argv[3]), argv[4]);
     } else if (mode == "bigchunk" && argc == 4) {
         BigChunk(ParseSize(argv[2]), argv[3]);
+    } else if (mode == "chunks" && argc == 4) {
+        EmptyChunks(ParseSize(argv[2]), argv[3]);
     } else {
-        std::fprintf(stderr, "usage: wavgen canonical OUT | nodata SIZE OUT | repeat TEXT SIZE OUT | bigchunk SIZE OUT\n");
+        std::fprintf(stderr, "usage: wavgen canonical OUT | nodata SIZE OUT | repeat TEXT SIZE OUT | bigchunk SIZE OUT | "
+                             "chunks COUNT OUT\n");
         return 2;
     }
     return 0;

@@ -44,6 +44,7 @@ inline constexpr TFindingKind FmtNotAt12{"fmt-not-at-12", TSeverity::Warning};
 inline constexpr TFindingKind SearchHitElsewhere{"search-hit-elsewhere", TSeverity::Warning};
 inline constexpr TFindingKind DataNotSearched{"data-not-searched", TSeverity::Warning};
 inline constexpr TFindingKind ChunksAfterData{"chunks-after-data", TSeverity::Info};
+inline constexpr TFindingKind DataPadByte{"data-pad-byte", TSeverity::Info};
 // The list itself.
 inline constexpr TFindingKind MoreFindings{"more-findings", TSeverity::Info};
 

@@ -45,6 +45,7 @@ void TWaveChecks::Chunk(const TChunkHeaderView& chunk) {
         DataOffset_ = chunk.Offset;
         DataSize_ = chunk.Size;
         DataEnd_ = chunk.BodyEnd + (chunk.PadByte ? 1 : 0);
+        DataPad_ = chunk.PadByte;
         DataBeforeFmt_ = !FmtOffset_;
     }
 }
@@ -149,6 +150,11 @@ void TWaveChecks::Finish(const TWalkResult& walk) {
                        " as bytes after the data and says NG";
         if (!Findings_.HasError()) message += "; the file itself is sound";
         Findings_.Add(finding::ChunksAfterData, AfterDataFirst_, message);
+    } else if (DataPad_ && SearchHit_ && *SearchHit_ == *DataOffset_) {
+        Findings_.Add(finding::DataPadByte, DataEnd_ - 1,
+                      std::string("the data size is odd, so a pad byte follows the data: the report's data check "
+                                  "counts it as a byte after the data and says NG") +
+                          (Findings_.HasError() ? "" : "; the file itself is sound"));
     }
 }
 

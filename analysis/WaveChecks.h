@@ -45,7 +45,7 @@ private:
     std::optional<std::uint64_t> FmtOffset_, DataOffset_;
     TFormat Format_;
     std::uint64_t DataSize_ = 0, DataEnd_ = 0;
-    bool DataBeforeFmt_ = false, Fact_ = false;
+    bool DataBeforeFmt_ = false, DataPad_ = false, Fact_ = false;
     std::uint64_t AfterDataCount_ = 0, AfterDataFirst_ = 0;
     std::string AfterDataNames_;
     std::uint64_t FirstOnce_[16] = {};  // the first offset + 1 of each once-only id

@@ -121,6 +121,7 @@ TEST(ChunkMap, EachFaultGivesItsCodeSeverityAndOffset) {
         {"fmt-not-at-12", S::Warning, 20, Riff(Join({Chunk("JUNK", {}), Pcm(), Data(4)}))},
         {"search-hit-elsewhere", S::Warning, 56, ListChunkHoldingDataText()},
         {"chunks-after-data", S::Info, 48, Riff(Join({Pcm(), Data(4), InfoList()}))},
+        {"data-pad-byte", S::Info, 47, Riff(Join({Fmt(1, 1, 8000, 8000, 1, 8), Data(3)}))},
         {"more-findings", S::Info, 48 + 8 * 100, ManyOddIds(105)},
     };
     for (const auto& c : cases) {

@@ -175,6 +175,14 @@ TEST(ChunkMap, Rf64SizesComeFromDs64) {
     EXPECT_EQ(Codes(map), "riff-size-larger@4 fmt-not-at-12@48 chunk-truncated@72 ");
 }
 
+TEST(ChunkMap, FixturesForTheWalkAreSound) {
+    EXPECT_EQ(Codes(Map(Rf64WithDs64())), "fmt-not-at-12@48 ");  // the report reads ds64 there
+    const TChunkMap nested = Map(NestedListsAfterData());
+    EXPECT_EQ(Codes(nested), "chunks-after-data@48 ");
+    EXPECT_EQ(ChunkMapText(nested).at(6), "    68      INAM      5  \"Song\"");
+    EXPECT_EQ(ChunkMapText(nested).at(7), "    82      LIST     16  adtl");
+}
+
 TEST(ChunkMap, PadBytesAreSteppedOverAndTheirAbsenceNoticed) {
     const TChunkMap padded = Map(Riff(Join({Pcm(), Chunk("abcd", {1, 2, 3}), Data(4)})));
     EXPECT_TRUE(padded.Findings.empty()) << Codes(padded);

@@ -56,6 +56,24 @@ Bytes DataHeaderCutAfterTwoSizeBytes() {
     return TWavBytes().Id("RIFF").U32(42).Id("WAVE").Fmt(16).Id("data").U16(0x1234);
 }
 
+Bytes Rf64WithDs64() {
+    return TWavBytes()
+        .Id("RF64").U32(0xFFFFFFFF).Id("WAVE")
+        .Id("ds64").U32(28).U32(4 + 36 + 24 + 12).U32(0).U32(4).U32(0).U32(1).U32(0).U32(0)
+        .Fmt(16, 8000, 1, 8)
+        .Id("data").U32(0xFFFFFFFF).Fill(4, 0x80);
+}
+
+Bytes NestedListsAfterData() {
+    return TWavBytes()
+        .Id("RIFF").U32(4 + 24 + 12 + 8 + 50).Id("WAVE").Fmt(16)
+        .Id("data").U32(4).Fill(4)
+        .Id("JUNK").U32(0)
+        .Id("LIST").U32(42).Id("INFO")
+        .Id("INAM").U32(5).Id("Song").Fill(2)  // 5 bytes and the pad byte
+        .Id("LIST").U32(16).Id("adtl").Id("labl").U32(4).U32(1);
+}
+
 std::vector<std::pair<std::string, Bytes>> AllFixtures() {
     return {
         {"canonical.wav", CanonicalWav()},
@@ -66,6 +84,8 @@ std::vector<std::pair<std::string, Bytes>> AllFixtures() {
         {"fmt14-data-at-34.wav", Fmt14WithDataAt34()},
         {"not-riff-data-at-100.wav", NotRiffWithDataAt100()},
         {"data-header-cut-after-two-size-bytes.wav", DataHeaderCutAfterTwoSizeBytes()},
+        {"rf64-with-ds64.wav", Rf64WithDs64()},
+        {"nested-lists-after-data.wav", NestedListsAfterData()},
     };
 }
 

@@ -21,6 +21,8 @@ Bytes ListChunkHoldingDataText(); // LIST chunk whose text contains "data"
 Bytes Fmt14WithDataAt34();        // format chunk that declares 14 bytes; "data" only at 34
 Bytes NotRiffWithDataAt100();     // 36 bytes of text, then "data" at offset 100
 Bytes DataHeaderCutAfterTwoSizeBytes();
+Bytes Rf64WithDs64();             // RF64: every size in ds64, 0xFFFFFFFF in the headers
+Bytes NestedListsAfterData();     // LIST/INFO holding a LIST/adtl after the data; an odd chunk's pad
 
 // Every fixture above, with a file name.
 std::vector<std::pair<std::string, Bytes>> AllFixtures();

@@ -18,7 +18,7 @@ TChunkReader::TChunkReader(TStream& stream)
       Window_(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, FileSize_))) {}
 
 std::size_t TChunkReader::ReadAt(std::uint64_t offset, std::uint8_t* dest, std::size_t count) {
-    if (offset >= FileSize_) return 0;
+    if (offset >= FileSize_ || count == 0) return 0;  // nothing to copy, and dest may be null
     count = static_cast<std::size_t>(std::min<std::uint64_t>(count, FileSize_ - offset));
     const bool inWindow = offset >= WindowStart_ && offset + count <= WindowStart_ + WindowLength_;
     if (!inWindow) {

@@ -35,6 +35,16 @@ void AddStyleSheet(const std::string& css) {
     g_object_unref(provider);  // the screen keeps it
 }
 
+// Which colours the theme of Widget's screen asks for.
+TSystemColors ThemeColors(GtkWidget* widget) {
+    GtkStyleContext* style = gtk_widget_get_style_context(widget);
+    GdkRGBA text{0, 0, 0, 1}, window{1, 1, 1, 1};
+    if (!gtk_style_context_lookup_color(style, "theme_text_color", &text) ||
+        !gtk_style_context_lookup_color(style, "theme_bg_color", &window))
+        return TSystemColors::Windows;  // a theme that names no colours draws as Windows does
+    return SystemColorsFor(text, window);
+}
+
 }  // namespace
 
 extern "C" {
@@ -62,7 +72,7 @@ TGtkFormWindow::TGtkFormWindow(TForm& Form)
     const std::string name = Form.Name().empty() ? "SondrelForm" : Form.Name();
     gtk_widget_set_name(toplevel, name.c_str());
     SetAccessibleId(toplevel, name);
-    AddStyleSheet(FormStyleSheet(name, Form.Font(), Form.Color(), Scale_));
+    AddStyleSheet(FormStyleSheet(name, Form.Font(), Form.Color(), Scale_, ThemeColors(toplevel)));
 
     GtkWindow* window = GTK_WINDOW(toplevel);
     gtk_window_set_title(window, Form.Caption().c_str());

@@ -193,6 +193,15 @@ LRESULT TFormWindow::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
                 if (target) ::SetFocus(target);
             }
             return 0;
+        case WM_SYSCOLORCHANGE:
+            // The colour scheme changed (the display settings, a high-contrast theme): the
+            // form and its label take the new colours, the controls hear of it as the
+            // system's own dialogs do, and everything is drawn again.
+            ReadColors();
+            for (::HWND child = ::GetWindow(Hwnd_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                ::SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+            ::RedrawWindow(Hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            return 0;
         case WM_DESTROY:
             if (Application->MainForm() == &Form_) ::PostQuitMessage(0);
             return 0;

@@ -1,6 +1,7 @@
 #include "framework/Forms.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -154,10 +155,21 @@ TApplication::TApplication() : TComponent(nullptr) {}
 void TApplication::Initialize() { backend::InitializeApplication(); }
 
 void TApplication::Run() {
-    // A main form whose creation failed has no window; its failure was shown already.
-    if (!MainForm_ || !MainForm_->Handle()) return;
+    // A start that failed was shown already; nothing half made is shown after it.
+    if (ExitCode_ != 0 || !MainForm_ || !MainForm_->Handle()) {
+        ExitCode_ = 1;
+        return;
+    }
+    Running_ = true;
     MainForm_->Show();
     backend::RunMessageLoop(*MainForm_);
+    Running_ = false;
+}
+
+void TApplication::CreateFormFailed(std::exception_ptr Failure) {
+    if (Running_) std::rethrow_exception(Failure);
+    ExitCode_ = 1;
+    HandleException(this, Failure);
 }
 
 void TApplication::HandleException(TObject*, std::exception_ptr Failure) noexcept {
@@ -174,7 +186,11 @@ void TApplication::HandleException(TObject*, std::exception_ptr Failure) noexcep
     try {
         ShowException(message);
     } catch (...) {
-        // Nothing is left to tell the user with.
+        // No box: the one place left is stderr, which a console or a log may hold (a
+        // Windows program started without one has none, and the line goes nowhere).
+        if (!Title_.empty()) std::fprintf(stderr, "%s: ", Title_.c_str());
+        std::fprintf(stderr, "%s\n", message.c_str());
+        std::fflush(stderr);
     }
 }
 

@@ -97,18 +97,31 @@ public:
     void SetTitle(const std::string& Title) { Title_ = Title; }
 
     // Makes a form of type T, assigns it to Reference before the form's own creation runs,
-    // then creates it. The first form made is the main form.
+    // then creates it. The first form made is the main form. A form whose creation fails is
+    // destroyed with whatever of its window was made, and Reference becomes null. Before
+    // Run, the failure is shown like any other and the start has failed: Run shows nothing
+    // and ExitCode says so. Once Run has begun, the failure goes on to the caller.
     template <typename T>
     void CreateForm(T*& Reference) {
-        T* form = new T(this);
-        Reference = form;
-        if (!MainForm_) MainForm_ = form;
-        Guard(form, [form] { form->Create(); });
+        T* form = nullptr;
+        try {
+            form = new T(this);
+            Reference = form;
+            if (!MainForm_) MainForm_ = form;
+            form->Create();
+        } catch (...) {
+            Reference = nullptr;
+            delete form;
+            CreateFormFailed(std::current_exception());
+        }
     }
     TForm* MainForm() const { return MainForm_; }
 
-    // Shows the main form and runs the message loop until the main form is closed.
+    // Shows the main form and runs the message loop until the main form is closed. Returns
+    // at once, showing nothing, when the start failed or there is no main form.
     void Run();
+    // What the program's main returns: 0, or 1 when it could not start.
+    int ExitCode() const { return ExitCode_; }
 
     // Runs Action; an exception that leaves it goes to HandleException. Backends run every
     // event they forward through this, so no exception crosses into the window system.
@@ -122,14 +135,19 @@ public:
     }
 
     // The top-level handler: the standard error box, with the failure's message as its
-    // text, the title as its caption, an error icon and one OK button.
+    // text, the title as its caption, an error icon and one OK button. When no box can be
+    // shown, the message goes to stderr, so that it is not lost.
     void HandleException(TObject* Sender, std::exception_ptr Failure) noexcept;
     void ShowException(const std::string& Message);
 
 private:
     friend class TForm;  // a main form that is destroyed is forgotten
+    void CreateFormFailed(std::exception_ptr Failure);
+
     std::string Title_;
     TForm* MainForm_ = nullptr;
+    bool Running_ = false;
+    int ExitCode_ = 0;
 };
 
 extern TApplication* Application;

@@ -8,5 +8,5 @@ int main() {
     Application->SetTitle("Sondrel");
     Application->CreateForm(Form1);
     Application->Run();
-    return 0;
+    return Application->ExitCode();
 }

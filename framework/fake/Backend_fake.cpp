@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "core/Exceptions.h"
 #include "framework/Backend.h"
 #include "framework/Clipboard.h"
 #include "framework/Dialogs.h"
@@ -23,7 +24,12 @@ struct TState {
     std::optional<std::string> Clipboard;
     bool FailNextCopy = false;
     std::vector<fake::TErrorBox> ErrorBoxes;
+    bool FailNextErrorBox = false;
+    int WindowsShown = 0;
 };
+
+// Counted apart from the state that Reset forgets: a window outlives a test only by a fault.
+int WindowsAlive = 0;
 
 TState& State() {
     static TState state;
@@ -32,9 +38,13 @@ TState& State() {
 
 class TFakeWindow final : public backend::TFormWindow {
 public:
-    explicit TFakeWindow(TForm& form) : Handle_{&form} {}
+    explicit TFakeWindow(TForm& form) : Handle_{&form} { ++WindowsAlive; }
+    ~TFakeWindow() override { --WindowsAlive; }
     TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(const_cast<TFakeWindowHandle*>(&Handle_)); }
-    void Show() override { Handle_.Shown = true; }
+    void Show() override {
+        Handle_.Shown = true;
+        ++State().WindowsShown;
+    }
 
 private:
     TFakeWindowHandle Handle_;
@@ -63,6 +73,10 @@ void InitializeApplication() {}
 void RunMessageLoop(TForm&) {}
 
 void ShowErrorBox(TWindowHandle, const std::string& Title, const std::string& Message) {
+    if (State().FailNextErrorBox) {
+        State().FailNextErrorBox = false;
+        throw Exception("cannot show the error box: no desktop");
+    }
     State().ErrorBoxes.push_back({Title, Message});
 }
 
@@ -93,6 +107,9 @@ const std::vector<TDialogCall>& DialogCalls() { return State().DialogCalls; }
 const std::optional<std::string>& ClipboardText() { return State().Clipboard; }
 void FailNextCopy() { State().FailNextCopy = true; }
 const std::vector<TErrorBox>& ErrorBoxes() { return State().ErrorBoxes; }
+void FailNextErrorBox() { State().FailNextErrorBox = true; }
+int WindowsAlive() { return sondrel::WindowsAlive; }
+int WindowsShown() { return State().WindowsShown; }
 
 void Press(TButton& Button) {
     Application->Guard(&Button, [&Button] { Button.Click(); });

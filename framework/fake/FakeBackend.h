@@ -31,6 +31,12 @@ const std::optional<std::string>& ClipboardText();
 void FailNextCopy();
 
 const std::vector<TErrorBox>& ErrorBoxes();
+// The next error box cannot be shown, as when there is no desktop to show it on.
+void FailNextErrorBox();
+
+// How many form windows exist now, and how many were ever shown.
+int WindowsAlive();
+int WindowsShown();
 
 // As the window system would: a press of the button, a drop of files on the form.
 void Press(TButton& Button);

@@ -6,27 +6,11 @@
 #include "framework/gtk/Drops.h"
 #include "framework/gtk/GtkForm.h"
 #include "framework/gtk/ShownText.h"
+#include "framework/gtk/WidgetRef.h"
 
 namespace sondrel::gtk {
 
 namespace {
-
-// Holds its own reference to a widget, so that the wrapper may outlive the window that GTK
-// destroys on close; destroying the wrapper destroys the widget.
-class TWidgetRef {
-public:
-    explicit TWidgetRef(GtkWidget* widget) : Widget_(GTK_WIDGET(g_object_ref_sink(widget))) {}
-    ~TWidgetRef() {
-        gtk_widget_destroy(Widget_);
-        g_object_unref(Widget_);
-    }
-    TWidgetRef(const TWidgetRef&) = delete;
-    TWidgetRef& operator=(const TWidgetRef&) = delete;
-    GtkWidget* get() const { return Widget_; }
-
-private:
-    GtkWidget* Widget_;
-};
 
 // A caption in GTK's words: "&x" marks x as the accelerator, "&&" is an '&', and GTK's own
 // marker '_' is doubled to stay a character.

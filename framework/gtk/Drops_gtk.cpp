@@ -1,5 +1,4 @@
 // Drops over XDND, delivered as the shell's WM_DROPFILES.
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,13 +15,6 @@ namespace sondrel::gtk {
 namespace {
 
 constexpr char kUriList[] = "text/uri-list";
-
-// A drop taken, waiting for the main loop: the shell posts WM_DROPFILES, so the drag is
-// over before the form sees the files, and a long analysis cannot hold the drag source.
-struct TPendingDrop {
-    TForm* Form;
-    std::vector<std::string> Paths;
-};
 
 // text/uri-list when the source offers it. A text view adds its own text targets to its drop
 // site's list; those are not ours to take.
@@ -52,12 +44,6 @@ void Deliver(TForm& form, std::vector<std::string> paths) {
 }  // namespace
 
 extern "C" {
-static gboolean deliver_drop_cb(gpointer pending) {
-    std::unique_ptr<TPendingDrop> drop(static_cast<TPendingDrop*>(pending));
-    Deliver(*drop->Form, std::move(drop->Paths));
-    return G_SOURCE_REMOVE;
-}
-
 static gboolean drag_motion_cb(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time, gpointer window) {
     const bool takes = Takes(*static_cast<TGtkFormWindow*>(window), widget, context);
     gdk_drag_status(context, takes ? GDK_ACTION_COPY : static_cast<GdkDragAction>(0), time);
@@ -85,7 +71,12 @@ static void drag_data_received_cb(GtkWidget* widget, GdkDragContext* context, gi
     // out, and a drop of none of them changes nothing.
     gtk_drag_finish(context, TRUE, FALSE, time);
     if (paths.empty()) return;
-    g_idle_add(deliver_drop_cb, new TPendingDrop{&static_cast<TGtkFormWindow*>(window)->Form(), std::move(paths)});
+    // The shell posts WM_DROPFILES: the drag is over before the form sees the files, and a
+    // long analysis cannot hold the drag source.
+    auto& form = static_cast<TGtkFormWindow*>(window)->Form();
+    static_cast<TGtkFormWindow*>(window)->Later([&form, paths = std::move(paths)]() mutable {
+        Deliver(form, std::move(paths));
+    });
 }
 }
 

@@ -1,4 +1,5 @@
 // The error box: a modal dialog with the error icon, the message and one OK button.
+#include "core/Exceptions.h"
 #include "framework/Backend.h"
 #include "framework/gtk/GtkForm.h"
 #include "framework/gtk/Modal.h"
@@ -9,6 +10,7 @@ namespace sondrel::backend {
 // GTK 3.24's message dialog shows no icon, so the box is built here, as Windows lays out
 // its own: the icon on the left, the text beside it, OK below.
 void ShowErrorBox(TWindowHandle Owner, const std::string& Title, const std::string& Message) {
+    if (!gdk_display_get_default()) throw Exception("cannot show the error box: no display is open");
     GtkWidget* dialog =
         gtk_dialog_new_with_buttons(Title.c_str(), gtk::GtkWindowOf(Owner),
                                     static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),

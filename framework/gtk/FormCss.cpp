@@ -33,12 +33,13 @@ std::string Quoted(const std::string& name) {
     return out + "\"";
 }
 
-// The system colours as Windows shows them by default.
-std::string CssColor(TColor color) {
+// The system colours as Windows shows them by default, or as the theme names them.
+std::string CssColor(TColor color, TSystemColors colors) {
+    const bool theme = colors == TSystemColors::Theme;
     switch (color) {
-    case TColor::clBtnFace: return "#f0f0f0";
-    case TColor::clWindowText: return "#000000";
-    case TColor::clWindow: return "#ffffff";
+    case TColor::clBtnFace: return theme ? "@theme_bg_color" : "#f0f0f0";
+    case TColor::clWindowText: return theme ? "@theme_text_color" : "#000000";
+    case TColor::clWindow: return theme ? "@theme_base_color" : "#ffffff";
     default: break;
     }
     const auto bgr = static_cast<std::uint32_t>(color);
@@ -47,7 +48,14 @@ std::string CssColor(TColor color) {
     return text;
 }
 
+// WCAG's relative luminance.
+double Luminance(const GdkRGBA& color) {
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(color.red) + 0.7152 * linear(color.green) + 0.0722 * linear(color.blue);
+}
+
 }  // namespace
+
 
 std::string CssFontFamilies(const TFont& Font) {
     std::vector<std::string> families{Font.Name};
@@ -61,16 +69,21 @@ std::string CssFontFamilies(const TFont& Font) {
     return css + "sans-serif";
 }
 
-std::string FormStyleSheet(const std::string& WindowName, const TFont& Font, TColor Color, double Scale) {
+TSystemColors SystemColorsFor(const GdkRGBA& ThemeText, const GdkRGBA& ThemeWindow) {
+    return Luminance(ThemeText) < Luminance(ThemeWindow) ? TSystemColors::Windows : TSystemColors::Theme;
+}
+
+std::string FormStyleSheet(const std::string& WindowName, const TFont& Font, TColor Color, double Scale,
+                           TSystemColors Colors) {
     const std::string window = "#" + WindowName;
     // A negative height is the characters' height, which CSS calls the font size.
     const long size = std::lround(std::abs(Font.Height) * Scale);
     std::string css;
-    css += window + " { background-color: " + CssColor(Color) + "; }\n";
+    css += window + " { background-color: " + CssColor(Color, Colors) + "; }\n";
     css += window + ", " + window + " * { font-family: " + CssFontFamilies(Font) + "; font-size: " +
            std::to_string(size) + "px; font-weight: " + (Font.Bold ? "bold" : "normal") +
            "; font-style: " + (Font.Italic ? "italic" : "normal") + "; }\n";
-    css += window + " entry, " + window + " textview text, " + window + " label { color: " + CssColor(Font.Color) +
+    css += window + " entry, " + window + " textview text, " + window + " label { color: " + CssColor(Font.Color, Colors) +
            "; }\n";
     // The theme's minimum sizes and padding would make the controls bigger than their bounds.
     css += window + " button { min-height: 0; min-width: 0; padding: 0 1px; }\n";

@@ -1,6 +1,7 @@
 // A form's window: the toplevel, its style, its tab order and its closing.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/Exceptions.h"
 #include "framework/Forms.h"
@@ -34,6 +35,16 @@ void AddStyleSheet(const std::string& css) {
     g_object_unref(provider);  // the screen keeps it
 }
 
+// Which colours the theme of Widget's screen asks for.
+TSystemColors ThemeColors(GtkWidget* widget) {
+    GtkStyleContext* style = gtk_widget_get_style_context(widget);
+    GdkRGBA text{0, 0, 0, 1}, window{1, 1, 1, 1};
+    if (!gtk_style_context_lookup_color(style, "theme_text_color", &text) ||
+        !gtk_style_context_lookup_color(style, "theme_bg_color", &window))
+        return TSystemColors::Windows;  // a theme that names no colours draws as Windows does
+    return SystemColorsFor(text, window);
+}
+
 }  // namespace
 
 extern "C" {
@@ -54,54 +65,56 @@ static gboolean focus_cb(GtkWidget*, GtkDirectionType direction, gpointer window
 TGtkFormWindow::TGtkFormWindow(TForm& Form)
     : Form_(Form),
       Scale_(ScaleOf(Form)),
-      Window_(GTK_WIDGET(g_object_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL)))),
-      Fixed_(GTK_WIDGET(g_object_ref_sink(gtk_fixed_new()))),
-      Handle_(std::make_unique<TGtkWindowHandle>(TGtkWindowHandle{&Form, Window_})) {
+      Window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
+      Fixed_(gtk_fixed_new()),
+      Handle_(std::make_unique<TGtkWindowHandle>(TGtkWindowHandle{&Form, Window_.get()})) {
+    GtkWidget* toplevel = Window_.get();
     const std::string name = Form.Name().empty() ? "SondrelForm" : Form.Name();
-    gtk_widget_set_name(Window_, name.c_str());
-    SetAccessibleId(Window_, name);
-    AddStyleSheet(FormStyleSheet(name, Form.Font(), Form.Color(), Scale_));
+    gtk_widget_set_name(toplevel, name.c_str());
+    SetAccessibleId(toplevel, name);
+    AddStyleSheet(FormStyleSheet(name, Form.Font(), Form.Color(), Scale_, ThemeColors(toplevel)));
 
-    GtkWindow* window = GTK_WINDOW(Window_);
+    GtkWindow* window = GTK_WINDOW(toplevel);
     gtk_window_set_title(window, Form.Caption().c_str());
     const bool sizeable = Form.BorderStyle() == TFormBorderStyle::bsSizeable;
     gtk_window_set_resizable(window, sizeable);
     gtk_window_set_decorated(window, Form.BorderStyle() != TFormBorderStyle::bsNone);
     if (sizeable) gtk_window_set_default_size(window, Scaled(Form.ClientWidth()), Scaled(Form.ClientHeight()));
-    else gtk_widget_set_size_request(Fixed_, Scaled(Form.ClientWidth()), Scaled(Form.ClientHeight()));
+    else gtk_widget_set_size_request(Fixed_.get(), Scaled(Form.ClientWidth()), Scaled(Form.ClientHeight()));
     if (Form.Position() == TPosition::poDesigned) gtk_window_move(window, Form.Bounds().Left, Form.Bounds().Top);
     else gtk_window_set_position(window, GTK_WIN_POS_CENTER);
-    gtk_container_add(GTK_CONTAINER(Window_), Fixed_);
+    gtk_container_add(GTK_CONTAINER(toplevel), Fixed_.get());
 
-    g_signal_connect_after(Window_, "realize", G_CALLBACK(realize_cb), this);
-    g_signal_connect(Window_, "map-event", G_CALLBACK(map_event_cb), this);
-    g_signal_connect(Window_, "delete-event", G_CALLBACK(delete_event_cb), this);
-    g_signal_connect(Window_, "destroy", G_CALLBACK(destroy_cb), this);
-    g_signal_connect(Fixed_, "focus", G_CALLBACK(focus_cb), this);
-    TakeDrops(*this, Window_);
+    // Last, once nothing can fail: a window destroyed by a constructor that failed must not
+    // call back into it.
+    g_signal_connect_after(toplevel, "realize", G_CALLBACK(realize_cb), this);
+    g_signal_connect(toplevel, "map-event", G_CALLBACK(map_event_cb), this);
+    g_signal_connect(toplevel, "delete-event", G_CALLBACK(delete_event_cb), this);
+    g_signal_connect(toplevel, "destroy", G_CALLBACK(destroy_cb), this);
+    g_signal_connect(Fixed_.get(), "focus", G_CALLBACK(focus_cb), this);
+    TakeDrops(*this, toplevel);
 }
 
 TGtkFormWindow::~TGtkFormWindow() {
-    g_signal_handlers_disconnect_by_data(Window_, this);
-    g_signal_handlers_disconnect_by_data(Fixed_, this);
-    if (!IsClosed()) gtk_widget_destroy(Window_);
-    g_object_unref(Fixed_);
-    g_object_unref(Window_);
+    CancelLater();
+    // The form is being destroyed and must hear nothing more, not even of the window's end.
+    g_signal_handlers_disconnect_by_data(Window_.get(), this);
+    g_signal_handlers_disconnect_by_data(Fixed_.get(), this);
 }
 
-void TGtkFormWindow::Show() { gtk_widget_show_all(Window_); }
+void TGtkFormWindow::Show() { gtk_widget_show_all(Window_.get()); }
 
 int TGtkFormWindow::Scaled(int DesignPixels) const { return static_cast<int>(std::lround(DesignPixels * Scale_)); }
 
 void TGtkFormWindow::Place(GtkWidget* Widget, const TBounds& Bounds, GtkWidget* FocusWidget) {
     gtk_widget_set_size_request(Widget, Scaled(Bounds.Width), Scaled(Bounds.Height));
-    gtk_fixed_put(GTK_FIXED(Fixed_), Widget, Scaled(Bounds.Left), Scaled(Bounds.Top));
+    gtk_fixed_put(GTK_FIXED(Fixed_.get()), Widget, Scaled(Bounds.Left), Scaled(Bounds.Top));
     if (FocusWidget) TabOrder_.push_back(FocusWidget);
 }
 
 // The frame's buttons follow the border style: a dialog frame can be moved and closed only.
 void TGtkFormWindow::Realized() {
-    GdkWindow* window = gtk_widget_get_window(Window_);
+    GdkWindow* window = gtk_widget_get_window(Window_.get());
     switch (Form_.BorderStyle()) {
     case TFormBorderStyle::bsDialog:
         gdk_window_set_functions(window, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
@@ -120,22 +133,55 @@ void TGtkFormWindow::Realized() {
 void TGtkFormWindow::Mapped() {
     if (Centred_ || Form_.Position() == TPosition::poDesigned) return;
     Centred_ = true;
-    GdkWindow* window = gtk_widget_get_window(Window_);
+    GdkWindow* window = gtk_widget_get_window(Window_.get());
     GdkRectangle frame, screen;
     gdk_window_get_frame_extents(window, &frame);
     gdk_monitor_get_geometry(gdk_display_get_monitor_at_window(gdk_window_get_display(window), window), &screen);
     const int x = screen.x + (screen.width - frame.width) / 2;
     const int y = screen.y + (screen.height - frame.height) / 2;
     // With the default gravity a move places the frame's top left corner.
-    if (x != frame.x || y != frame.y) gtk_window_move(GTK_WINDOW(Window_), x, y);
+    if (x != frame.x || y != frame.y) gtk_window_move(GTK_WINDOW(Window_.get()), x, y);
 }
 
 // A window under a modal dialog cannot be closed, as on Windows, where the dialog disables it.
 bool TGtkFormWindow::CloseRequested() { return !ModalRunning(); }
 
 void TGtkFormWindow::Destroyed() {
+    // Nothing runs against the window once it is gone: a drop that waits would otherwise
+    // reach the form while the clipboard is stored at exit.
+    CancelLater();
     Handle_->Window = nullptr;
     if (auto closed = std::move(Closed_)) closed();
+}
+
+struct TGtkFormWindow::TLater {
+    TGtkFormWindow* Window;
+    guint Source;
+    std::function<void()> Work;
+};
+
+extern "C" {
+static gboolean run_later_cb(gpointer later) {
+    auto* work = static_cast<TGtkFormWindow::TLater*>(later);
+    work->Window->RunLater(*work);
+    return G_SOURCE_REMOVE;
+}
+static void free_later_cb(gpointer later) { delete static_cast<TGtkFormWindow::TLater*>(later); }
+}
+
+void TGtkFormWindow::Later(std::function<void()> Work) {
+    auto* later = new TLater{this, 0, std::move(Work)};
+    later->Source = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, run_later_cb, later, free_later_cb);
+    Pending_.push_back(later->Source);
+}
+
+void TGtkFormWindow::RunLater(TLater& Later) {
+    Pending_.erase(std::remove(Pending_.begin(), Pending_.end(), Later.Source), Pending_.end());
+    Later.Work();
+}
+
+void TGtkFormWindow::CancelLater() {
+    for (const guint source : std::exchange(Pending_, {})) g_source_remove(source);
 }
 
 // Tab and shift+Tab follow the order in which the controls were made, round and round, as
@@ -148,7 +194,7 @@ bool TGtkFormWindow::MoveFocus(GtkDirectionType Direction) {
     });
     if (Direction == GTK_DIR_TAB_BACKWARD) std::reverse(order.begin(), order.end());
     if (order.empty()) return false;
-    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(Window_));
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(Window_.get()));
     const auto current = std::find_if(order.begin(), order.end(), [focus](GtkWidget* widget) {
         return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
     });

@@ -8,6 +8,7 @@
 #include "framework/Backend.h"
 #include "framework/Controls.h"
 #include "framework/gtk/GtkHeaders.h"
+#include "framework/gtk/WidgetRef.h"
 
 namespace sondrel::gtk {
 
@@ -34,6 +35,9 @@ public:
     // Closed runs once the window is closed and gone.
     void WhenClosed(std::function<void()> Closed) { Closed_ = std::move(Closed); }
     bool IsClosed() const { return Handle_->Window == nullptr; }
+    // Runs Work from the main loop once the events now waiting are handled, unless the
+    // window is destroyed first: then it never runs.
+    void Later(std::function<void()> Work);
 
     // What the window's GTK callbacks forward.
     void Realized();
@@ -41,13 +45,18 @@ public:
     bool CloseRequested();
     void Destroyed();
     bool MoveFocus(GtkDirectionType Direction);
+    struct TLater;
+    void RunLater(TLater& Later);
 
 private:
+    void CancelLater();
+
     TForm& Form_;
     double Scale_ = 1.0;
-    GtkWidget* Window_;  // both held by a reference of ours, so that they outlive a close
-    GtkWidget* Fixed_;
+    TWidgetRef Window_;  // both outlive a close
+    TWidgetRef Fixed_;
     std::unique_ptr<TGtkWindowHandle> Handle_;
+    std::vector<guint> Pending_;  // the sources of the work that Later keeps
     std::vector<GtkWidget*> TabOrder_;
     std::function<void()> Closed_;
     bool Centred_ = false;

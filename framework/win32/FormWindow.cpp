@@ -67,15 +67,11 @@ TFormWindow::TFormWindow(TForm& Form) : Form_(Form) {
     ScreenDpi_ = ::GetDeviceCaps(screen, LOGPIXELSY);
     ::ReleaseDC(nullptr, screen);
 
-    BackColor_ = ColorRef(Form.Color());
-    TextColor_ = ColorRef(Form.Font().Color);
-    OwnsBrush_ = !IsSystemColor(Form.Color());
-    Brush_ = OwnsBrush_ ? ::CreateSolidBrush(BackColor_) : ::GetSysColorBrush(SystemColorIndex(Form.Color()));
-
+    ReadColors();
     const TFont& font = Form.Font();
-    Font_ = ::CreateFontW(Scale(font.Height), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, font.Italic, FALSE, FALSE,
-                          static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH | FF_DONTCARE, FromUtf8(font.Name).c_str());
+    Font_.reset(::CreateFontW(Scale(font.Height), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, font.Italic, FALSE, FALSE,
+                              static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, FromUtf8(font.Name).c_str()));
 
     RegisterFormClass(&TFormWindow::WindowProc);
     const TFrameStyle frame = FrameStyle(Form.BorderStyle());
@@ -93,8 +89,14 @@ TFormWindow::~TFormWindow() {
         ::SetWindowLongPtrW(Hwnd_, GWLP_USERDATA, 0);
         ::DestroyWindow(Hwnd_);
     }
-    if (Font_) ::DeleteObject(Font_);
-    if (OwnsBrush_) ::DeleteObject(Brush_);
+}
+
+// A brush of our own for system colours too: the system's brush for one is replaced, and
+// the old handle deleted, when the colour changes.
+void TFormWindow::ReadColors() {
+    BackColor_ = ColorRef(Form_.Color());
+    TextColor_ = ColorRef(Form_.Font().Color);
+    Brush_.reset(::CreateSolidBrush(BackColor_));
 }
 
 int TFormWindow::Scale(int Value) const { return ::MulDiv(Value, ScreenDpi_, Form_.PixelsPerInch()); }
@@ -171,12 +173,12 @@ LRESULT TFormWindow::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
             const HDC dc = reinterpret_cast<HDC>(WParam);
             ::SetTextColor(dc, TextColor_);
             ::SetBkColor(dc, BackColor_);
-            return reinterpret_cast<LRESULT>(Brush_);
+            return reinterpret_cast<LRESULT>(Brush_.get());
         }
         case WM_ERASEBKGND: {
             RECT r{};
             ::GetClientRect(Hwnd_, &r);
-            ::FillRect(reinterpret_cast<HDC>(WParam), &r, Brush_);
+            ::FillRect(reinterpret_cast<HDC>(WParam), &r, Brush_.get());
             return 1;
         }
         case WM_ACTIVATE:
@@ -190,6 +192,15 @@ LRESULT TFormWindow::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
                 if (!target) target = FirstTabStop(Hwnd_);
                 if (target) ::SetFocus(target);
             }
+            return 0;
+        case WM_SYSCOLORCHANGE:
+            // The colour scheme changed (the display settings, a high-contrast theme): the
+            // form and its label take the new colours, the controls hear of it as the
+            // system's own dialogs do, and everything is drawn again.
+            ReadColors();
+            for (::HWND child = ::GetWindow(Hwnd_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                ::SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+            ::RedrawWindow(Hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
             return 0;
         case WM_DESTROY:
             if (Application->MainForm() == &Form_) ::PostQuitMessage(0);

@@ -1,11 +1,22 @@
 #pragma once
 // A form's native window: a top-level window of our own class, whose one window procedure
 // finds the form window at WM_NCCREATE and hands each child's notification back to it.
+#include <memory>
+#include <type_traits>
+
 #include "framework/Backend.h"
 #include "framework/Forms.h"
 #include "framework/win32/Handles.h"
 
 namespace sondrel::win32 {
+
+// A GDI object of ours: deleted with its holder, so that a constructor that fails half way
+// leaves none behind.
+struct TDeleteObject {
+    void operator()(HGDIOBJ Object) const { ::DeleteObject(Object); }
+};
+template <typename THandle>
+using TGdiObject = std::unique_ptr<std::remove_pointer_t<THandle>, TDeleteObject>;
 
 class TFormWindow final : public backend::TFormWindow {
 public:
@@ -16,7 +27,7 @@ public:
     void Show() override;
 
     ::HWND Hwnd() const { return Hwnd_; }
-    HFONT Font() const { return Font_; }
+    HFONT Font() const { return Font_.get(); }
     // Design-scale bounds in the screen's pixels: the form was laid out at its
     // PixelsPerInch, the screen has its own.
     RECT Scale(const TBounds& Bounds) const;
@@ -28,12 +39,13 @@ private:
     static LRESULT CALLBACK WindowProc(::HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
     LRESULT OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam);
     void Place();
+    // Takes the form's colours as the system gives them now, and a brush of its own.
+    void ReadColors();
 
     TForm& Form_;
     ::HWND Hwnd_ = nullptr;
-    HFONT Font_ = nullptr;
-    HBRUSH Brush_ = nullptr;
-    bool OwnsBrush_ = false;
+    TGdiObject<HFONT> Font_;
+    TGdiObject<HBRUSH> Brush_;
     COLORREF BackColor_ = 0;
     COLORREF TextColor_ = 0;
     int ScreenDpi_ = 96;

@@ -264,8 +264,11 @@ class Driver(abc.ABC):
         proc.stdin.write(text.encode("utf-8"))
         proc.stdin.close()
         self._clip_owner = proc
-        wait_for(lambda: "UTF8_STRING" in self.x("xclip", "-o", "-selection", "clipboard", "-t",
-                                                 "TARGETS", check=False), 10, "our clipboard owner")
+        # Until xclip has taken the clipboard, the previous owner answers, and it offers text
+        # too (the program itself, after a copy): wait for our own text, not for any text.
+        expected = text.encode("utf-8")
+        wait_for(lambda: self.session.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
+                                          check=False, text=False).stdout == expected, 10, "our clipboard owner")
 
     def paste(self, text):
         """Puts `text` on the clipboard and pastes it with ctrl+v in the focused window."""

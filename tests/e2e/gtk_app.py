@@ -78,10 +78,15 @@ class GtkApp(Driver):
     label = "gtk"
     artifact_name = "linux"
 
-    def __init__(self, session, work_dir, xdnd_drop, exe, locale="C.UTF-8"):
+    def __init__(self, session, work_dir, xdnd_drop, exe, locale="C.UTF-8", theme=None):
         super().__init__(session, work_dir, xdnd_drop)
         self.exe = exe
         self.locale = locale
+        # GTK_THEME: "Adwaita:dark" is the dark variant, whose text is light on dark.
+        self.theme = theme
+        self.dark_theme = bool(theme and theme.endswith(":dark"))
+        if theme:
+            self.label = "gtk " + theme.replace(":", " ").lower()
         self.proc = self.bus = self.reader = None
 
     # -- lifetime
@@ -91,6 +96,8 @@ class GtkApp(Driver):
         env = {k: v for k, v in self.session.env.items() if k != "NO_AT_BRIDGE"}
         env.update({"DBUS_SESSION_BUS_ADDRESS": address, "LANG": self.locale, "LC_ALL": self.locale,
                     "GDK_BACKEND": "x11", "GSETTINGS_BACKEND": "memory"})
+        if self.theme:
+            env["GTK_THEME"] = self.theme
         self.env = env
         self.reader = Reader(self.session, env)
         self.proc = self.session.spawn("sondrel", [self.exe], env=env, log="sondrel.log",
@@ -423,6 +430,11 @@ def main():
         only = args.only.split(",") if args.only else None
         failed = scenarios.run(app, os.path.join(work, "files"), args.artifacts, only)
         failed += gtk_scenarios.run(app, os.path.join(work, "files"), args.artifacts, only)
+        if not only or "colours" in only:  # the same window under a dark theme
+            dark = GtkApp(session, os.path.join(work, "app-dark"), os.path.abspath(args.xdnd_drop),
+                          os.path.abspath(args.exe), theme="Adwaita:dark")
+            os.makedirs(dark.work_dir, exist_ok=True)
+            failed += scenarios.run(dark, os.path.join(work, "files"), args.artifacts, ["colours"])
     return 1 if failed else 0
 
 

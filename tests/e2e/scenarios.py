@@ -6,6 +6,7 @@ ones left), except where a scenario says it starts the program anew.
 """
 
 import os
+import re
 import traceback
 
 from session import SessionError, wait_for
@@ -361,6 +362,40 @@ def unicode_clipboard(d, c, files, artifacts):
             shown.encode("utf-8") if d.encoding == "utf-8" else raw)
 
 
+# Light text on a dark ground, as a high-contrast scheme has it (its visual styles off).
+DARK_SCHEME = {"btnface": "202020", "btntext": "ffffff", "window": "000000", "windowtext": "ffff00"}
+# What of each control the colour checks look at: the inside, away from borders and focus marks.
+COLOUR_INSETS = {"Edit1": 3, "Button1": 4, "Memo1": 3, "Button2": 4, "Label1": 0}
+
+
+def colours(d, c, files, artifacts):
+    """Text and its ground differ clearly in every control (a WCAG contrast ratio of at least
+    4.5 between the two colours most of its pixels have), under the desktop's colours; under a
+    dark theme (the driver's dark_theme) the whole window is light on dark. Where the driver
+    can change the colour scheme while the program runs (change_colors), the window takes a
+    dark scheme, and then the first one again."""
+    d.drop([files.canonical])  # both boxes hold text
+    _wait(d.report_box, CANONICAL_REPORT)
+    where = artifacts or d.work_dir
+    name = f"{d.artifact_name}-{d.label.replace(' ', '-')}"
+    shot = os.path.join(where, f"{name}-colours.png")
+    d.screenshot(shot)
+    _check_contrast(d, c, shot, d.label, getattr(d, "dark_theme", False))
+    if not hasattr(d, "change_colors"):
+        return
+    before = d.change_colors(DARK_SCHEME, themed=False)
+    changed = os.path.join(where, f"{name}-changed-colours.png")
+    _wait_form_colour(d, changed, DARK_SCHEME["btnface"])
+    _check_contrast(d, c, changed, "a dark scheme", True)
+    c.equal("a dark scheme: the report box takes its colours", set(_main_colours(d, changed, "Memo1")),
+            {DARK_SCHEME["window"], DARK_SCHEME["windowtext"]})
+    d.change_colors(before, themed=True)
+    again = os.path.join(where, f"{name}-colours-again.png")
+    _wait_form_colour(d, again, before["btnface"])
+    c.equal("the first scheme again: the report box's colours", set(_main_colours(d, again, "Memo1")),
+            set(_main_colours(d, shot, "Memo1")))
+
+
 def closing(d, c, files, artifacts):
     c.check("closing the window ends the program", d.closed_by_user())
 
@@ -368,7 +403,7 @@ def closing(d, c, files, artifacts):
 SCENARIOS = [
     ("startup", startup), ("browse", browse), ("drop", drop), ("too_long_drop", too_long_drop),
     ("edits", edits), ("failures", failures), ("native_path", native_path), ("names", names),
-    ("unicode_clipboard", unicode_clipboard), ("closing", closing),
+    ("unicode_clipboard", unicode_clipboard), ("colours", colours), ("closing", closing),
 ]
 
 
@@ -399,6 +434,78 @@ def _wait_clipboard(d, predicate, timeout=15):
     except SessionError:
         pass
     return seen[0]
+
+
+def _histogram(d, path, rect):
+    """The colours of a rectangle of a screenshot: ("rrggbb", count), the most frequent first."""
+    x, y, w, h = rect
+    out = d.session.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-format", "%c",
+                         "histogram:info:-"]).stdout
+    counted = []
+    for line in out.splitlines():
+        match = re.match(r"\s*(\d+):.*?#([0-9A-Fa-f]{6})\b", line)
+        if match:
+            counted.append((match.group(2).lower(), int(match.group(1))))
+    return sorted(counted, key=lambda entry: -entry[1])
+
+
+def _two_groups(counted):
+    """The pixels in two groups of like colours (a button's shaded ground is one, its smoothed
+    text the other), each as its mean "rrggbb", the larger group first."""
+    rgb = {c: tuple(int(c[i:i + 2], 16) for i in (0, 2, 4)) for c, _ in counted}
+    far = lambda a, b: sum((p - q) ** 2 for p, q in zip(a, b))  # noqa: E731
+    centres = [rgb[counted[0][0]], max((rgb[c] for c, _ in counted), key=lambda v: far(v, rgb[counted[0][0]]))]
+    for _ in range(10):
+        groups = [[], []]
+        for c, n in counted:
+            groups[0 if far(rgb[c], centres[0]) <= far(rgb[c], centres[1]) else 1].append((rgb[c], n))
+        centres = [tuple(sum(v[i] * n for v, n in g) / sum(n for _, n in g) for i in range(3)) if g else centres[k]
+                   for k, g in enumerate(groups)]
+    sizes = [sum(n for _, n in g) for g in groups]
+    order = sorted((k for k in (0, 1) if sizes[k]), key=lambda k: -sizes[k])
+    return ["%02x%02x%02x" % tuple(round(v) for v in centres[k]) for k in order]
+
+
+def _main_colours(d, path, name):
+    """The two colours most of a control's pixels have in a screenshot: its ground, its text."""
+    x, y, w, h = d.controls()[name].rect
+    inset = COLOUR_INSETS[name]
+    return _two_groups(_histogram(d, path, (x + inset, y + inset, w - 2 * inset, h - 2 * inset)))
+
+
+def _luminance(rgb):
+    """WCAG's relative luminance of "rrggbb"."""
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (int(rgb[i:i + 2], 16) for i in (0, 2, 4))
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b)
+
+
+def _contrast(a, b):
+    light, dark = sorted((_luminance(a), _luminance(b)), reverse=True)
+    return (light + 0.05) / (dark + 0.05)
+
+
+def _check_contrast(d, c, path, what, dark):
+    for name in COLOUR_INSETS:
+        main = _main_colours(d, path, name)
+        ratio = _contrast(*main) if len(main) == 2 else 1.0
+        c.check(f"{what}: {name}'s text and ground differ clearly (contrast {ratio:.1f})", ratio >= 4.5,
+                f"its two main colours {main} in {path}")
+        if dark and len(main) == 2:
+            c.check(f"{what}: {name} is light on dark", _luminance(main[0]) < _luminance(main[1]),
+                    f"ground {main[0]}, text {main[1]} in {path}")
+
+
+def _wait_form_colour(d, path, rgb, timeout=10):
+    """Takes screenshots to `path` until the form's own ground, above the controls, is `rgb`."""
+    _, _, w, _ = d.client_rect()
+
+    def taken():
+        d.screenshot(path)
+        return [c for c, _ in _histogram(d, path, (0, 0, w, scaled(d, 12)))[:1]] == [rgb]
+    wait_for(taken, timeout, f"the window to take the colour {rgb}")
 
 
 def _browse_to(d, path):

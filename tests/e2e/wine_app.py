@@ -369,6 +369,17 @@ class WineApp(Driver):
         # programs of the prefix see the new text.
         wait_for(lambda: self.clipboard_unicode() == text, 10, "Wine to see the new clipboard")
 
+    def change_colors(self, scheme, themed):
+        """Changes the colour scheme while the program runs, as the display settings do:
+        `scheme` maps "btnface", "btntext", "window", "windowtext" to "rrggbb"; `themed`
+        keeps the visual styles on. Returns the four colours as they were."""
+        indexes = {"btnface": 15, "btntext": 18, "window": 5, "windowtext": 8}
+        answer = self.helper("sys_colors", "Sondrel v1.01", "themed" if themed else "unthemed",
+                             *(f"{indexes[name]}={rgb}" for name, rgb in scheme.items()))
+        if "error" in answer:
+            raise SessionError("sys_colors: " + answer["error"])
+        return answer["before"]
+
     def hold_file(self, path):
         """Another program of the prefix opens `path` without sharing and holds it until
         release_files()."""

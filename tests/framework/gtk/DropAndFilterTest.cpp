@@ -88,5 +88,33 @@ TEST(FormCss, AsksForTheFontThenItsStandIns) {
     EXPECT_EQ(CssFontFamilies(font), "\"Some \\\"Mincho\\\"\", \"IPAPGothic\", sans-serif");
 }
 
+// A light theme keeps the window as Windows draws it; a dark one gives it the theme's colours,
+// while a colour the design names as such stays that colour.
+TEST(FormCss, SystemColoursFollowADarkTheme) {
+    const auto rgb = [](int r, int g, int b) { return GdkRGBA{r / 255.0, g / 255.0, b / 255.0, 1}; };
+    const struct {
+        const char* theme;
+        GdkRGBA text, window;
+        TSystemColors colors;
+    } rows[] = {
+        {"Adwaita", rgb(0, 0, 0), rgb(246, 245, 244), TSystemColors::Windows},
+        {"HighContrast", rgb(0, 0, 0), rgb(255, 255, 255), TSystemColors::Windows},
+        {"Adwaita:dark", rgb(255, 255, 255), rgb(53, 53, 53), TSystemColors::Theme},
+        {"HighContrastInverse", rgb(255, 255, 255), rgb(0, 0, 0), TSystemColors::Theme},
+    };
+    for (const auto& row : rows) EXPECT_EQ(SystemColorsFor(row.text, row.window), row.colors) << row.theme;
+
+    TFont font;
+    const std::string windows = FormStyleSheet("Form1", font, TColor::clBtnFace, 1.0, TSystemColors::Windows);
+    EXPECT_NE(windows.find("#Form1 { background-color: #f0f0f0; }"), std::string::npos) << windows;
+    EXPECT_NE(windows.find("label { color: #000000; }"), std::string::npos) << windows;
+    const std::string theme = FormStyleSheet("Form1", font, TColor::clBtnFace, 1.0, TSystemColors::Theme);
+    EXPECT_NE(theme.find("#Form1 { background-color: @theme_bg_color; }"), std::string::npos) << theme;
+    EXPECT_NE(theme.find("label { color: @theme_text_color; }"), std::string::npos) << theme;
+    font.Color = TColor::clBlack;
+    const std::string literal = FormStyleSheet("Form1", font, TColor::clBtnFace, 1.0, TSystemColors::Theme);
+    EXPECT_NE(literal.find("label { color: #000000; }"), std::string::npos) << literal;
+}
+
 }  // namespace
 }  // namespace sondrel::gtk

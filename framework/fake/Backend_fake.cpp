@@ -2,6 +2,7 @@
 
 #include "framework/Backend.h"
 #include "framework/Clipboard.h"
+#include "framework/Menus.h"
 #include "framework/Dialogs.h"
 #include "framework/fake/FakeBackend.h"
 
@@ -11,8 +12,13 @@ namespace {
 
 // What a form's TWindowHandle points at here.
 struct TFakeWindowHandle {
-    TForm* Form;
+    TForm* Form = nullptr;
     bool Shown = false;
+    bool Visible = false;
+    std::string Caption;
+    TWindowHandle Beside = nullptr;
+    TPopupMenu* PopupMenu = nullptr;
+    std::vector<TMenuItem*> SystemMenu;
 };
 
 const TFakeWindowHandle* FakeHandle(TWindowHandle Window) { return reinterpret_cast<const TFakeWindowHandle*>(Window); }
@@ -23,6 +29,7 @@ struct TState {
     std::optional<std::string> Clipboard;
     bool FailNextCopy = false;
     std::vector<fake::TErrorBox> ErrorBoxes;
+    std::vector<fake::TErrorBox> MessageBoxes;
 };
 
 TState& State() {
@@ -32,9 +39,19 @@ TState& State() {
 
 class TFakeWindow final : public backend::TFormWindow {
 public:
-    explicit TFakeWindow(TForm& form) : Handle_{&form} {}
+    explicit TFakeWindow(TForm& form) { Handle_.Form = &form; Handle_.Caption = form.Caption(); }
     TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(const_cast<TFakeWindowHandle*>(&Handle_)); }
-    void Show() override { Handle_.Shown = true; }
+    void Show() override { Handle_.Shown = Handle_.Visible = true; }
+    void Hide() override { Handle_.Visible = false; }
+    bool Visible() const override { return Handle_.Visible; }
+    void SetCaption(const std::string& caption) override { Handle_.Caption = caption; }
+    void PlaceBeside(TWindowHandle other) override {
+        if (!Handle_.Shown) Handle_.Beside = other;
+    }
+    void SetPopupMenu(TPopupMenu* menu) override { Handle_.PopupMenu = menu; }
+    void AddToSystemMenu(TPopupMenu& menu) override {
+        Handle_.SystemMenu.insert(Handle_.SystemMenu.end(), menu.Items().begin(), menu.Items().end());
+    }
 
 private:
     TFakeWindowHandle Handle_;
@@ -49,6 +66,12 @@ private:
     std::string Text_;
 };
 
+class TFakeRows final : public backend::TRowsWidget {
+public:
+    void SetColumns(const std::vector<TListColumn>&) override {}
+    void SetRows(const std::vector<TListRow>&) override {}
+};
+
 }  // namespace
 
 namespace backend {
@@ -58,6 +81,8 @@ std::unique_ptr<TTextWidget> NewEdit(TEdit&) { return std::make_unique<TFakeText
 std::unique_ptr<TTextWidget> NewMemo(TMemo&) { return std::make_unique<TFakeText>(); }
 std::unique_ptr<TWidget> NewButton(TButton&) { return std::make_unique<TWidget>(); }
 std::unique_ptr<TWidget> NewLabel(TLabel&) { return std::make_unique<TWidget>(); }
+std::unique_ptr<TRowsWidget> NewTreeView(TTreeView&) { return std::make_unique<TFakeRows>(); }
+std::unique_ptr<TRowsWidget> NewListView(TListView&) { return std::make_unique<TFakeRows>(); }
 
 void InitializeApplication() {}
 void RunMessageLoop(TForm&) {}
@@ -65,6 +90,16 @@ void RunMessageLoop(TForm&) {}
 void ShowErrorBox(TWindowHandle, const std::string& Title, const std::string& Message) {
     State().ErrorBoxes.push_back({Title, Message});
 }
+
+void ShowMessageBox(TWindowHandle, const std::string& Title, const std::string& Text) {
+    State().MessageBoxes.push_back({Title, Text});
+}
+
+// As on Windows, where the tests' programs run too.
+const char* LineBreak() { return "\r\n"; }
+std::string NarrowToUtf8(const std::string& Narrow) { return Narrow; }
+std::string ExtractFileName(const std::string& Path) { return Path.substr(Path.find_last_of("/\\") + 1); }
+const char* PlatformName() { return "the test backend"; }
 
 bool ExecuteOpenDialog(const TOpenDialog& Dialog, TWindowHandle, std::string& FileName) {
     State().DialogCalls.push_back({Dialog.Filter(), Dialog.FileName()});
@@ -107,6 +142,22 @@ void DropFiles(TForm& Form, const std::vector<std::string>& Paths) {
 }
 
 bool Shown(const TForm& Form) { return Form.Handle() && FakeHandle(Form.Handle())->Shown; }
+const std::vector<TErrorBox>& MessageBoxes() { return State().MessageBoxes; }
+const std::string& ShownCaption(const TForm& Form) { return FakeHandle(Form.Handle())->Caption; }
+TWindowHandle PlacedBeside(const TForm& Form) { return FakeHandle(Form.Handle())->Beside; }
+TPopupMenu* RightClickMenu(const TForm& Form) { return FakeHandle(Form.Handle())->PopupMenu; }
+const std::vector<TMenuItem*>& SystemMenuItems(const TForm& Form) { return FakeHandle(Form.Handle())->SystemMenu; }
+
+void Choose(TMenuItem& Item) {
+    Application->Guard(&Item, [&Item] { Item.Click(); });
+}
+
+bool PressKeys(TForm& Form, TShortCut Keys) { return Form.IsShortCut(Keys); }
+
+void Close(TForm& Form) {
+    // A form that is not the main one hides; the main one's close ends the program.
+    if (Application->MainForm() != &Form) Form.Hide();
+}
 bool AcceptsDrops(const TForm& Form) { return emulated::AcceptsDrops(Form.Handle()); }
 
 void Reset() { State() = TState{}; }

@@ -1,8 +1,11 @@
 #pragma once
 // A form's native window: a top-level window of our own class, whose one window procedure
 // finds the form window at WM_NCCREATE and hands each child's notification back to it.
+#include <vector>
+
 #include "framework/Backend.h"
 #include "framework/Forms.h"
+#include "framework/Menus.h"
 #include "framework/win32/Handles.h"
 
 namespace sondrel::win32 {
@@ -14,6 +17,18 @@ public:
 
     sondrel::TWindowHandle Handle() const override { return Portable(Hwnd_); }
     void Show() override;
+    void Hide() override;
+    bool Visible() const override;
+    void SetCaption(const std::string& Caption) override;
+    void PlaceBeside(sondrel::TWindowHandle Other) override;
+    void SetPopupMenu(TPopupMenu* Menu) override { PopupMenu_ = Menu; }
+    void AddToSystemMenu(TPopupMenu& Menu) override;
+
+    // The form window of a top-level window made here; null for any other window.
+    static TFormWindow* Of(::HWND Window);
+    // A key message for this window or one of its controls: true when it was one of the
+    // form's shortcuts, which then ran.
+    bool TakeShortCut(const MSG& Message);
 
     ::HWND Hwnd() const { return Hwnd_; }
     HFONT Font() const { return Font_; }
@@ -28,6 +43,9 @@ private:
     static LRESULT CALLBACK WindowProc(::HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
     LRESULT OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam);
     void Place();
+    void PlaceBesideNow();
+    void ShowPopupMenu(LPARAM At);
+    bool RunSystemMenuItem(WPARAM Command);
 
     TForm& Form_;
     ::HWND Hwnd_ = nullptr;
@@ -39,6 +57,10 @@ private:
     int ScreenDpi_ = 96;
     int NextId_ = 100;  // above IDOK and IDCANCEL, which the dialog manager sends by itself
     ::HWND LastFocus_ = nullptr;
+    bool Shown_ = false;
+    ::HWND Beside_ = nullptr;
+    TPopupMenu* PopupMenu_ = nullptr;
+    std::vector<TMenuItem*> SystemItems_;
 };
 
 }  // namespace sondrel::win32

@@ -64,7 +64,7 @@ void TForm2::FormCreate(TObject*) {
     Label1->SetCaption(captions::kNoFileYet);
     Button1->SetCaption(captions::kCopy);
     TreeView1->SetColumns({{captions::kOffset, 80}, {captions::kId, 48}, {captions::kSize, 80}, {captions::kSummary, 316}});
-    ListView1->SetColumns({{captions::kSeverity, 64}, {captions::kCode, 128}, {captions::kOffset, 72}, {captions::kMessage, 260}});
+    ListView1->SetColumns({{captions::kSeverity, 80}, {captions::kCode, 136}, {captions::kOffset, 72}, {captions::kMessage, 248}});
 }
 
 void TForm2::ShowFileMap(const std::string& Path) {

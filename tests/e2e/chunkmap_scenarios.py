@@ -66,7 +66,7 @@ def _hidden(d, timeout=10):
 
 
 def _beside(d, frame):
-    mx, my, mw, mh = d.frame_rect()
+    mx, my, mw, mh = d.outer_rect()
     x, y, w, h = frame
     sw, _ = d.screen_size()
     return x >= mx + mw or x + w <= mx or x <= 0 or x + w >= sw
@@ -87,7 +87,7 @@ def chunk_map_menu(d, c, files, artifacts):
     c.equal("before any file its title", shown["title"], "Chunk map")
     c.equal("before any file it says so", shown["label"], "No file has been analysed yet.")
     c.equal("before any file it has no rows", (shown["tree"], shown["findings"]), ([], []))
-    c.check("it is placed beside the main window", _beside(d, shown["frame"]), f"{shown['frame']}, main {d.frame_rect()}")
+    c.check("it is placed beside the main window", _beside(d, shown["frame"]), f"{shown['frame']}, main {d.outer_rect()}")
 
     d.close_window(MAP_TITLE)
     c.check("closing it hides it", _hidden(d), f"{d.chunk_map()}")
@@ -131,6 +131,10 @@ def chunk_map_follows(d, c, files, artifacts):
                 shown and [(i if i is not None else t[0], cells[:3]) for (i, cells), t in zip(shown["tree"], tree)],
                 tree)
         c.equal(f"{name}: the findings as the report tool words them", shown and shown["findings"], findings)
+        text = _report(d, "--chunks", path).stdout.decode("latin-1")
+        summaries = [cells[3] for _, cells in (shown or {}).get("tree", []) if len(cells) > 3 and cells[3]]
+        c.check(f"{name}: each summary is the report tool's", summaries and all(s in text for s in summaries),
+                f"{summaries} in {text!r}")
         if artifacts and path == files.canonical:
             shot = os.path.join(artifacts, f"{d.artifact_name}-chunk-map.png")
             d.screenshot_window(MAP_TITLE, shot)

@@ -1,5 +1,8 @@
 #include "ui/Unit2.h"
 
+#include "analysis/ChunkMapLayout.h"
+#include "analysis/NumberText.h"
+#include "analysis/TerminalEscape.h"
 #include "core/Exceptions.h"
 #include "framework/Clipboard.h"
 #include "framework/SysUtils.h"
@@ -15,14 +18,13 @@ constexpr char kDesign[] =
 #include "Unit2.dfm.inc"
     ;
 
-// An id as the report's plain lines show one: its bytes as they are, up to the first NUL.
-std::string IdCell(const std::string& id) { return id.substr(0, id.find('\0')); }
-
+// The cells say what `sondrel-report --chunks` says: numbers grouped by thousands, and
+// every byte from the file escaped, so that no control byte can garble a row.
 std::vector<TTreeNode> TreeOf(const std::vector<TChunkNode>& chunks) {
     std::vector<TTreeNode> nodes;
     for (const TChunkNode& chunk : chunks)
-        nodes.push_back(TTreeNode{{std::to_string(chunk.Offset), IdCell(chunk.Id), std::to_string(chunk.Size),
-                                   chunk.Summary},
+        nodes.push_back(TTreeNode{{Grouped(chunk.Offset), EscapeForTerminal(chunk.Id), Grouped(chunk.Size),
+                                   EscapeForTerminal(MapSummary(chunk.Summary, chunk.OutsideRiff))},
                                   TreeOf(chunk.Children)});
     return nodes;
 }
@@ -40,8 +42,8 @@ std::vector<TListRow> RowsOf(const std::vector<TFinding>& findings) {
     std::vector<TListRow> rows;
     for (const TFinding& finding : findings)
         rows.push_back(TListRow{0, IconOf(finding.Severity),
-                                {SeverityName(finding.Severity), finding.Code, std::to_string(finding.Offset),
-                                 finding.Message}});
+                                {SeverityName(finding.Severity), finding.Code, Grouped(finding.Offset),
+                                 EscapeForTerminal(finding.Message)}});
     return rows;
 }
 }  // namespace

@@ -35,11 +35,10 @@ def expected_map(d, path):
 
     def walk(chunks, depth):
         for chunk in chunks:
-            ident = chunk["id"].encode("latin-1").split(b"\0")[0].decode("latin-1")
-            tree.append((depth, [str(chunk["offset"]), ident, str(chunk["size"])]))
+            tree.append((depth, [f"{chunk['offset']:,}", chunk["id"], f"{chunk['size']:,}"]))
             walk(chunk.get("children", []), depth + 1)
     walk(row.get("chunks", []), 0)
-    findings = [[f["severity"], f["code"], str(f["offset"]), f["message"]] for f in row.get("findings", [])]
+    findings = [[f["severity"], f["code"], f"{f['offset']:,}", f["message"]] for f in row.get("findings", [])]
     text = _report(d, "--chunks", path).stdout
     after = text.split(b"\n\n", 1)[1] if b"\n\n" in text else b""
     copy = after.replace(b"\n", d.line_break)
@@ -131,8 +130,10 @@ def chunk_map_follows(d, c, files, artifacts):
                 shown and [(i if i is not None else t[0], cells[:3]) for (i, cells), t in zip(shown["tree"], tree)],
                 tree)
         c.equal(f"{name}: the findings as the report tool words them", shown and shown["findings"], findings)
-        text = _report(d, "--chunks", path).stdout.decode("latin-1")
-        summaries = [cells[3] for _, cells in (shown or {}).get("tree", []) if len(cells) > 3 and cells[3]]
+        # The text wraps long summaries: compare with the spaces run together.
+        text = " ".join(_report(d, "--chunks", path).stdout.decode("latin-1").split())
+        summaries = [" ".join(cells[3].split()) for _, cells in (shown or {}).get("tree", [])
+                     if len(cells) > 3 and cells[3]]
         c.check(f"{name}: each summary is the report tool's", summaries and all(s in text for s in summaries),
                 f"{summaries} in {text!r}")
         if artifacts and path == files.canonical:

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "analysis/ChunkMap.h"
+#include "analysis/ChunkMapLayout.h"
+#include "analysis/NumberText.h"
+#include "analysis/TerminalEscape.h"
 #include "framework/fake/FakeBackend.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
@@ -12,11 +15,13 @@
 namespace sondrel::test {
 namespace {
 
-// The rows a tree of chunks shows: depth and cells, in depth-first order.
+// The rows a tree of chunks shows: depth and cells, in depth-first order, in the words of
+// `sondrel-report --chunks`.
 void Flatten(const std::vector<TChunkNode>& chunks, int depth, std::vector<TListRow>& rows) {
     for (const TChunkNode& c : chunks) {
         rows.push_back({depth, TItemIcon::None,
-                        {std::to_string(c.Offset), c.Id.substr(0, c.Id.find('\0')), std::to_string(c.Size), c.Summary}});
+                        {Grouped(c.Offset), EscapeForTerminal(c.Id), Grouped(c.Size),
+                         EscapeForTerminal(MapSummary(c.Summary, c.OutsideRiff))}});
         Flatten(c.Children, depth + 1, rows);
     }
 }
@@ -65,8 +70,8 @@ protected:
         for (std::size_t i = 0; i < map.Findings.size(); ++i) {
             const TFinding& f = map.Findings[i];
             const TListRow& row = Map->ListView1->Rows()[i];
-            EXPECT_EQ(row.Cells, (std::vector<std::string>{SeverityName(f.Severity), f.Code, std::to_string(f.Offset),
-                                                           f.Message}));
+            EXPECT_EQ(row.Cells, (std::vector<std::string>{SeverityName(f.Severity), f.Code, Grouped(f.Offset),
+                                                           EscapeForTerminal(f.Message)}));
             EXPECT_EQ(row.Icon, f.Severity == TSeverity::Error     ? TItemIcon::Error
                                 : f.Severity == TSeverity::Warning ? TItemIcon::Warning
                                                                    : TItemIcon::Information);

@@ -14,6 +14,7 @@ import json
 import os
 import subprocess
 
+from scenarios import wav
 from session import SessionError, wait_for
 
 MAP_TITLE = r"^(.* - )?Chunk map$"
@@ -120,7 +121,10 @@ def chunk_map_follows(d, c, files, artifacts):
     if not (d.chunk_map() or {}).get("visible"):
         d.focus()
         d.press("ctrl+m")
-    for path in (files.canonical, files.second):
+    # A LIST chunk after the data, as editors write one: the data check's NG, explained.
+    info = b"INFO" + b"INAM" + (6).to_bytes(4, "little") + b"Title\0"
+    listed = files.write("list after data.wav", wav(data_bytes=1000) + b"LIST" + len(info).to_bytes(4, "little") + info)
+    for path in (files.canonical, listed, files.second):
         tree, findings, copy = expected_map(d, path)
         _browse(d, path)
         name = os.path.basename(path)
@@ -136,7 +140,7 @@ def chunk_map_follows(d, c, files, artifacts):
                      if len(cells) > 3 and cells[3]]
         c.check(f"{name}: each summary is the report tool's", summaries and all(s in text for s in summaries),
                 f"{summaries} in {text!r}")
-        if artifacts and path == files.canonical:
+        if artifacts and path == listed:
             shot = os.path.join(artifacts, f"{d.artifact_name}-chunk-map.png")
             d.screenshot_window(MAP_TITLE, shot)
             c.check(f"screenshot kept: {shot}", os.path.getsize(shot) > 0)

@@ -87,8 +87,7 @@ void TChunkMapLayout::AppendChunk(std::string& out, int depth, std::uint64_t off
         out += '\n';
         return;
     }
-    std::string text = EscapeForTerminal(summary);
-    if (outsideRiff) text += text.empty() ? "after the RIFF chunk's end" : "; after the RIFF chunk's end";
+    const std::string text = EscapeForTerminal(MapSummary(summary, outsideRiff));
     const std::size_t column = 2 * NumberWidth_ + 2 + kIdColumn + 2;  // where summaries start
     const std::size_t room = kColumns > column ? std::max(kColumns - column, kMinSummary) : kMinSummary;
     // A long id or a deep list pushes the row's summary to the right.
@@ -119,6 +118,11 @@ std::vector<std::string> FindingLines(const TFinding& finding) {
 }
 
 std::string NoFindingsLine() { return "no findings: the chunks are in order"; }
+
+std::string MapSummary(std::string_view summary, bool outsideRiff) {
+    if (!outsideRiff) return std::string(summary);
+    return std::string(summary) + (summary.empty() ? "" : "; ") + "after the RIFF chunk's end";
+}
 
 
 }  // namespace sondrel

@@ -29,4 +29,7 @@ private:
 std::vector<std::string> FindingLines(const TFinding& finding);
 std::string NoFindingsLine();
 
+// The summary text with the marks the map adds (a chunk after the RIFF chunk's end).
+std::string MapSummary(std::string_view summary, bool outsideRiff);
+
 }  // namespace sondrel

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/ComCtrls.h"
 #include "framework/ShellDrop.h"
 
 namespace sondrel {
 class TButton;
+class TPopupMenu;
 class TEdit;
 class TForm;
 class TLabel;
@@ -22,6 +24,18 @@ namespace sondrel::backend {
 class TWidget {
 public:
     virtual ~TWidget() = default;
+    // Moves and sizes it to Bounds (design scale, scaled like the form): its form changed size.
+    virtual void SetBounds(const TBounds& Bounds) { (void)Bounds; }
+    // A label's new caption (UTF-8).
+    virtual void SetCaption(const std::string& Caption) { (void)Caption; }
+};
+
+// A tree or a list in columns. A tree's rows come in depth-first order, each child's
+// Indent one more than its parent's; it is shown fully expanded.
+class TRowsWidget : public TWidget {
+public:
+    virtual void SetColumns(const std::vector<TListColumn>& Columns) = 0;
+    virtual void SetRows(const std::vector<TListRow>& Rows) = 0;
 };
 
 // An edit box or a memo: text in, text out, narrow. A memo's text has CR LF line ends.
@@ -38,8 +52,22 @@ class TFormWindow {
 public:
     virtual ~TFormWindow() = default;
     virtual TWindowHandle Handle() const = 0;
-    // Shows the window, placed as the form's Position says.
+    // Shows the window and brings it to the front; the first time, placed as the form's
+    // Position says, or beside another window when PlaceBeside came first.
     virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual bool Visible() const = 0;
+    virtual void SetCaption(const std::string& Caption) = 0;  // UTF-8
+    // At the first Show: to the right of Other's window, or to its left where the screen
+    // ends, its top edge level with Other's.
+    virtual void PlaceBeside(TWindowHandle Other) = 0;
+    // A right-click on the window's background or on one of its labels opens Menu (null:
+    // none), at the pointer; the menu shows each item's shortcut beside it. A key pressed
+    // anywhere in the form goes to TForm::IsShortCut first.
+    virtual void SetPopupMenu(TPopupMenu* Menu) = 0;
+    // Appends Menu's items to the window's system menu, after a separator; nothing where
+    // the window system has no such menu.
+    virtual void AddToSystemMenu(TPopupMenu& Menu) = 0;
 };
 
 std::unique_ptr<TFormWindow> NewFormWindow(TForm& Form);
@@ -52,6 +80,8 @@ std::unique_ptr<TTextWidget> NewMemo(TMemo& Memo);
 // A press runs Button.Click() through Application->Guard.
 std::unique_ptr<TWidget> NewButton(TButton& Button);
 std::unique_ptr<TWidget> NewLabel(TLabel& Label);
+std::unique_ptr<TRowsWidget> NewTreeView(TTreeView& Tree);
+std::unique_ptr<TRowsWidget> NewListView(TListView& List);
 
 // The application's side of the window system.
 void InitializeApplication();
@@ -61,10 +91,20 @@ void RunMessageLoop(TForm& MainForm);
 // (narrow) as its text, the error icon and one OK button.
 void ShowErrorBox(TWindowHandle Owner, const std::string& Title, const std::string& Message);
 
+// A modal message box over Owner (may be null): Title and Text (both UTF-8), the
+// information icon and one OK button.
+void ShowMessageBox(TWindowHandle Owner, const std::string& Title, const std::string& Text);
+
 // The modal open-file dialog over Owner, with Dialog's filter; it opens on
 // Dialog.FileName(). Returns true and sets FileName to the chosen path when the user
 // chose a file.
 bool ExecuteOpenDialog(const TOpenDialog& Dialog, TWindowHandle Owner, std::string& FileName);
+
+// What differs between systems (SysUtils.h).
+const char* LineBreak();
+std::string NarrowToUtf8(const std::string& Narrow);
+std::string ExtractFileName(const std::string& Path);
+const char* PlatformName();
 
 // Replaces the clipboard's content with Text (narrow) as plain text.
 void SetClipboardText(const std::string& Text);

@@ -10,6 +10,10 @@ namespace sondrel {
 
 class TForm;
 
+// The sides of its form that a control keeps its distance to when the form changes size.
+enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = unsigned;
+
 struct TBounds {
     int Left = 0;
     int Top = 0;
@@ -25,14 +29,19 @@ public:
     const TBounds& Bounds() const { return Bounds_; }
     void SetBounds(const TBounds& Bounds) { Bounds_ = Bounds; }
     bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
+    TAnchors Anchors() const { return Anchors_; }
+    void SetAnchors(TAnchors Anchors) { Anchors_ = Anchors; }
 
     // The form the control sits on: its owner.
     TForm* ParentForm() const;
     // Makes the native control on the form's native window; called once by the form.
     virtual void CreateNative() = 0;
+    // Moves the native control to Bounds (design scale): its form changed size.
+    virtual void SetNativeBounds(const TBounds& Bounds) { (void)Bounds; }
 
 private:
     TBounds Bounds_;
+    TAnchors Anchors_ = akLeft | akTop;
 };
 
 // A control that can take the focus, in the form's tab order.

@@ -14,6 +14,10 @@ bool TOpenDialog::Execute() {
     return true;
 }
 
+void ShowMessageBox(const TForm* Owner, const std::string& Title, const std::string& Text) {
+    backend::ShowMessageBox(Owner ? Owner->Handle() : nullptr, Title, Text);
+}
+
 bool TOpenDialog::SetDesignProperty(const std::string& Name, const TDesignValue& Value) {
     if (Name == "Filter") Filter_ = DesignString(Name, Value);
     else if (Name == "FileName") FileName_ = DesignString(Name, Value);

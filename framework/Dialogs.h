@@ -27,4 +27,10 @@ private:
     std::string FileName_;
 };
 
+class TForm;
+
+// A modal message box over Owner (may be null): Title and Text (UTF-8), the information
+// icon and one OK button.
+void ShowMessageBox(const TForm* Owner, const std::string& Title, const std::string& Text);
+
 }  // namespace sondrel

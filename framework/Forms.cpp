@@ -6,6 +6,7 @@
 #include <map>
 
 #include "framework/Backend.h"
+#include "framework/ComCtrls.h"
 #include "framework/DesignValues.h"
 #include "framework/Dialogs.h"
 #include "framework/StdCtrls.h"
@@ -23,6 +24,8 @@ const std::map<std::string, TFactory>& ComponentClasses() {
         {"TButton", [](TComponent* owner) -> TComponent* { return new TButton(owner); }},
         {"TLabel", [](TComponent* owner) -> TComponent* { return new TLabel(owner); }},
         {"TOpenDialog", [](TComponent* owner) -> TComponent* { return new TOpenDialog(owner); }},
+        {"TTreeView", [](TComponent* owner) -> TComponent* { return new TTreeView(owner); }},
+        {"TListView", [](TComponent* owner) -> TComponent* { return new TListView(owner); }},
     };
     return classes;
 }
@@ -140,9 +143,54 @@ void TForm::CreateNative() {
     std::stable_sort(order.begin(), order.end(),
                      [&](const TControl* a, const TControl* b) { return tabOrder(a) < tabOrder(b); });
     for (TControl* control : order) control->CreateNative();
+    DesignBounds_.clear();
+    for (const TControl* control : Controls_) DesignBounds_.push_back(control->Bounds());
 }
 
 void TForm::Show() { Window_->Show(); }
+void TForm::Hide() { Window_->Hide(); }
+bool TForm::Visible() const { return Window_ && Window_->Visible(); }
+
+void TForm::SetCaption(const std::string& Caption) {
+    Caption_ = Caption;
+    if (Window_) Window_->SetCaption(Caption);
+}
+
+void TForm::PlaceBeside(const TForm& Other) { Window_->PlaceBeside(Other.Handle()); }
+
+void TForm::SetPopupMenu(TPopupMenu* Menu) {
+    PopupMenu_ = Menu;
+    Window_->SetPopupMenu(Menu);
+}
+
+void TForm::AddToSystemMenu(TPopupMenu& Menu) { Window_->AddToSystemMenu(Menu); }
+
+bool TForm::IsShortCut(TShortCut ShortCut) {
+    TMenuItem* item = PopupMenu_ ? PopupMenu_->FindShortCut(ShortCut) : nullptr;
+    if (!item) return false;
+    Application->Guard(item, [item] { item->Click(); });
+    return true;
+}
+
+void TForm::Resize(int ClientWidth, int ClientHeight) {
+    const int grownX = ClientWidth - ClientWidth_, grownY = ClientHeight - ClientHeight_;
+    // One axis: anchored on both sides it stretches, on the far side only it moves.
+    const auto follow = [](int& start, int& length, bool nearSide, bool farSide, int grown) {
+        if (nearSide && farSide) length = std::max(0, length + grown);
+        else if (farSide) start += grown;
+    };
+    for (std::size_t i = 0; i < Controls_.size() && i < DesignBounds_.size(); ++i) {
+        TBounds bounds = DesignBounds_[i];
+        const TAnchors anchors = Controls_[i]->Anchors();
+        follow(bounds.Left, bounds.Width, anchors & akLeft, anchors & akRight, grownX);
+        follow(bounds.Top, bounds.Height, anchors & akTop, anchors & akBottom, grownY);
+        const TBounds& now = Controls_[i]->Bounds();
+        if (bounds.Left == now.Left && bounds.Top == now.Top && bounds.Width == now.Width && bounds.Height == now.Height)
+            continue;
+        Controls_[i]->SetBounds(bounds);
+        Controls_[i]->SetNativeBounds(bounds);
+    }
+}
 
 TWindowHandle TForm::Handle() const { return Window_ ? Window_->Handle() : nullptr; }
 

@@ -9,6 +9,7 @@
 
 #include "framework/Controls.h"
 #include "framework/Graphics.h"
+#include "framework/Menus.h"
 #include "framework/Messages.h"
 #include "framework/ShellDrop.h"
 
@@ -30,7 +31,27 @@ public:
 
     // Reads the design data, makes the native window and its controls, then runs OnCreate.
     void Create();
+    // Shows the window and brings it to the front. Closing a form that is not the main one
+    // hides it; closing the main form ends the program.
     void Show();
+    void Hide();
+    bool Visible() const;
+    void SetCaption(const std::string& Caption);  // UTF-8
+    // Before the first Show: the window goes beside Other's, not where Position says.
+    void PlaceBeside(const TForm& Other);
+
+    // The menu that a right-click on the form's background or its labels opens (null for
+    // none); the edit boxes keep their own. Its items' shortcuts work anywhere in the form.
+    TPopupMenu* PopupMenu() const { return PopupMenu_; }
+    void SetPopupMenu(TPopupMenu* Menu);
+    // Appends Menu's items to the window's system menu, where the system has one.
+    void AddToSystemMenu(TPopupMenu& Menu);
+    // A key pressed in the form: runs the popup menu's item with that shortcut, and says
+    // whether one ran. The backends ask it before a control sees the key.
+    bool IsShortCut(TShortCut ShortCut);
+    // The backends tell a form whose size the user changes its new client size (design
+    // scale); anchored controls keep their distances to the form's sides.
+    void Resize(int ClientWidth, int ClientHeight);
 
     TWindowHandle Handle() const;
     const std::string& Caption() const { return Caption_; }  // UTF-8
@@ -82,6 +103,8 @@ private:
     TFont Font_;
     int PixelsPerInch_ = 96;
     std::vector<TControl*> Controls_;
+    std::vector<TBounds> DesignBounds_;  // each control's, as the design data laid it out
+    TPopupMenu* PopupMenu_ = nullptr;
     std::unordered_map<std::string, std::function<bool(TComponent*)>> Fields_;
     std::unordered_map<std::string, TNotifyEvent> Events_;
     std::unique_ptr<backend::TFormWindow> Window_;

@@ -96,6 +96,15 @@ TNotifyEvent* TButton::Event(const std::string& Name) { return Name == "OnClick"
 
 void TButton::CreateNative() { Native_ = backend::NewButton(*this); }
 
+void TButton::SetCaption(const std::string& Caption) {
+    Caption_ = Caption;
+    if (Native_) Native_->SetCaption(Caption);
+}
+
+void TButton::SetNativeBounds(const TBounds& Bounds) {
+    if (Native_) Native_->SetBounds(Bounds);
+}
+
 // --- TLabel
 
 TLabel::TLabel(TComponent* Owner) : TControl(Owner) {}
@@ -108,5 +117,14 @@ bool TLabel::SetDesignProperty(const std::string& Name, const TDesignValue& Valu
 }
 
 void TLabel::CreateNative() { Native_ = backend::NewLabel(*this); }
+
+void TLabel::SetCaption(const std::string& Caption) {
+    Caption_ = Caption;
+    if (Native_) Native_->SetCaption(Caption);
+}
+
+void TLabel::SetNativeBounds(const TBounds& Bounds) {
+    if (Native_) Native_->SetBounds(Bounds);
+}
 
 }  // namespace sondrel

@@ -88,6 +88,7 @@ public:
     ~TButton() override;
 
     const std::string& Caption() const { return Caption_; }
+    void SetCaption(const std::string& Caption);  // UTF-8
     // Raised when the button is pressed (BN_CLICKED on Windows, "clicked" in GTK).
     TNotifyEvent OnClick;
     // Called by the backend; runs OnClick.
@@ -96,6 +97,7 @@ public:
     bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
     TNotifyEvent* Event(const std::string& Name) override;
     void CreateNative() override;
+    void SetNativeBounds(const TBounds& Bounds) override;
 
 private:
     std::string Caption_;
@@ -109,9 +111,11 @@ public:
     ~TLabel() override;
 
     const std::string& Caption() const { return Caption_; }
+    void SetCaption(const std::string& Caption);  // UTF-8
 
     bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
     void CreateNative() override;
+    void SetNativeBounds(const TBounds& Bounds) override;
 
 private:
     std::string Caption_;

@@ -2,6 +2,7 @@
 
 #include "analysis/Report.h"
 #include "core/Exceptions.h"
+#include "ui/Unit2.h"
 
 using namespace sondrel;
 
@@ -33,6 +34,7 @@ void TForm1::FormCreate(TObject*) {
     DragAcceptFiles(Form1->Handle(), true);
     Edit1->SetText("");
     Memo1->Lines->Clear();
+    CreateMenus();
 }
 
 // Browse.
@@ -73,4 +75,5 @@ void TForm1::AnalyzePath(const std::string& Path) {
     const TReportLines Lines = AnalyzeFile(Edit1->Text());
     Memo1->Lines->Clear();
     for (const std::string& Line : Lines) Memo1->Lines->Add(Line);
+    Form2->ShowFileMap(Edit1->Text());  // the chunk map follows; a failure above leaves it as it was
 }

@@ -6,6 +6,7 @@
 #include "framework/Clipboard.h"
 #include "framework/Dialogs.h"
 #include "framework/Forms.h"
+#include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 
 class TForm1 : public sondrel::TForm {
@@ -21,12 +22,20 @@ public:  // bound by name by the design data (Unit1.dfm)
     void Button1Click(sondrel::TObject* Sender);
     void Button2Click(sondrel::TObject* Sender);
 
+    // The right-click menu and the same items in the system menu, made in code so that the
+    // design data stays as it is (Unit1Menus.cpp).
+    sondrel::TPopupMenu* PopupMenu1 = nullptr;
+    void ChunkMapItemClick(sondrel::TObject* Sender);
+    void AboutItemClick(sondrel::TObject* Sender);
+
     explicit TForm1(sondrel::TComponent* Owner);
 
 private:
     void WMDropFiles(sondrel::TWMDropFiles& Message);
     // Puts Path in the path box, analyses what the box then holds, and shows the report.
     void AnalyzePath(const std::string& Path);
+    // Makes the menus and the chunk map window, hidden until asked for.
+    void CreateMenus();
 
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(sondrel::WM_DROPFILES, sondrel::TWMDropFiles, WMDropFiles)

@@ -3,6 +3,7 @@
 #include "core/Exceptions.h"
 #include "framework/Backend.h"
 #include "framework/Clipboard.h"
+#include "framework/Menus.h"
 #include "framework/Dialogs.h"
 #include "framework/fake/FakeBackend.h"
 
@@ -12,8 +13,13 @@ namespace {
 
 // What a form's TWindowHandle points at here.
 struct TFakeWindowHandle {
-    TForm* Form;
+    TForm* Form = nullptr;
     bool Shown = false;
+    bool Visible = false;
+    std::string Caption;
+    TWindowHandle Beside = nullptr;
+    TPopupMenu* PopupMenu = nullptr;
+    std::vector<TMenuItem*> SystemMenu;
 };
 
 const TFakeWindowHandle* FakeHandle(TWindowHandle Window) { return reinterpret_cast<const TFakeWindowHandle*>(Window); }
@@ -26,6 +32,7 @@ struct TState {
     std::vector<fake::TErrorBox> ErrorBoxes;
     bool FailNextErrorBox = false;
     int WindowsShown = 0;
+    std::vector<fake::TErrorBox> MessageBoxes;
 };
 
 // Counted apart from the state that Reset forgets: a window outlives a test only by a fault.
@@ -38,12 +45,26 @@ TState& State() {
 
 class TFakeWindow final : public backend::TFormWindow {
 public:
-    explicit TFakeWindow(TForm& form) : Handle_{&form} { ++WindowsAlive; }
+    explicit TFakeWindow(TForm& form) {
+        Handle_.Form = &form;
+        Handle_.Caption = form.Caption();
+        ++WindowsAlive;
+    }
     ~TFakeWindow() override { --WindowsAlive; }
     TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(const_cast<TFakeWindowHandle*>(&Handle_)); }
     void Show() override {
-        Handle_.Shown = true;
+        Handle_.Shown = Handle_.Visible = true;
         ++State().WindowsShown;
+    }
+    void Hide() override { Handle_.Visible = false; }
+    bool Visible() const override { return Handle_.Visible; }
+    void SetCaption(const std::string& caption) override { Handle_.Caption = caption; }
+    void PlaceBeside(TWindowHandle other) override {
+        if (!Handle_.Shown) Handle_.Beside = other;
+    }
+    void SetPopupMenu(TPopupMenu* menu) override { Handle_.PopupMenu = menu; }
+    void AddToSystemMenu(TPopupMenu& menu) override {
+        Handle_.SystemMenu.insert(Handle_.SystemMenu.end(), menu.Items().begin(), menu.Items().end());
     }
 
 private:
@@ -59,6 +80,12 @@ private:
     std::string Text_;
 };
 
+class TFakeRows final : public backend::TRowsWidget {
+public:
+    void SetColumns(const std::vector<TListColumn>&) override {}
+    void SetRows(const std::vector<TListRow>&) override {}
+};
+
 }  // namespace
 
 namespace backend {
@@ -68,6 +95,8 @@ std::unique_ptr<TTextWidget> NewEdit(TEdit&) { return std::make_unique<TFakeText
 std::unique_ptr<TTextWidget> NewMemo(TMemo&) { return std::make_unique<TFakeText>(); }
 std::unique_ptr<TWidget> NewButton(TButton&) { return std::make_unique<TWidget>(); }
 std::unique_ptr<TWidget> NewLabel(TLabel&) { return std::make_unique<TWidget>(); }
+std::unique_ptr<TRowsWidget> NewTreeView(TTreeView&) { return std::make_unique<TFakeRows>(); }
+std::unique_ptr<TRowsWidget> NewListView(TListView&) { return std::make_unique<TFakeRows>(); }
 
 void InitializeApplication() {}
 void RunMessageLoop(TForm&) {}
@@ -79,6 +108,16 @@ void ShowErrorBox(TWindowHandle, const std::string& Title, const std::string& Me
     }
     State().ErrorBoxes.push_back({Title, Message});
 }
+
+void ShowMessageBox(TWindowHandle, const std::string& Title, const std::string& Text) {
+    State().MessageBoxes.push_back({Title, Text});
+}
+
+// As on Windows, where the tests' programs run too.
+const char* LineBreak() { return "\r\n"; }
+std::string NarrowToUtf8(const std::string& Narrow) { return Narrow; }
+std::string ExtractFileName(const std::string& Path) { return Path.substr(Path.find_last_of("/\\") + 1); }
+const char* PlatformName() { return "the test backend"; }
 
 bool ExecuteOpenDialog(const TOpenDialog& Dialog, TWindowHandle, std::string& FileName) {
     State().DialogCalls.push_back({Dialog.Filter(), Dialog.FileName()});
@@ -124,6 +163,22 @@ void DropFiles(TForm& Form, const std::vector<std::string>& Paths) {
 }
 
 bool Shown(const TForm& Form) { return Form.Handle() && FakeHandle(Form.Handle())->Shown; }
+const std::vector<TErrorBox>& MessageBoxes() { return State().MessageBoxes; }
+const std::string& ShownCaption(const TForm& Form) { return FakeHandle(Form.Handle())->Caption; }
+TWindowHandle PlacedBeside(const TForm& Form) { return FakeHandle(Form.Handle())->Beside; }
+TPopupMenu* RightClickMenu(const TForm& Form) { return FakeHandle(Form.Handle())->PopupMenu; }
+const std::vector<TMenuItem*>& SystemMenuItems(const TForm& Form) { return FakeHandle(Form.Handle())->SystemMenu; }
+
+void Choose(TMenuItem& Item) {
+    Application->Guard(&Item, [&Item] { Item.Click(); });
+}
+
+bool PressKeys(TForm& Form, TShortCut Keys) { return Form.IsShortCut(Keys); }
+
+void Close(TForm& Form) {
+    // A form that is not the main one hides; the main one's close ends the program.
+    if (Application->MainForm() != &Form) Form.Hide();
+}
 bool AcceptsDrops(const TForm& Form) { return emulated::AcceptsDrops(Form.Handle()); }
 
 void Reset() { State() = TState{}; }

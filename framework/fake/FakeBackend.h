@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/Forms.h"
+#include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 
 namespace sondrel::fake {
@@ -44,6 +45,22 @@ void DropFiles(TForm& Form, const std::vector<std::string>& Paths);
 // The form's window was shown, and takes drops.
 bool Shown(const TForm& Form);
 bool AcceptsDrops(const TForm& Form);
+
+// The information boxes shown (title and text, UTF-8).
+const std::vector<TErrorBox>& MessageBoxes();
+
+// The caption the window shows, and the window it was placed beside (null for none).
+const std::string& ShownCaption(const TForm& Form);
+TWindowHandle PlacedBeside(const TForm& Form);
+// The menu a right-click on the form's background opens (null for none), and the items
+// appended to its system menu.
+TPopupMenu* RightClickMenu(const TForm& Form);
+const std::vector<TMenuItem*>& SystemMenuItems(const TForm& Form);
+// As the user would: chooses a menu item; presses keys in the form (true when a shortcut
+// took them); closes the form's window.
+void Choose(TMenuItem& Item);
+bool PressKeys(TForm& Form, TShortCut Keys);
+void Close(TForm& Form);
 
 // Forgets every answer, copy and error box.
 void Reset();

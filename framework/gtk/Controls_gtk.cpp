@@ -106,6 +106,10 @@ public:
         FormWindowOf(button).Place(Widget_.get(), button.Bounds(), Widget_.get());
     }
     ~TGtkButton() override { g_signal_handlers_disconnect_by_data(Widget_.get(), this); }
+    void SetBounds(const TBounds& bounds) override { FormWindowOf(Button_).Move(Widget_.get(), bounds); }
+    void SetCaption(const std::string& caption) override {
+        gtk_button_set_label(GTK_BUTTON(Widget_.get()), MnemonicOf(caption).c_str());
+    }
 
     void Clicked() {
         Application->Guard(&Button_, [this] { Button_.Click(); });
@@ -123,7 +127,7 @@ static void clicked_cb(GtkButton*, gpointer button) { static_cast<TGtkButton*>(b
 
 class TGtkLabel final : public backend::TWidget {
 public:
-    explicit TGtkLabel(TLabel& label) : Widget_(gtk_label_new_with_mnemonic(MnemonicOf(label.Caption()).c_str())) {
+    explicit TGtkLabel(TLabel& label) : Label_(label), Widget_(gtk_label_new_with_mnemonic(MnemonicOf(label.Caption()).c_str())) {
         gtk_label_set_xalign(GTK_LABEL(Widget_.get()), 0);
         gtk_label_set_yalign(GTK_LABEL(Widget_.get()), 0);
         // A line as high as the font, as Windows draws a label: the font's own leading would
@@ -137,8 +141,13 @@ public:
         SetAccessibleId(Widget_.get(), label.Name());
         window.Place(Widget_.get(), label.Bounds(), nullptr);
     }
+    void SetBounds(const TBounds& bounds) override { FormWindowOf(Label_).Move(Widget_.get(), bounds); }
+    void SetCaption(const std::string& caption) override {
+        gtk_label_set_text_with_mnemonic(GTK_LABEL(Widget_.get()), MnemonicOf(caption).c_str());
+    }
 
 private:
+    TLabel& Label_;
     TWidgetRef Widget_;
 };
 

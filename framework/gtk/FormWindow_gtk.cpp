@@ -9,6 +9,7 @@
 #include "framework/gtk/FormCss.h"
 #include "framework/gtk/GtkForm.h"
 #include "framework/gtk/Modal.h"
+#include "framework/gtk/PopupMenu.h"
 
 namespace sondrel::gtk {
 
@@ -60,13 +61,25 @@ static void destroy_cb(GtkWidget*, gpointer window) { static_cast<TGtkFormWindow
 static gboolean focus_cb(GtkWidget*, GtkDirectionType direction, gpointer window) {
     return static_cast<TGtkFormWindow*>(window)->MoveFocus(direction);
 }
+// Before the focused control sees the key: a shortcut of the form's menu takes it.
+static gboolean key_press_cb(GtkWidget*, GdkEventKey* key, gpointer window) {
+    return static_cast<TGtkFormWindow*>(window)->KeyPressed(*key);
+}
+// A press that no control took: on the background or a label.
+static gboolean button_press_cb(GtkWidget*, GdkEventButton* button, gpointer window) {
+    return static_cast<TGtkFormWindow*>(window)->ButtonPressed(*button);
+}
+static void size_allocate_cb(GtkWidget*, GdkRectangle* allocation, gpointer window) {
+    static_cast<TGtkFormWindow*>(window)->Allocated(allocation->width, allocation->height);
+}
 }
 
 TGtkFormWindow::TGtkFormWindow(TForm& Form)
     : Form_(Form),
       Scale_(ScaleOf(Form)),
       Window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
-      Fixed_(gtk_fixed_new()),
+      Fixed_(Form.BorderStyle() == TFormBorderStyle::bsSizeable ? gtk_layout_new(nullptr, nullptr) : gtk_fixed_new()),
+      Sizeable_(Form.BorderStyle() == TFormBorderStyle::bsSizeable),
       Handle_(std::make_unique<TGtkWindowHandle>(TGtkWindowHandle{&Form, Window_.get()})) {
     GtkWidget* toplevel = Window_.get();
     const std::string name = Form.Name().empty() ? "SondrelForm" : Form.Name();
@@ -87,28 +100,100 @@ TGtkFormWindow::TGtkFormWindow(TForm& Form)
 
     // Last, once nothing can fail: a window destroyed by a constructor that failed must not
     // call back into it.
-    g_signal_connect_after(toplevel, "realize", G_CALLBACK(realize_cb), this);
-    g_signal_connect(toplevel, "map-event", G_CALLBACK(map_event_cb), this);
-    g_signal_connect(toplevel, "delete-event", G_CALLBACK(delete_event_cb), this);
-    g_signal_connect(toplevel, "destroy", G_CALLBACK(destroy_cb), this);
+    g_signal_connect_after(Window_.get(), "realize", G_CALLBACK(realize_cb), this);
+    g_signal_connect(Window_.get(), "map-event", G_CALLBACK(map_event_cb), this);
+    g_signal_connect(Window_.get(), "delete-event", G_CALLBACK(delete_event_cb), this);
+    g_signal_connect(Window_.get(), "destroy", G_CALLBACK(destroy_cb), this);
     g_signal_connect(Fixed_.get(), "focus", G_CALLBACK(focus_cb), this);
-    TakeDrops(*this, toplevel);
+    g_signal_connect(Window_.get(), "key-press-event", G_CALLBACK(key_press_cb), this);
+    gtk_widget_add_events(Window_.get(), GDK_BUTTON_PRESS_MASK);
+    g_signal_connect(Window_.get(), "button-press-event", G_CALLBACK(button_press_cb), this);
+    if (Sizeable_) {
+        gtk_widget_add_events(Fixed_.get(), GDK_BUTTON_PRESS_MASK);
+        g_signal_connect(Fixed_.get(), "button-press-event", G_CALLBACK(button_press_cb), this);
+        g_signal_connect(Fixed_.get(), "size-allocate", G_CALLBACK(size_allocate_cb), this);
+    }
+    TakeDrops(*this, Window_.get());
 }
 
 TGtkFormWindow::~TGtkFormWindow() {
     CancelLater();
+    if (Menu_) gtk_widget_destroy(Menu_);
     // The form is being destroyed and must hear nothing more, not even of the window's end.
     g_signal_handlers_disconnect_by_data(Window_.get(), this);
     g_signal_handlers_disconnect_by_data(Fixed_.get(), this);
 }
 
-void TGtkFormWindow::Show() { gtk_widget_show_all(Window_.get()); }
+void TGtkFormWindow::Show() {
+    if (ShownOnce_) {
+        gtk_window_present(GTK_WINDOW(Window_.get()));
+        return;
+    }
+    ShownOnce_ = true;
+    if (GtkWindow* other = GtkWindowOf(Beside_); other && gtk_widget_get_window(GTK_WIDGET(other))) {
+        // Right of the other window's frame, or left of it where the screen ends; this
+        // window's frame is taken to be as wide as the other's beyond its client area.
+        GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(other));
+        GdkRectangle frame, screen;
+        gdk_window_get_frame_extents(gdk, &frame);
+        gdk_monitor_get_geometry(gdk_display_get_monitor_at_window(gdk_window_get_display(gdk), gdk), &screen);
+        const int border = frame.width - gdk_window_get_width(gdk);
+        const int width = Scaled(Form_.ClientWidth()) + border;
+        constexpr int gap = 8;
+        int x = frame.x + frame.width + gap;
+        if (x + width > screen.x + screen.width) x = std::max(screen.x, frame.x - gap - width);
+        gtk_window_move(GTK_WINDOW(Window_.get()), x, frame.y);
+    }
+    gtk_widget_show_all(Window_.get());
+}
+
+void TGtkFormWindow::Hide() { gtk_widget_hide(Window_.get()); }
+bool TGtkFormWindow::Visible() const { return !IsClosed() && gtk_widget_get_visible(Window_.get()); }
+void TGtkFormWindow::SetCaption(const std::string& Caption) { gtk_window_set_title(GTK_WINDOW(Window_.get()), Caption.c_str()); }
+void TGtkFormWindow::PlaceBeside(TWindowHandle Other) {
+    if (!ShownOnce_) Beside_ = Other;
+}
+
+void TGtkFormWindow::SetPopupMenu(TPopupMenu* Menu) {
+    if (Menu_) gtk_widget_destroy(Menu_);
+    Menu_ = nullptr;
+    if (!Menu) return;
+    Menu_ = NewGtkMenu(*Menu);
+    gtk_menu_attach_to_widget(GTK_MENU(Menu_), Window_.get(), nullptr);
+}
+
+bool TGtkFormWindow::KeyPressed(const GdkEventKey& Key) {
+    const TShortCut keys = ShortCutOf(Key.keyval, static_cast<GdkModifierType>(Key.state));
+    return keys != 0 && !ModalRunning() && Form_.IsShortCut(keys);
+}
+
+bool TGtkFormWindow::ButtonPressed(GdkEventButton& Button) {
+    if (!Menu_ || Button.type != GDK_BUTTON_PRESS || Button.button != GDK_BUTTON_SECONDARY) return false;
+    // The edit boxes, the report box and the buttons have windows of their own; a press on
+    // the background or a label comes from the form's.
+    GtkWidget* target = gtk_get_event_widget(reinterpret_cast<GdkEvent*>(&Button));
+    if (target != Window_.get() && target != Fixed_.get()) return false;
+    gtk_menu_popup_at_pointer(GTK_MENU(Menu_), reinterpret_cast<GdkEvent*>(&Button));
+    return true;
+}
+
+// A sizeable form's layout got its new size: the anchored controls follow.
+void TGtkFormWindow::Allocated(int Width, int Height) {
+    Form_.Resize(static_cast<int>(std::lround(Width / Scale_)), static_cast<int>(std::lround(Height / Scale_)));
+}
+
+void TGtkFormWindow::Move(GtkWidget* Widget, const TBounds& Bounds) {
+    gtk_widget_set_size_request(Widget, Scaled(Bounds.Width), Scaled(Bounds.Height));
+    if (Sizeable_) gtk_layout_move(GTK_LAYOUT(Fixed_.get()), Widget, Scaled(Bounds.Left), Scaled(Bounds.Top));
+    else gtk_fixed_move(GTK_FIXED(Fixed_.get()), Widget, Scaled(Bounds.Left), Scaled(Bounds.Top));
+}
 
 int TGtkFormWindow::Scaled(int DesignPixels) const { return static_cast<int>(std::lround(DesignPixels * Scale_)); }
 
 void TGtkFormWindow::Place(GtkWidget* Widget, const TBounds& Bounds, GtkWidget* FocusWidget) {
     gtk_widget_set_size_request(Widget, Scaled(Bounds.Width), Scaled(Bounds.Height));
-    gtk_fixed_put(GTK_FIXED(Fixed_.get()), Widget, Scaled(Bounds.Left), Scaled(Bounds.Top));
+    if (Sizeable_) gtk_layout_put(GTK_LAYOUT(Fixed_.get()), Widget, Scaled(Bounds.Left), Scaled(Bounds.Top));
+    else gtk_fixed_put(GTK_FIXED(Fixed_.get()), Widget, Scaled(Bounds.Left), Scaled(Bounds.Top));
     if (FocusWidget) TabOrder_.push_back(FocusWidget);
 }
 
@@ -144,7 +229,13 @@ void TGtkFormWindow::Mapped() {
 }
 
 // A window under a modal dialog cannot be closed, as on Windows, where the dialog disables it.
-bool TGtkFormWindow::CloseRequested() { return !ModalRunning(); }
+// Closing a form that is not the main one hides it, to be shown again.
+bool TGtkFormWindow::CloseRequested() {
+    if (ModalRunning()) return false;
+    if (Application->MainForm() == &Form_) return true;
+    gtk_widget_hide(Window_.get());
+    return false;
+}
 
 void TGtkFormWindow::Destroyed() {
     // Nothing runs against the window once it is gone: a drop that waits would otherwise

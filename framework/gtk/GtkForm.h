@@ -3,6 +3,7 @@
 // controls at their bounds. Shared by the backend's sources only.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/Backend.h"
@@ -25,6 +26,12 @@ public:
 
     TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(Handle_.get()); }
     void Show() override;
+    void Hide() override;
+    bool Visible() const override;
+    void SetCaption(const std::string& Caption) override;
+    void PlaceBeside(TWindowHandle Other) override;
+    void SetPopupMenu(TPopupMenu* Menu) override;
+    void AddToSystemMenu(TPopupMenu&) override {}  // GTK windows have no menu of their own
 
     TForm& Form() const { return Form_; }
     // Design pixels in screen pixels.
@@ -32,6 +39,8 @@ public:
     // Puts a control's widget at its bounds. FocusWidget (the widget inside it that takes
     // the focus; null for none) joins the tab order, after the controls placed before it.
     void Place(GtkWidget* Widget, const TBounds& Bounds, GtkWidget* FocusWidget);
+    // Moves a placed widget to new bounds.
+    void Move(GtkWidget* Widget, const TBounds& Bounds);
     // Closed runs once the window is closed and gone.
     void WhenClosed(std::function<void()> Closed) { Closed_ = std::move(Closed); }
     bool IsClosed() const { return Handle_->Window == nullptr; }
@@ -45,6 +54,9 @@ public:
     bool CloseRequested();
     void Destroyed();
     bool MoveFocus(GtkDirectionType Direction);
+    bool KeyPressed(const GdkEventKey& Key);
+    bool ButtonPressed(GdkEventButton& Button);
+    void Allocated(int Width, int Height);
     struct TLater;
     void RunLater(TLater& Later);
 
@@ -54,7 +66,11 @@ private:
     TForm& Form_;
     double Scale_ = 1.0;
     TWidgetRef Window_;  // both outlive a close
-    TWidgetRef Fixed_;
+    TWidgetRef Fixed_;   // a GtkFixed; a GtkLayout for a sizeable form, which may shrink
+    bool Sizeable_ = false;
+    TWindowHandle Beside_ = nullptr;
+    bool ShownOnce_ = false;
+    GtkWidget* Menu_ = nullptr;  // the right-click menu, attached to the window
     std::unique_ptr<TGtkWindowHandle> Handle_;
     std::vector<guint> Pending_;  // the sources of the work that Later keeps
     std::vector<GtkWidget*> TabOrder_;

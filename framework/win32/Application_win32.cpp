@@ -2,6 +2,7 @@
 #include "framework/Backend.h"
 #include "framework/Forms.h"
 #include "framework/win32/Application.h"
+#include "framework/win32/FormWindow.h"
 #include "framework/win32/Handles.h"
 
 #include <commctrl.h>
@@ -29,7 +30,7 @@ namespace sondrel::win32 {
 namespace sondrel::backend {
 
 void InitializeApplication() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&controls);
     win32::ApplicationWindow();
 }
@@ -38,9 +39,14 @@ void RunMessageLoop(TForm& MainForm) {
     const ::HWND form = win32::Native(MainForm.Handle());
     MSG msg{};
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        // A form's shortcuts come before its controls see the key.
+        const ::HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+        win32::TFormWindow* window = win32::TFormWindow::Of(root);
+        if (window && window->TakeShortCut(msg)) continue;
         // The dialog manager moves the focus with Tab and the arrow keys, in the order the
         // controls were made, and presses a focused button on space.
         if (::IsWindow(form) && ::IsDialogMessageW(form, &msg)) continue;
+        if (window && root != form && ::IsDialogMessageW(root, &msg)) continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }

@@ -119,7 +119,10 @@ private:
 class TButtonControl final : public TNativeControl, public backend::TWidget {
 public:
     TButtonControl(TFormWindow& Form, TButton& Button)
-        : TNativeControl(Form, Child(TButtonArgs{Button.Bounds(), Button.Caption()})), Button_(Button) {}
+        : TNativeControl(Form, Child(TButtonArgs{Button.Bounds(), Button.Caption()})), Form_(Form), Button_(Button) {}
+
+    void SetBounds(const TBounds& Bounds) override { Move(Form_, Bounds); }
+    void SetCaption(const std::string& Caption) override { ::SetWindowTextW(Hwnd_, FromUtf8(Caption).c_str()); }
 
     // BN_CLICKED: a click, or space on the focused button.
     void OnCommand(WORD Code) override {
@@ -127,13 +130,20 @@ public:
     }
 
 private:
+    TFormWindow& Form_;
     TButton& Button_;
 };
 
 class TLabelControl final : public TNativeControl, public backend::TWidget {
 public:
     TLabelControl(TFormWindow& Form, const TLabel& Label)
-        : TNativeControl(Form, Child(TLabelArgs{Label.Bounds(), Label.Caption()})) {}
+        : TNativeControl(Form, Child(TLabelArgs{Label.Bounds(), Label.Caption()})), Form_(Form) {}
+
+    void SetBounds(const TBounds& Bounds) override { Move(Form_, Bounds); }
+    void SetCaption(const std::string& Caption) override { ::SetWindowTextW(Hwnd_, FromUtf8(Caption).c_str()); }
+
+private:
+    TFormWindow& Form_;
 };
 
 }  // namespace

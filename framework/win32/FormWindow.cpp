@@ -6,6 +6,9 @@
 #include "core/win32/SystemMessage.h"
 #include "framework/win32/TextConversion.h"
 
+#include <algorithm>
+#include <string>
+
 namespace sondrel::win32 {
 
 namespace {
@@ -51,6 +54,17 @@ void RegisterFormClass(WNDPROC Procedure) {
         return ::RegisterClassExW(&wc) != 0;
     }();
     (void)registered;
+}
+
+// Commands of the items appended to the system menu: below the system's own (0xF000 up),
+// with the low four bits clear, which the system uses itself.
+constexpr UINT kFirstSystemItem = 0x0100;
+constexpr UINT kSystemItemStep = 0x10;
+
+// A menu item's text: its caption, and its shortcut after a tab, which Windows aligns right.
+std::wstring MenuText(const TMenuItem& item) {
+    const std::string keys = ShortCutToText(item.ShortCut());
+    return FromUtf8(item.Caption() + (keys.empty() ? "" : "\t" + keys));
 }
 
 // The first child, in the order they were made, that the tab key stops at.
@@ -129,9 +143,105 @@ void TFormWindow::Place() {
 }
 
 void TFormWindow::Show() {
-    Place();
+    if (Shown_) {  // again: as it was left, in front
+        ::ShowWindow(Hwnd_, ::IsIconic(Hwnd_) ? SW_RESTORE : SW_SHOW);
+        ::SetForegroundWindow(Hwnd_);
+        return;
+    }
+    Shown_ = true;
+    if (Beside_ && ::IsWindow(Beside_)) PlaceBesideNow();
+    else Place();
     ::ShowWindow(Hwnd_, SW_SHOWNORMAL);
     ::UpdateWindow(Hwnd_);
+}
+
+void TFormWindow::Hide() { ::ShowWindow(Hwnd_, SW_HIDE); }
+bool TFormWindow::Visible() const { return Hwnd_ && ::IsWindowVisible(Hwnd_); }
+void TFormWindow::SetCaption(const std::string& Caption) { ::SetWindowTextW(Hwnd_, FromUtf8(Caption).c_str()); }
+
+void TFormWindow::PlaceBeside(sondrel::TWindowHandle Other) {
+    if (!Shown_) Beside_ = Native(Other);
+}
+
+// Right of the other window, or left of it where the work area ends; where neither side
+// has room, on the side with more, inside the work area. Top edges level.
+void TFormWindow::PlaceBesideNow() {
+    RECT other{}, self{};
+    ::GetWindowRect(Beside_, &other);
+    ::GetWindowRect(Hwnd_, &self);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(Beside_, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int width = self.right - self.left, height = self.bottom - self.top;
+    const int gap = Scale(8);
+    int left = other.right + gap;
+    if (left + width > work.right) {
+        const int leftSide = other.left - gap - width;
+        if (leftSide >= work.left) left = leftSide;
+        else left = other.left - work.left > work.right - other.right ? work.left : work.right - width;
+    }
+    left = std::max<int>(work.left, std::min<int>(left, work.right - width));
+    const int top = std::max<int>(work.top, std::min<int>(other.top, work.bottom - height));
+    ::SetWindowPos(Hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TFormWindow::AddToSystemMenu(TPopupMenu& Menu) {
+    const HMENU system = ::GetSystemMenu(Hwnd_, FALSE);
+    if (!system || Menu.Items().empty()) return;
+    ::AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
+    for (TMenuItem* item : Menu.Items()) {
+        const UINT command = kFirstSystemItem + kSystemItemStep * static_cast<UINT>(SystemItems_.size());
+        ::AppendMenuW(system, MF_STRING, command, MenuText(*item).c_str());
+        SystemItems_.push_back(item);
+    }
+}
+
+bool TFormWindow::RunSystemMenuItem(WPARAM Command) {
+    const UINT command = static_cast<UINT>(Command) & 0xFFF0u;
+    if (command < kFirstSystemItem) return false;
+    const UINT index = (command - kFirstSystemItem) / kSystemItemStep;
+    if (index >= SystemItems_.size()) return false;
+    TMenuItem* item = SystemItems_[index];
+    Application->Guard(item, [item] { item->Click(); });
+    return true;
+}
+
+// At the pointer; from the keyboard (shift+F10, the menu key), at the window's top left.
+void TFormWindow::ShowPopupMenu(LPARAM At) {
+    POINT point{static_cast<short>(LOWORD(At)), static_cast<short>(HIWORD(At))};
+    if (At == -1) {
+        point = POINT{Scale(8), Scale(8)};
+        ::ClientToScreen(Hwnd_, &point);
+    }
+    const HMENU menu = ::CreatePopupMenu();
+    const std::vector<TMenuItem*> items = PopupMenu_->Items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        ::AppendMenuW(menu, MF_STRING, i + 1, MenuText(*items[i]).c_str());
+    const UINT chosen = static_cast<UINT>(
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, Hwnd_, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen == 0 || chosen > items.size()) return;
+    TMenuItem* item = items[chosen - 1];
+    Application->Guard(item, [item] { item->Click(); });
+}
+
+TFormWindow* TFormWindow::Of(::HWND Window) {
+    wchar_t name[32] = {};
+    if (!Window || !::GetClassNameW(Window, name, 32) || std::wstring(name) != kFormClass) return nullptr;
+    return reinterpret_cast<TFormWindow*>(::GetWindowLongPtrW(Window, GWLP_USERDATA));
+}
+
+bool TFormWindow::TakeShortCut(const MSG& Message) {
+    if (Message.message != WM_KEYDOWN && Message.message != WM_SYSKEYDOWN) return false;
+    const auto key = static_cast<TShortCut>(Message.wParam);
+    if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return false;
+    TShortCut keys = key;
+    if (::GetKeyState(VK_CONTROL) < 0) keys |= scCtrl;
+    if (::GetKeyState(VK_SHIFT) < 0) keys |= scShift;
+    if (::GetKeyState(VK_MENU) < 0) keys |= scAlt;
+    if (!(keys & (scCtrl | scAlt))) return false;  // a plain key is the control's
+    return Form_.IsShortCut(keys);
 }
 
 LRESULT CALLBACK TFormWindow::WindowProc(::HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -205,6 +315,26 @@ LRESULT TFormWindow::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
         case WM_DESTROY:
             if (Application->MainForm() == &Form_) ::PostQuitMessage(0);
             return 0;
+        case WM_CLOSE:  // a form that is not the main one hides, to be shown again
+            if (Application->MainForm() == &Form_) return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
+            ::ShowWindow(Hwnd_, SW_HIDE);
+            return 0;
+        case WM_CONTEXTMENU:
+            // On the background or the label (a static lets the click through to us); the
+            // edit boxes show their own, and a button's click comes with the button's window.
+            if (PopupMenu_ && reinterpret_cast<::HWND>(WParam) == Hwnd_) {
+                ShowPopupMenu(LParam);
+                return 0;
+            }
+            return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
+        case WM_SYSCOMMAND:
+            if (RunSystemMenuItem(WParam)) return 0;
+            return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
+        case WM_SIZE:
+            if (Form_.BorderStyle() == TFormBorderStyle::bsSizeable && WParam != SIZE_MINIMIZED)
+                Form_.Resize(::MulDiv(LOWORD(LParam), Form_.PixelsPerInch(), ScreenDpi_),
+                             ::MulDiv(HIWORD(LParam), Form_.PixelsPerInch(), ScreenDpi_));
+            return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
         default:
             return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
     }

@@ -3,9 +3,11 @@
 // finds the form window at WM_NCCREATE and hands each child's notification back to it.
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "framework/Backend.h"
 #include "framework/Forms.h"
+#include "framework/Menus.h"
 #include "framework/win32/Handles.h"
 
 namespace sondrel::win32 {
@@ -25,6 +27,18 @@ public:
 
     sondrel::TWindowHandle Handle() const override { return Portable(Hwnd_); }
     void Show() override;
+    void Hide() override;
+    bool Visible() const override;
+    void SetCaption(const std::string& Caption) override;
+    void PlaceBeside(sondrel::TWindowHandle Other) override;
+    void SetPopupMenu(TPopupMenu* Menu) override { PopupMenu_ = Menu; }
+    void AddToSystemMenu(TPopupMenu& Menu) override;
+
+    // The form window of a top-level window made here; null for any other window.
+    static TFormWindow* Of(::HWND Window);
+    // A key message for this window or one of its controls: true when it was one of the
+    // form's shortcuts, which then ran.
+    bool TakeShortCut(const MSG& Message);
 
     ::HWND Hwnd() const { return Hwnd_; }
     HFONT Font() const { return Font_.get(); }
@@ -41,6 +55,9 @@ private:
     void Place();
     // Takes the form's colours as the system gives them now, and a brush of its own.
     void ReadColors();
+    void PlaceBesideNow();
+    void ShowPopupMenu(LPARAM At);
+    bool RunSystemMenuItem(WPARAM Command);
 
     TForm& Form_;
     ::HWND Hwnd_ = nullptr;
@@ -51,6 +68,10 @@ private:
     int ScreenDpi_ = 96;
     int NextId_ = 100;  // above IDOK and IDCANCEL, which the dialog manager sends by itself
     ::HWND LastFocus_ = nullptr;
+    bool Shown_ = false;
+    ::HWND Beside_ = nullptr;
+    TPopupMenu* PopupMenu_ = nullptr;
+    std::vector<TMenuItem*> SystemItems_;
 };
 
 }  // namespace sondrel::win32

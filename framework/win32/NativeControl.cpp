@@ -30,6 +30,11 @@ TNativeControl::~TNativeControl() {
     }
 }
 
+void TNativeControl::Move(const TFormWindow& Form, const TBounds& Bounds) {
+    const RECT r = Form.Scale(Bounds);
+    ::MoveWindow(Hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
 TNativeControl* TNativeControl::Of(::HWND Window) {
     return Window ? static_cast<TNativeControl*>(::GetPropW(Window, kWrapperProperty)) : nullptr;
 }

@@ -30,6 +30,8 @@ public:
     TNativeControl& operator=(const TNativeControl&) = delete;
 
     ::HWND Hwnd() const { return Hwnd_; }
+    // To new bounds at the design scale, scaled as the form scales them.
+    void Move(const TFormWindow& Form, const TBounds& Bounds);
 
     // A WM_COMMAND notification (BN_CLICKED, EN_CHANGE...) that the control sent its form.
     virtual void OnCommand(WORD Code) { (void)Code; }

@@ -240,6 +240,32 @@ class Driver(abc.ABC):
         self.x("xdotool", "mousemove", "--window", str(window or self.window), str(x), str(y),
                "click", "1")
 
+    def right_click(self, point, window=None):
+        """A right click at a client point (x, y) of the window (default: the main window)."""
+        self.x("xdotool", "mousemove", "--window", str(window or self.window), str(point[0]), str(point[1]),
+               "click", "3")
+
+    def close_window(self, name_regex):
+        """Closes the visible window whose title matches, with the window manager's close."""
+        wid = wait_for(lambda: self.find_window_by_name(name_regex), 10, f"a window named {name_regex}")
+        self.x("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        self.x("xdotool", "key", "--clearmodifiers", "alt+F4")
+
+    def screenshot_window(self, name_regex, path):
+        """Writes a PNG of the client area of the visible window whose title matches."""
+        wid = wait_for(lambda: self.find_window_by_name(name_regex), 10, f"a window named {name_regex}")
+        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+        x, y, w, h = self.client_rect(wid)
+        self.x("import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", path)
+
+    def click_map_copy(self):
+        """Clicks the chunk map window's Copy button (its design place, bottom right)."""
+        wid = wait_for(lambda: self.find_window_by_name(r"^(.* - )?Chunk map$"), 10, "the chunk map window")
+        _, _, w, h = self.client_rect(wid)
+        scale = getattr(self, "dpi", 96) / 96
+        self.x("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        self.click_at(int(w - (560 - 477 - 37) * scale), int(h - (420 - 387 - 12) * scale), window=wid)
+
     def click(self, name):
         """A left click in the middle of the named control."""
         x, y, w, h = self.controls()[name].rect

@@ -265,6 +265,40 @@ class GtkApp(Driver):
             self.x("import", "-window", "root", os.path.join(self.work_dir, "dialog-stayed.png"), check=False)
             raise
 
+    # -- the chunk map window (chunkmap_scenarios.py)
+
+    line_break = b"\n"
+    build_name = "Linux"
+
+    def popup_shown(self):
+        return self.reader.ask("popup", pid=self.proc.pid)["shown"]
+
+    def chunk_map(self):
+        raw = self.reader.ask("chunk_map", pid=self.proc.pid)["map"]
+        if raw is None:
+            return None
+        wid = self.find_window_by_name(r"^(.* - )?Chunk map$")
+        frame = None
+        if wid:
+            x, y, w, h = self.client_rect(wid)
+            out = self.x("xprop", "-id", str(wid), "_NET_FRAME_EXTENTS", check=False)
+            if "=" in out:
+                left, right, top, bottom = (int(v) for v in out.split("=", 1)[1].split(","))
+                x, y, w, h = x - left, y - top, w + left + right, h + top + bottom
+            frame = (x, y, w, h)
+        raw["frame"] = frame
+        raw["tree"] = [(depth, cells) for depth, cells in raw["tree"]]
+        return raw
+
+    def info_box(self, title):
+        box = self.reader.ask("alert", pid=self.proc.pid, title=title)["alert"]
+        return ErrorBox(box["title"], box["text"], box["icon"], box["buttons"]) if box else None
+
+    def dismiss_info_box(self, title):
+        self._focus_toplevel(title)
+        self.press("Return")
+        wait_for(lambda: self.info_box(title) is None, 10, "the box to close")
+
     def clipboard_bytes(self):
         result = self.session.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
                                   check=False, text=False)
@@ -396,7 +430,63 @@ def atspi_reader():
         e = memo.queryText().getCharacterExtents(req["offset"], pyatspi.DESKTOP_COORDS)
         return {"rect": list(e)}
 
-    ops = {"form": form, "alert": alert, "dialog": dialog, "memo_char": memo_char}
+    def popup(req):
+        app = app_of(req["pid"])
+        for top in (app or []):
+            if top is not None and showing(top) and top.getRole() == pyatspi.ROLE_WINDOW:
+                if [a for a in find_all(top, [pyatspi.ROLE_MENU_ITEM]) if showing(a)]:
+                    return {"shown": True}
+        return {"shown": False}
+
+    def rows_of(view, icon_first=False):
+        table = view.queryTable()
+        rows = []
+        for r in range(table.nRows):
+            cells = []
+            for col in range(table.nColumns):
+                cell = table.getAccessibleAt(r, col)
+                names = [p.name for p in [cell, *cell] if p is not None and p.name]
+                cells.append(names[0] if names else "")
+            rows.append(cells)
+        return rows
+
+    def depths_of(view):
+        """Each row's depth, from the first cell's "node child of" relation; None where the
+        toolkit does not say."""
+        table = view.queryTable()
+        firsts = [table.getAccessibleAt(r, 0) for r in range(table.nRows)]
+        index = {}
+        for r, cell in enumerate(firsts):
+            index[cell.getIndexInParent()] = r
+        parents = []
+        for cell in firsts:
+            parent = None
+            for rel in cell.getRelationSet():
+                if rel.getRelationType() == pyatspi.RELATION_NODE_CHILD_OF and rel.getNTargets():
+                    target = rel.getTarget(0)
+                    parent = index.get(target.getIndexInParent()) if target is not None else None
+            parents.append(parent)
+        depths = []
+        for r, parent in enumerate(parents):
+            depths.append(0 if parent is None or parent == r else depths[parent] + 1 if parent < r else None)
+        return depths
+
+    def chunk_map(req):
+        app = app_of(req["pid"])
+        frames = [t for t in (app or []) if t is not None and t.accessibleId == "Form2"]
+        if not frames:
+            return {"map": None}
+        top = frames[0]
+        parts = {a.accessibleId: a for a in descendants(top) if a.accessibleId in ("Label1", "TreeView1.Rows",
+                                                                                   "ListView1.Rows")}
+        tree = rows_of(parts["TreeView1.Rows"])
+        depths = depths_of(parts["TreeView1.Rows"])
+        return {"map": {"title": top.name, "visible": showing(top), "label": text_of(parts["Label1"]),
+                        "tree": [[d, cells] for d, cells in zip(depths, tree)],
+                        "findings": rows_of(parts["ListView1.Rows"])}}
+
+    ops = {"form": form, "alert": alert, "dialog": dialog, "memo_char": memo_char, "popup": popup,
+           "chunk_map": chunk_map}
     for line in sys.stdin:
         try:
             req = json.loads(line)
@@ -421,11 +511,14 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--artifacts")
     parser.add_argument("--only", help="comma-separated scenario names")
+    parser.add_argument("--report", help="sondrel-report, for the chunk map's expected rows")
     args = parser.parse_args()
 
     work = os.path.abspath(args.work)
-    with Session(os.path.join(work, "session")) as session:
+    # Wide enough for the chunk map window beside the centred main window.
+    with Session(os.path.join(work, "session"), width=1600, height=900) as session:
         app = GtkApp(session, os.path.join(work, "app"), os.path.abspath(args.xdnd_drop), os.path.abspath(args.exe))
+        app.report_tool = os.path.abspath(args.report) if args.report else None
         os.makedirs(app.work_dir, exist_ok=True)
         only = args.only.split(",") if args.only else None
         failed = scenarios.run(app, os.path.join(work, "files"), args.artifacts, only)

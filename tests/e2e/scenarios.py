@@ -400,10 +400,13 @@ def closing(d, c, files, artifacts):
     c.check("closing the window ends the program", d.closed_by_user())
 
 
+import chunkmap_scenarios  # noqa: E402
+
 SCENARIOS = [
-    ("startup", startup), ("browse", browse), ("drop", drop), ("too_long_drop", too_long_drop),
-    ("edits", edits), ("failures", failures), ("native_path", native_path), ("names", names),
-    ("unicode_clipboard", unicode_clipboard), ("colours", colours), ("closing", closing),
+    ("startup", startup), *chunkmap_scenarios.SCENARIOS_BEFORE_FILES, ("browse", browse), ("drop", drop),
+    ("too_long_drop", too_long_drop), ("edits", edits), ("failures", failures), ("native_path", native_path),
+    ("names", names), ("unicode_clipboard", unicode_clipboard), *chunkmap_scenarios.SCENARIOS_AFTER_FILES,
+    ("colours", colours), ("closing", closing),
 ]
 
 

@@ -380,6 +380,38 @@ class WineApp(Driver):
             raise SessionError("sys_colors: " + answer["error"])
         return answer["before"]
 
+    # -- the chunk map window (chunkmap_scenarios.py)
+
+    line_break = b"\r\n"
+    build_name = "Windows 64-bit"
+
+    def _chunk_map_raw(self):
+        return self.helper("chunk_map", "Chunk map")
+
+    def popup_shown(self):
+        return self._chunk_map_raw()["popup_menu"]
+
+    def chunk_map(self):
+        raw = self._chunk_map_raw()["window"]
+        if not raw:
+            return None
+        lists = raw["lists"] + [[], []]
+        return {"title": raw["title"], "visible": raw["visible"], "frame": tuple(raw["frame"]), "label": raw["label"],
+                "tree": [(r["indent"], r["cells"]) for r in lists[0]],
+                "findings": [r["cells"] for r in lists[1]],
+                "icons": [r["image"] for r in lists[1]]}
+
+    def info_box(self, title):
+        box = self.helper("message_box", title)["box"]
+        return ErrorBox(box["title"], box["text"], box["icon"], box["buttons"]) if box else None
+
+    def dismiss_info_box(self, title):
+        wid = wait_for(lambda: self.find_window_by_name("^" + _regex_escape(title) + "$"), 10, "the box's X window")
+        self.x("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        self.x("xdotool", "windowfocus", "--sync", str(wid))
+        self.press("Return")
+        wait_for(lambda: self.info_box(title) is None, 10, "the box to close")
+
     def hold_file(self, path):
         """Another program of the prefix opens `path` without sharing and holds it until
         release_files()."""
@@ -422,10 +454,12 @@ def main():
     drive.add_argument("--utf8", action="store_true", help="the program's manifest asks for the UTF-8 code page")
     drive.add_argument("--artifacts")
     drive.add_argument("--only", help="comma-separated scenario names")
+    drive.add_argument("--report", help="sondrel-report, for the chunk map's expected rows")
     args = parser.parse_args()
 
     work = os.path.abspath(args.work)
-    with Session(os.path.join(work, "session")) as session:
+    # Wide enough for the chunk map window beside the centred main window.
+    with Session(os.path.join(work, "session"), width=1600, height=900) as session:
         template = os.path.abspath(args.template) if args.template else os.path.join(work, "template", "prefix")
         if not os.path.isdir(os.path.join(template, "drive_c")):
             started = time.monotonic()
@@ -439,6 +473,7 @@ def main():
                       os.path.abspath(args.helpers), template, args.code_page, os.path.join(work, "locales"),
                       args.dpi, args.utf8)
         os.makedirs(app.work_dir, exist_ok=True)
+        app.report_tool = os.path.abspath(args.report) if args.report else None
         failed = scenarios.run(app, os.path.join(work, "files"), args.artifacts,
                                args.only.split(",") if args.only else None)
     return 1 if failed else 0

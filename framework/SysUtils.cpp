@@ -1,0 +1,12 @@
+#include "framework/SysUtils.h"
+
+#include "framework/Backend.h"
+
+namespace sondrel {
+
+const char* LineBreak() { return backend::LineBreak(); }
+std::string AnsiToUtf8(const std::string& Narrow) { return backend::NarrowToUtf8(Narrow); }
+std::string ExtractFileName(const std::string& Path) { return backend::ExtractFileName(Path); }
+const char* PlatformName() { return backend::PlatformName(); }
+
+}  // namespace sondrel

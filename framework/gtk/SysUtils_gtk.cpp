@@ -1,0 +1,12 @@
+// What Linux says for the portable SysUtils.h.
+#include "framework/Backend.h"
+#include "framework/gtk/TextCodec.h"
+
+namespace sondrel::backend {
+
+const char* LineBreak() { return "\n"; }
+std::string NarrowToUtf8(const std::string& Narrow) { return gtk::NarrowToUtf8(Narrow); }
+std::string ExtractFileName(const std::string& Path) { return Path.substr(Path.find_last_of('/') + 1); }
+const char* PlatformName() { return "Linux"; }
+
+}  // namespace sondrel::backend

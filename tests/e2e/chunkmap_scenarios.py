@@ -1,0 +1,186 @@
+"""The chunk map window, shared by every program: the way in (a right-click on the main
+window's background or label, the shortcut), the map following the analyses, Copy, About,
+and closing. The rows are compared with `sondrel-report --json --chunks` and the copy with
+`sondrel-report --chunks` on the same file (the driver's attribute report_tool).
+
+Driver methods these use, beyond driver.Driver's: right_click(x, y) on the main window's
+client area; popup_shown(); chunk_map() -> None or a dict with "title", "visible",
+"frame" (x, y, w, h in root coordinates), "label", "tree" (list of (indent or None, cells))
+and "findings" (list of cells); info_box(title) -> ErrorBox or None, dismiss_info_box(title);
+close_window(title_regex); screenshot_window(title_regex, path); line_break (b"\\r\\n" or b"\\n").
+"""
+
+import json
+import os
+import subprocess
+
+from scenarios import wav
+from session import SessionError, wait_for
+
+MAP_TITLE = r"^(.* - )?Chunk map$"
+
+
+def _report(d, *args):
+    return subprocess.run([d.report_tool, *args], capture_output=True, timeout=60)
+
+
+def expected_map(d, path):
+    """What the window should show for the file: the rows (indent, cells) in depth-first
+    order and the findings' cells, from the JSON; the copy's bytes, from the text."""
+    result = _report(d, "--json", "--chunks", path)
+    lines = result.stdout.decode("utf-8").splitlines()
+    if not lines:
+        raise SessionError(f"sondrel-report --json --chunks gave nothing ({result.returncode}): {result.stderr!r}")
+    row = json.loads(lines[0])
+    tree = []
+
+    def walk(chunks, depth):
+        for chunk in chunks:
+            tree.append((depth, [f"{chunk['offset']:,}", chunk["id"], f"{chunk['size']:,}"]))
+            walk(chunk.get("children", []), depth + 1)
+    walk(row.get("chunks", []), 0)
+    findings = [[f["severity"], f["code"], f"{f['offset']:,}", f["message"]] for f in row.get("findings", [])]
+    text = _report(d, "--chunks", path).stdout
+    after = text.split(b"\n\n", 1)[1] if b"\n\n" in text else b""
+    copy = after.replace(b"\n", d.line_break)
+    return tree, findings, copy
+
+
+def _map(d, predicate=lambda m: True, timeout=20, what="the chunk map window"):
+    seen = [None]
+
+    def done():
+        seen[0] = d.chunk_map()
+        return seen[0] is not None and predicate(seen[0])
+    try:
+        wait_for(done, timeout, what)
+    except SessionError:
+        pass
+    return seen[0]
+
+
+def _hidden(d, timeout=10):
+    """Waits until the chunk map window is hidden (or, where the toolkit hides it from the
+    reader, gone from view); True when it is."""
+    return _wait_true(lambda: not (d.chunk_map() or {}).get("visible"), timeout)
+
+
+def _beside(d, frame):
+    mx, my, mw, mh = d.outer_rect()
+    x, y, w, h = frame
+    sw, _ = d.screen_size()
+    return x >= mx + mw or x + w <= mx or x <= 0 or x + w >= sw
+
+
+def chunk_map_menu(d, c, files, artifacts):
+    """Before any file: the menu by a right-click, the empty map, closing it, the shortcut,
+    About."""
+    x, y, w, h = d.controls()["Label1"].rect
+    # The background between the report box and the copy button, then the label.
+    d.right_click(scaled_point(d, 290, 200))
+    c.check("a right-click on the background opens the menu", _wait_true(d.popup_shown), "no menu")
+    d.press("Down", "Return")
+    shown = _map(d, lambda m: m["visible"])
+    c.check("its first item opens the chunk map", shown is not None and shown["visible"], f"{shown}")
+    if not shown:
+        return
+    c.equal("before any file its title", shown["title"], "Chunk map")
+    c.equal("before any file it says so", shown["label"], "No file has been analysed yet.")
+    c.equal("before any file it has no rows", (shown["tree"], shown["findings"]), ([], []))
+    c.check("it is placed beside the main window", _beside(d, shown["frame"]), f"{shown['frame']}, main {d.outer_rect()}")
+
+    d.close_window(MAP_TITLE)
+    c.check("closing it hides it", _hidden(d), f"{d.chunk_map()}")
+    c.equal("and the main window stays", d.caption(), "Sondrel v1.01")
+
+    d.focus()
+    d.press("ctrl+m")
+    again = _map(d, lambda m: m["visible"])
+    c.check("the shortcut Ctrl+M opens it again", again is not None and again["visible"], f"{again}")
+
+    d.focus()
+    d.right_click((x + w // 2, y + h // 2))
+    c.check("a right-click on the label opens the menu", _wait_true(d.popup_shown), "no menu")
+    d.press("Down", "Down", "Return")
+    box = _wait_value(lambda: d.info_box("About Sondrel"))
+    c.check("its second item opens About", box is not None, "no About box")
+    if box:
+        c.check("About names the program and its version", "Sondrel 1.01" in box.text, box.text)
+        c.check("About says what it does", "WAV header viewer" in box.text, box.text)
+        c.check("About names the build", f"Build: {d.build_name}" in box.text, box.text)
+        c.equal("About has one OK button", box.buttons, ["OK"])
+        d.dismiss_info_box("About Sondrel")
+    # Out of the way of the scenarios that follow.
+    d.close_window(MAP_TITLE)
+    _hidden(d)
+
+
+def chunk_map_follows(d, c, files, artifacts):
+    """The map follows each analysis, keeps itself when one fails, and copies the report
+    tool's lines."""
+    if not (d.chunk_map() or {}).get("visible"):
+        d.focus()
+        d.press("ctrl+m")
+    # A LIST chunk after the data, as editors write one: the data check's NG, explained.
+    info = b"INFO" + b"INAM" + (6).to_bytes(4, "little") + b"Title\0"
+    listed = files.write("list after data.wav", wav(data_bytes=1000) + b"LIST" + len(info).to_bytes(4, "little") + info)
+    for path in (files.canonical, listed, files.second):
+        tree, findings, copy = expected_map(d, path)
+        _browse(d, path)
+        name = os.path.basename(path)
+        shown = _map(d, lambda m: m["title"] == f"{name} - Chunk map" and len(m["tree"]) == len(tree))
+        c.equal(f"{name}: the title", shown and shown["title"], f"{name} - Chunk map")
+        c.equal(f"{name}: the tree's offsets, ids, sizes and nesting as the report tool walks them",
+                shown and [(i if i is not None else t[0], cells[:3]) for (i, cells), t in zip(shown["tree"], tree)],
+                tree)
+        c.equal(f"{name}: the findings as the report tool words them", shown and shown["findings"], findings)
+        # The text wraps long summaries: compare with the spaces run together.
+        text = " ".join(_report(d, "--chunks", path).stdout.decode("latin-1").split())
+        summaries = [" ".join(cells[3].split()) for _, cells in (shown or {}).get("tree", [])
+                     if len(cells) > 3 and cells[3]]
+        c.check(f"{name}: each summary is the report tool's", summaries and all(s in text for s in summaries),
+                f"{summaries} in {text!r}")
+        if artifacts and path == listed:
+            shot = os.path.join(artifacts, f"{d.artifact_name}-chunk-map.png")
+            d.screenshot_window(MAP_TITLE, shot)
+            c.check(f"screenshot kept: {shot}", os.path.getsize(shot) > 0)
+    kept = d.chunk_map()
+    _browse(d, files.missing)
+    d.wait_error_box()
+    d.dismiss_error_box()
+    c.equal("a failed analysis keeps the map", d.chunk_map(), kept)
+
+    d.set_clipboard("not from Sondrel")
+    d.click_map_copy()
+    _, _, copy = expected_map(d, files.second)
+    got = _wait_value(lambda: (lambda b: b if b != b"not from Sondrel" else None)(d.clipboard_bytes()))
+    c.equal("Copy puts what sondrel-report --chunks prints after the twenty lines on the clipboard", got, copy)
+
+
+def scaled_point(d, x, y):
+    return ((x * getattr(d, "dpi", 96) + 48) // 96, (y * getattr(d, "dpi", 96) + 48) // 96)
+
+
+def _browse(d, path):
+    d.focus()
+    d.click("Button1")
+    d.wait_dialog()
+    d.answer_dialog(path)
+
+
+def _wait_true(read, timeout=10):
+    try:
+        return wait_for(read, timeout, "a state")
+    except SessionError:
+        return False
+
+
+def _wait_value(read, timeout=15):
+    try:
+        return wait_for(read, timeout, "a value")
+    except SessionError:
+        return None
+
+
+SCENARIOS_BEFORE_FILES = [("chunk_map_menu", chunk_map_menu)]
+SCENARIOS_AFTER_FILES = [("chunk_map_follows", chunk_map_follows)]

@@ -1,0 +1,31 @@
+// The main window's way to the chunk map and the About box: a right-click menu on its
+// background and label, the same items in its system menu, and a shortcut.
+#include "Version.h"
+#include "framework/Dialogs.h"
+#include "framework/SysUtils.h"
+#include "ui/Captions.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+using namespace sondrel;
+
+void TForm1::CreateMenus() {
+    Form2 = new TForm2(this);  // the main window's: it goes when the main window goes
+    Form2->Create();
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->Add(captions::kChunkMapItem, scCtrl | 'M', [this](TObject* Sender) { ChunkMapItemClick(Sender); });
+    PopupMenu1->Add(captions::kAboutItem, 0, [this](TObject* Sender) { AboutItemClick(Sender); });
+    SetPopupMenu(PopupMenu1);
+    AddToSystemMenu(*PopupMenu1);
+}
+
+void TForm1::ChunkMapItemClick(TObject*) {
+    Form2->PlaceBeside(*this);  // the first time only
+    Form2->Show();
+}
+
+void TForm1::AboutItemClick(TObject*) {
+    ShowMessageBox(this, captions::kAboutTitle,
+                   std::string(captions::kProgramName) + " " + kSondrelVersion + "\n" + captions::kWhatItDoes + "\n" +
+                       captions::kBuild + PlatformName());
+}

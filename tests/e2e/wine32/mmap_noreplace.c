@@ -4,6 +4,7 @@
  * the pages somewhere else and reports success. Wine (which here has no preloader to reserve
  * its ranges first) then keeps asking for the same address and spins in mmap until it gives
  * up with "failed to map the shared user data". The kernel's answer is EEXIST; this gives it.
+ * noreplace_repro.c beside this file shows the emulator's answer without Wine.
  *
  * Built with -nostdlib and no libc header (no 32-bit libc development files are needed):
  * syscall(), munmap() and __errno_location() come from the process's own libc at run time.

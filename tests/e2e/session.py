@@ -16,11 +16,17 @@ class SessionError(RuntimeError):
     pass
 
 
+# Every deadline is for a native run; a run under emulation (the 32-bit Windows program under
+# qemu) multiplies them by this, set once by its driver.
+deadline_scale = 1
+
+
 def wait_for(condition, timeout, what, interval=0.05):
     """Polls condition() until it returns something true, and returns that.
 
-    Raises SessionError naming `what` when `timeout` seconds pass first.
+    Raises SessionError naming `what` when `timeout` seconds (times deadline_scale) pass first.
     """
+    timeout *= deadline_scale
     deadline = time.monotonic() + timeout
     while True:
         value = condition()

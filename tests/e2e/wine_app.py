@@ -1,4 +1,4 @@
-"""The Wine driver: Sondrel.exe (64-bit) under wine64, in a session of our own.
+"""The Wine driver: Sondrel.exe under Wine, in a session of our own.
 
 Each run makes one template prefix (WineTemplate: wineboot, then a font replacement so that
 "ＭＳ Ｐゴシック" is drawn with the proportional IPAPGothic); each program start copies it.
@@ -16,6 +16,10 @@ Commands (each in a display and a wineserver of its own, under --work):
 --code-page is the system's ANSI code page (the locale's); --utf8 says that the program's
 manifest asks for the UTF-8 code page, so that its narrow text is UTF-8 (GetACP() 65001).
 The helpers have no such manifest: they read texts in UTF-16.
+
+A 32-bit program (the shipped Sondrel.exe, the 32-bit helpers and unit tests) runs on Wine's
+32-bit side under qemu's user-mode emulation (scripts/install-wine32 sets it up), started by
+Wine's 32-bit loader so that its process is the one we started; its deadlines are longer.
 """
 
 import argparse
@@ -38,6 +42,15 @@ WINE = "/usr/lib/wine/wine64"
 # the package "wine".
 WINESERVER = "/usr/lib/wine/wineserver64"
 WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=,winemenubuilder.exe=d"}
+
+# Wine's 32-bit loader. Where it is installed, every 32-bit process Wine starts (wineboot's
+# too, while it fills the prefix's syswow64) runs under qemu and needs the mmap fix that
+# scripts/install-wine32 builds; its 64-bit twin is empty, so one LD_PRELOAD suits both.
+WINE32_LOADER = "/usr/lib/wine/wine"
+WINE32_PRELOAD = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                              "build", "wine32-preload")
+# How much longer than native the emulated 32-bit program may take to reach each state.
+EMULATED_DEADLINE_SCALE = 4
 
 # The Unix locale that gives each ANSI code page.
 LOCALES = {932: ("ja_JP", "ja_JP.UTF-8"), 1252: ("en_US", "en_US.UTF-8")}
@@ -62,6 +75,25 @@ FILE_NAME_EDIT = 0x480
 FILE_NAME_COMBO = 0x47C
 
 ES_MULTILINE = 0x0004
+
+
+def loader_for(exe):
+    """The Wine loader that runs `exe` as its own process: the 32-bit one for an i386 PE file
+    (wine64 would hand it to another process through start.exe)."""
+    with open(exe, "rb") as f:
+        head = f.read(4096)
+    pe = int.from_bytes(head[0x3C:0x40], "little")
+    return WINE32_LOADER if head[pe + 4:pe + 6] == b"\x4c\x01" else WINE
+
+
+def wine32_env():
+    """LD_PRELOAD for the emulated 32-bit side, when it is installed."""
+    if not os.path.exists(WINE32_LOADER):
+        return {}
+    if not os.path.exists(os.path.join(WINE32_PRELOAD, "lib", "i386-linux-gnu", "mmap_noreplace.so")):
+        raise SessionError(f"Wine's 32-bit side is installed but {WINE32_PRELOAD} is not built: "
+                           "run scripts/install-wine32 --preload")
+    return {"LD_PRELOAD": os.path.join(WINE32_PRELOAD, "$LIB", "mmap_noreplace.so")}
 
 
 def locale_env(code_page, locale_dir):
@@ -155,8 +187,8 @@ class WineApp(Driver):
         self.server = WineServer(self.session, self.env)
         if self.dpi != 96:
             self._import_registry(DPI_SETTING.format(dpi=self.dpi))
-        self.proc = self.session.spawn("Sondrel.exe", [WINE, self.exe], env=self.env, log="sondrel.log",
-                                       cwd=os.path.dirname(self.exe))
+        self.proc = self.session.spawn("Sondrel.exe", [loader_for(self.exe), self.exe], env=self.env,
+                                       log="sondrel.log", cwd=os.path.dirname(self.exe))
         self.window = self.find_window(self.proc.pid, r"^Sondrel v1\.01$", timeout)
         # The window is mapped before the program's first paint and focus: wait for both.
         wait_for(lambda: self._window_info().get("focus", -1) >= 0, 20, "the first control's focus")
@@ -202,7 +234,7 @@ class WineApp(Driver):
     def helper(self, name, *args):
         """Runs a console helper in the program's prefix; returns its JSON answer."""
         exe = os.path.join(self.helpers, name + ".exe")
-        result = subprocess.run([WINE, exe, *args], env=self.env, capture_output=True, timeout=60)
+        result = subprocess.run([loader_for(exe), exe, *args], env=self.env, capture_output=True, timeout=60)
         line = result.stdout.decode("ascii", "replace").strip().splitlines()
         if not line:
             raise SessionError(f"{name} said nothing ({result.returncode}): {result.stderr[-300:]!r}")
@@ -415,8 +447,8 @@ class WineApp(Driver):
     def hold_file(self, path):
         """Another program of the prefix opens `path` without sharing and holds it until
         release_files()."""
-        proc = self.session.spawn("hold_file", [WINE, os.path.join(self.helpers, "hold_file.exe"),
-                                                self.native_path(path)],
+        exe = os.path.join(self.helpers, "hold_file.exe")
+        proc = self.session.spawn("hold_file", [loader_for(exe), exe, self.native_path(path)],
                                   env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         line = proc.stdout.readline().decode("ascii", "replace")
         if '"held": true' not in line:
@@ -456,6 +488,7 @@ def main():
     drive.add_argument("--only", help="comma-separated scenario names")
     drive.add_argument("--report", help="sondrel-report, for the chunk map's expected rows")
     args = parser.parse_args()
+    WINE_ENV.update(wine32_env())
 
     work = os.path.abspath(args.work)
     # Wide enough for the chunk map window beside the centred main window.
@@ -472,11 +505,21 @@ def main():
         app = WineApp(session, os.path.join(work, "app"), os.path.abspath(args.xdnd_drop), os.path.abspath(args.exe),
                       os.path.abspath(args.helpers), template, args.code_page, os.path.join(work, "locales"),
                       args.dpi, args.utf8)
+        if loader_for(app.exe) == WINE32_LOADER:
+            emulated(app)
         os.makedirs(app.work_dir, exist_ok=True)
         app.report_tool = os.path.abspath(args.report) if args.report else None
         failed = scenarios.run(app, os.path.join(work, "files"), args.artifacts,
                                args.only.split(",") if args.only else None)
     return 1 if failed else 0
+
+
+def emulated(app):
+    """Names the 32-bit run's results apart, and gives the emulator its longer deadlines."""
+    import session as session_module
+    session_module.deadline_scale = EMULATED_DEADLINE_SCALE
+    app.label = app.label.replace("wine ", "wine32 ", 1)
+    app.artifact_name = "windows32"
 
 
 def run_program(session, template, prefix, program):
@@ -488,7 +531,7 @@ def run_program(session, template, prefix, program):
     env = dict(session.env, **WINE_ENV, WINEPREFIX=prefix)
     server = WineServer(session, env)
     try:
-        return subprocess.run([WINE, *program], env=env).returncode
+        return subprocess.run([loader_for(program[0]), *program], env=env).returncode
     finally:
         server.stop()
 

@@ -6,6 +6,7 @@
 #include "analysis/Report.h"
 #include "cli/JsonWriter.h"
 #include "cli/ReportTool.h"
+#include "tests/support/CanonicalReport.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -23,17 +24,7 @@ TRun RunTool(const std::vector<std::string>& args) {
     return {status, out.str(), err.str()};
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\n";
-    return text;
-}
-
-const std::string kCanonicalText = Lines({
-    "RIFF", "1764036Byte", "WAVE", "fmt ", "16Byte", "1(format id)", "2(channel suu)",
-    "44100(samplingrate)", "176400(speed)", "4Byte", "16bit/sample", "data", "1764000Byte(data size)",
-    "1764044Byte(FileSize)", "36 data loc", "44Byte (header size)", "0Byte (matsubi size)", "0H 0M 10S 0",
-    "filesize - headerikou8 ? OK", "filesize-headersize = data ? OK"});
+const std::string kCanonicalText = JoinedLines(CanonicalReportLines(), "\n");
 
 class ReportTool : public ::testing::Test {
 protected:
@@ -131,17 +122,17 @@ protected:
 TEST_F(ReportToolChunks, MapAndFindingsFollowTheTwentyLines) {
     const TRun run = RunTool({"--chunks", ListAfterData});
     EXPECT_EQ(run.status, 0);
-    const std::string after = run.out.substr(Lines(AnalyzeFile(ListAfterData)).size());
-    EXPECT_EQ(after, "\n" + Lines(ChunkMapText(MapChunks(ListAfterData))));
+    const std::string after = run.out.substr(JoinedLines(AnalyzeFile(ListAfterData), "\n").size());
+    EXPECT_EQ(after, "\n" + JoinedLines(ChunkMapText(MapChunks(ListAfterData)), "\n"));
     EXPECT_NE(after.find("\n    48    LIST       12  INFO\n"), std::string::npos) << after;
     EXPECT_NE(after.find("\ninfo    chunks-after-data at 48: "), std::string::npos) << after;
-    EXPECT_EQ(RunTool({"--chunks", Good}).out, kCanonicalText + "\n" + Lines(ChunkMapText(MapChunks(Good))));
+    EXPECT_EQ(RunTool({"--chunks", Good}).out, kCanonicalText + "\n" + JoinedLines(ChunkMapText(MapChunks(Good)), "\n"));
 }
 
 TEST_F(ReportToolChunks, MapIsShownWhenTheReportCannotBeMade) {
     const TRun run = RunTool({"--chunks", DataAt12, Missing});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "==> " + DataAt12 + " <==\n" + Lines(ChunkMapText(MapChunks(DataAt12))));
+    EXPECT_EQ(run.out, "==> " + DataAt12 + " <==\n" + JoinedLines(ChunkMapText(MapChunks(DataAt12)), "\n"));
     EXPECT_NE(run.out.find("warning data-not-searched at 12: "), std::string::npos) << run.out;
     EXPECT_EQ(run.err.rfind("sondrel-report: " + DataAt12 + ": no data chunk: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2);  // one line per file, as without --chunks

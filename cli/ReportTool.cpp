@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "analysis/Report.h"
+#include "analysis/TerminalEscape.h"
 #include "cli/ChunkReport.h"
 #include "cli/ReportJson.h"
 #include "Version.h"
@@ -16,6 +17,10 @@ constexpr const char* kUsage = "usage: sondrel-report [--json] [--check] [--chun
 constexpr const char* kHelp =
     "Shows what the header of each RIFF WAVE FILE says: twenty lines, ending with two\n"
     "consistency checks, each OK or NG.\n"
+    "\n"
+    "Control bytes and the backslash in ids and file names are shown as C escapes\n"
+    "(\\n, \\t, \\x1B, \\\\), so each report is twenty lines and nothing reaches the terminal\n"
+    "as a control; --json keeps every byte as it is.\n"
     "\n"
     "  --json     one JSON object per file per line; bytes 0x80-0xFF in strings are\n"
     "             written as U+0080-U+00FF (encode as ISO-8859-1 to get them back)\n"
@@ -76,15 +81,17 @@ private:
             return;
         }
         Heading(file);
-        for (const std::string& line : analysis.Lines) Out_ << line << '\n';
+        for (const std::string& line : analysis.Lines) Out_ << EscapeForTerminal(line) << '\n';
         if (Options_.Chunks) Out_ << '\n';
         EndFile(file, hint, true);
     }
 
     // As head and tail do: a heading for each report when there are several, and a blank
-    // line between reports.
+    // line between reports. Control bytes are escaped in the lines and the names, so a
+    // report is twenty lines whatever the file holds and nothing in it can drive a terminal.
     void Heading(const std::string& file) {
-        if (Options_.Files.size() > 1) Out_ << (Shown_ ? "\n" : "") << "==> " << file << " <==\n";
+        if (Options_.Files.size() > 1)
+            Out_ << (Shown_ ? "\n" : "") << "==> " << EscapeForTerminal(file) << " <==\n";
         Shown_ = true;
     }
 
@@ -96,7 +103,8 @@ private:
             CheckFailed_ = CheckFailed_ || outcome.ErrorFinding;
             if (outcome.Failed) {
                 Trouble_ = true;
-                Err_ << "sondrel-report: " << file << ": " << outcome.Failure << '\n';
+                Err_ << "sondrel-report: " << EscapeForTerminal(file) << ": " << EscapeForTerminal(outcome.Failure)
+                     << '\n';
             }
         }
         if (Options_.Json) Out_ << "}\n";
@@ -106,7 +114,7 @@ private:
     // is needed most.
     void Fail(const std::string& file, const std::string& reason, TSearchHint hint, bool readable) {
         Trouble_ = true;
-        Err_ << "sondrel-report: " << file << ": " << reason << '\n';
+        Err_ << "sondrel-report: " << EscapeForTerminal(file) << ": " << EscapeForTerminal(reason) << '\n';
         if (Options_.Json) Out_ << OpenObject(ErrorJson(file, reason));
         if (Options_.Chunks && readable && !Options_.Json) Heading(file);
         EndFile(file, hint, readable);
@@ -143,7 +151,7 @@ int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::
             out << "sondrel-report " << kSondrelVersion << '\n';
             return kExitOK;
         } else {
-            err << "sondrel-report: unknown option '" << arg << "'\n" << kUsage << '\n';
+            err << "sondrel-report: unknown option '" << EscapeForTerminal(arg) << "'\n" << kUsage << '\n';
             return kExitTrouble;
         }
     }

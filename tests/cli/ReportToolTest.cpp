@@ -4,6 +4,7 @@
 
 #include "analysis/ChunkMap.h"
 #include "analysis/Report.h"
+#include "analysis/TerminalEscape.h"
 #include "cli/JsonWriter.h"
 #include "cli/ReportTool.h"
 #include "tests/support/CanonicalReport.h"
@@ -48,6 +49,29 @@ TEST_F(ReportTool, SeveralFilesComeUnderHeadingsAsHeadShowsThem) {
     EXPECT_EQ(run.out, "==> " + Good + " <==\n" + kCanonicalText + "\n==> " + Good + " <==\n" + kCanonicalText);
     EXPECT_EQ(run.err.rfind("sondrel-report: " + Missing + ": cannot open the file: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
+TEST_F(ReportTool, PlainOutputIsTwentyLinesWhateverTheIdsHold) {
+    Bytes bytes = CanonicalWav();
+    const std::string riff = "\x1b[2J", wave = "W\nVE";  // clear the screen; a line break
+    std::copy(riff.begin(), riff.end(), bytes.begin());
+    std::copy(wave.begin(), wave.end(), bytes.begin() + 8);
+    const std::string path = Dir.Write("controls.wav", bytes);
+
+    TReportLines expected = CanonicalReportLines();
+    expected[0] = "\\x1B[2J";
+    expected[2] = "W\\nVE";
+    EXPECT_EQ(RunTool({path}).out, JoinedLines(expected, "\n"));
+
+    const std::string json = RunTool({"--json", path}).out;  // JSON keeps the bytes: only its own escapes
+    EXPECT_NE(json.find("\"lines\":[\"\\u001b[2J\",\"1764036Byte\",\"W\\nVE\""), std::string::npos) << json;
+
+    // A file name is escaped the same way in the error line, which stays one line.
+    const std::string odd = (Dir.Path() / "two\nlines\\.wav").string();
+    const TRun failed = RunTool({odd});
+    EXPECT_EQ(failed.err.rfind("sondrel-report: " + EscapeForTerminal(odd) + ": cannot open the file: ", 0), 0u)
+        << failed.err;
+    EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1);
 }
 
 TEST_F(ReportTool, ExitStatusTellsChecksAndFailuresApart) {

@@ -92,6 +92,17 @@ with tempfile.TemporaryDirectory() as tmp:
     status, out, _ = run("--chunks", data_at_12)
     check("plain error with chunks", status == 2 and out.startswith(b"offset") and b"warning data-not-searched at 12: " in out)
 
+    # Control bytes in an id or a file name are escaped: still twenty lines, and one heading line.
+    newline = os.path.join(os.fsencode(tmp), b"two\nlines\x1b.wav")
+    data[8:12] = b"W\nVE"
+    with open(newline, "wb") as f:
+        f.write(data)
+    status, out, err = run(newline, CANONICAL)
+    lines = out.split(b"\n")
+    check("escaped heading", lines[0] == b"==> " + newline.replace(b"\n", b"\\n").replace(b"\x1b", b"\\x1B") + b" <==")
+    check("escaped id, twenty lines", lines[3] == b"W\\nVE" and lines[21] == b"" and lines[22].startswith(b"==> "))
+    check("no control byte reaches the terminal", status == 0 and not any(b < 0x20 and b != 0x0A for b in out))
+
     status, out, _ = run("--version")
     check("version", status == 0 and b"1.01" in out)
     status, _, err = run("--bogus")

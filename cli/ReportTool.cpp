@@ -5,6 +5,7 @@
 #include "analysis/Report.h"
 #include "analysis/TerminalEscape.h"
 #include "cli/ChunkReport.h"
+#include "cli/ErrorKind.h"
 #include "cli/ReportJson.h"
 #include "Version.h"
 
@@ -62,13 +63,13 @@ private:
         try {
             Show(file, Analyze(file));
         } catch (const EStreamError& error) {  // unreadable: no chunk map either
-            Fail(file, error.Reason(), {}, false);
+            Fail(file, ErrorKind(error), error.Reason(), {}, false);
         } catch (const ENoDataChunk& error) {
-            Fail(file, error.Reason(), {true, -1}, true);
+            Fail(file, ErrorKind(error), error.Reason(), {true, -1}, true);
         } catch (const Exception& error) {
-            Fail(file, error.Reason(), {}, true);
+            Fail(file, ErrorKind(error), error.Reason(), {}, true);
         } catch (const std::exception& error) {
-            Fail(file, error.what(), {}, true);
+            Fail(file, ErrorKind(error), error.what(), {}, true);
         }
     }
 
@@ -112,10 +113,11 @@ private:
 
     // The error line; with --chunks the map still follows, since a broken file is when it
     // is needed most.
-    void Fail(const std::string& file, const std::string& reason, TSearchHint hint, bool readable) {
+    void Fail(const std::string& file, const std::string& kind, const std::string& reason, TSearchHint hint,
+              bool readable) {
         Trouble_ = true;
         Err_ << "sondrel-report: " << EscapeForTerminal(file) << ": " << EscapeForTerminal(reason) << '\n';
-        if (Options_.Json) Out_ << OpenObject(ErrorJson(file, reason));
+        if (Options_.Json) Out_ << OpenObject(ErrorJson(file, kind, reason));
         if (Options_.Chunks && readable && !Options_.Json) Heading(file);
         EndFile(file, hint, readable);
     }

@@ -14,8 +14,9 @@ namespace {
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
+template <typename Error = EFOpenError>
 [[noreturn]] void FailOpen(const std::string& path, const std::string& why) {
-    EFOpenError error("cannot open the file: " + why);
+    Error error("cannot open the file: " + why);
     error.SetFileName(path);
     throw error;
 }
@@ -43,7 +44,7 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(-1)
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        FailOpen(path, KindOf(st.st_mode));
+        FailOpen<ENotRegularFile>(path, KindOf(st.st_mode));
     }
     Handle_ = fd;
 }

@@ -12,8 +12,9 @@ namespace {
 
 HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
+template <typename Error = EFOpenError>
 [[noreturn]] void FailOpen(const std::string& path, const std::string& why) {
-    EFOpenError error("cannot open the file: " + why);
+    Error error("cannot open the file: " + why);
     error.SetFileName(path);
     throw error;
 }
@@ -44,7 +45,7 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(0) 
     const DWORD type = ::GetFileType(file);
     if (type != FILE_TYPE_DISK) {
         ::CloseHandle(file);
-        FailOpen(path, KindOf(type));
+        FailOpen<ENotRegularFile>(path, KindOf(type));
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(file, &info)) {
@@ -54,7 +55,7 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(0) 
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         ::CloseHandle(file);
-        FailOpen(path, "it is a directory, not a regular file");
+        FailOpen<ENotRegularFile>(path, "it is a directory, not a regular file");
     }
     Handle_ = reinterpret_cast<std::intptr_t>(file);
 }

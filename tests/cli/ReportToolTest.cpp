@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 #include "analysis/ChunkMap.h"
 #include "analysis/Report.h"
 #include "analysis/TerminalEscape.h"
+#include "cli/ErrorKind.h"
 #include "cli/JsonWriter.h"
 #include "cli/ReportTool.h"
 #include "tests/support/CanonicalReport.h"
@@ -46,8 +50,10 @@ TEST_F(ReportTool, OneFileGivesItsTwentyLines) {
 TEST_F(ReportTool, SeveralFilesComeUnderHeadingsAsHeadShowsThem) {
     const TRun run = RunTool({Good, Missing, Good});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "==> " + Good + " <==\n" + kCanonicalText + "\n==> " + Good + " <==\n" + kCanonicalText);
-    EXPECT_EQ(run.err.rfind("sondrel-report: " + Missing + ": cannot open the file: ", 0), 0u) << run.err;
+    // Names as the terminal shows them: a Windows path's backslashes are doubled.
+    const std::string good = EscapeForTerminal(Good);
+    EXPECT_EQ(run.out, "==> " + good + " <==\n" + kCanonicalText + "\n==> " + good + " <==\n" + kCanonicalText);
+    EXPECT_EQ(run.err.rfind("sondrel-report: " + EscapeForTerminal(Missing) + ": cannot open the file: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
 }
 
@@ -105,7 +111,7 @@ TEST_F(ReportTool, UsageAndVersion) {
     EXPECT_EQ(unknown.err, "sondrel-report: unknown option '-x'\nusage: sondrel-report [--json] [--check] [--chunks] FILE...\n");
     EXPECT_EQ(unknown.out, "");
     EXPECT_EQ(RunTool({"--help"}).out.rfind("usage: sondrel-report", 0), 0u);
-    EXPECT_EQ(RunTool({NoData}).err, "sondrel-report: " + NoData +
+    EXPECT_EQ(RunTool({NoData}).err, "sondrel-report: " + EscapeForTerminal(NoData) +
                                      ": no data chunk: the bytes \"data\" do not occur at or after offset 36\n");
 }
 
@@ -125,7 +131,7 @@ TEST_F(ReportTool, JsonGivesOneObjectPerFile) {
         "\"filesize-headersize = data ? NG\"]}\n";
     ASSERT_GE(run.out.size(), expected.size());
     EXPECT_EQ(run.out.substr(0, expected.size()), expected);
-    EXPECT_EQ(run.out.substr(expected.size()).rfind("{\"file\":" + JsonString(Missing) + ",\"error\":\"cannot open the file: ", 0), 0u)
+    EXPECT_EQ(run.out.substr(expected.size()).rfind("{\"file\":" + JsonString(Missing) + ",\"kind\":\"open\",\"error\":\"cannot open the file: ", 0), 0u)
         << run.out.substr(expected.size());
 }
 
@@ -162,7 +168,7 @@ TEST_F(ReportToolChunks, MapIsShownWhenTheReportCannotBeMade) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2);  // one line per file, as without --chunks
 
     const TRun json = RunTool({"--json", "--chunks", DataAt12});
-    EXPECT_EQ(json.out.rfind("{\"file\":" + JsonString(DataAt12) + ",\"error\":\"no data chunk: ", 0), 0u) << json.out;
+    EXPECT_EQ(json.out.rfind("{\"file\":" + JsonString(DataAt12) + ",\"kind\":\"no-data\",\"error\":\"no data chunk: ", 0), 0u) << json.out;
     EXPECT_NE(json.out.find(",\"chunks\":[{\"id\":\"RIFF\",\"offset\":0,\"size\":40,\"end\":48,"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find(",\"findings\":[{\"code\":\"data-before-fmt\",\"severity\":\"warning\",\"offset\":12,"),
               std::string::npos) << json.out;
@@ -192,6 +198,42 @@ TEST_F(ReportToolChunks, CheckFailsOnAnErrorFinding) {
         .Id("data").U32(4).Fill(4).Take());
     EXPECT_EQ(RunTool({"--check", noChannels}).status, 0);
     EXPECT_EQ(RunTool({"--check", "--chunks", Good, noChannels}).status, 1);
+}
+
+// Bytes of the canonical file with some replaced: {offset, bytes}.
+Bytes CanonicalWith(std::initializer_list<std::pair<std::size_t, Bytes>> changes) {
+    Bytes bytes = CanonicalWav();
+    for (const auto& [offset, replacement] : changes)
+        std::copy(replacement.begin(), replacement.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    return bytes;
+}
+
+TEST_F(ReportTool, EveryErrorSaysItsKindInJson) {
+    struct {
+        const char* kind;
+        std::string path;
+    } const cases[] = {
+        {"open", Missing},
+        {"not-regular", Dir.Path().string()},
+        {"read", std::filesystem::exists("/proc/self/mem") ? "/proc/self/mem" : ""},  // a page that cannot be read
+        {"no-data", NoData},
+        {"zero-block-size", Dir.Write("align0.wav", CanonicalWith({{32, {0, 0}}}))},
+        {"zero-block-and-data-size", Dir.Write("both0.wav", CanonicalWith({{32, {0, 0}}, {40, {0, 0, 0, 0}}}))},
+        {"zero-sampling-rate", Dir.Write("rate0.wav", CanonicalWith({{24, {0, 0, 0, 0}}}))},
+    };
+    for (const auto& c : cases) {
+        if (c.path.empty()) continue;  // not on this system
+        const TRun run = RunTool({"--json", c.path});
+        EXPECT_EQ(run.status, 2) << c.kind;
+        const std::string line = "sondrel-report: " + EscapeForTerminal(c.path) + ": ";
+        ASSERT_EQ(run.err.rfind(line, 0), 0u) << c.kind << ": " << run.err;
+        const std::string message = run.err.substr(line.size(), run.err.size() - line.size() - 1);
+        EXPECT_EQ(run.out, "{\"file\":" + JsonString(c.path) + ",\"kind\":\"" + c.kind + "\",\"error\":" +
+                               JsonString(message) + "}\n");
+    }
+    // Failures with no file to show them.
+    EXPECT_STREQ(ErrorKind(std::bad_alloc()), "no-memory");
+    EXPECT_STREQ(ErrorKind(std::runtime_error("?")), "other");
 }
 
 TEST(JsonString, EveryByteSurvivesAsValidUtf8) {

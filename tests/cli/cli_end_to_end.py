@@ -47,7 +47,8 @@ with tempfile.TemporaryDirectory() as tmp:
     check("id bytes come back", first["Block"]["WaveId"].encode("latin-1") == b"W\xe9\x00E")
     check("report line stops at the NUL", first["lines"][2].encode("latin-1") == b"W\xe9")
     check("checks are booleans", first["RiffSizeOK"] is True and first["DataSizeOK"] is True)
-    check("error object", second["file"].encode("latin-1") == missing and "cannot open" in second["error"])
+    check("error object", second["file"].encode("latin-1") == missing and second["kind"] == "open"
+          and "cannot open" in second["error"])
     check("one stderr line", err.count(b"\n") == 1 and err.startswith(b"sondrel-report: " + missing + b": "))
 
     # --chunks: a LIST after the data, whose text would move the cursor if printed raw.

@@ -1,5 +1,7 @@
 #include "cli/ReportTool.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "analysis/Report.h"
@@ -38,7 +40,8 @@ constexpr const char* kHelp =
     "  --         treat every later argument as a FILE\n"
     "\n"
     "Exit status: 0 all analysed (and, with --check, every check OK), 1 a check failed\n"
-    "(--check only), 2 a file could not be analysed or the usage was wrong.\n";
+    "(--check only), 2 a file could not be analysed or the usage was wrong, 3 the output\n"
+    "could not be written (\"write error\" on stderr).\n";
 
 struct TOptions {
     bool Json = false;
@@ -53,7 +56,11 @@ public:
         : Options_(options), Out_(out), Err_(err) {}
 
     int Run() {
-        for (const std::string& file : Options_.Files) Report(file);
+        for (const std::string& file : Options_.Files) {
+            errno = 0;  // so that a failed write's reason is the one left
+            Report(file);
+            if (!Out_) return kExitWriteError;  // the rest would be lost as well
+        }
         if (Trouble_) return kExitTrouble;
         return Options_.Check && CheckFailed_ ? kExitCheckFailed : kExitOK;
     }
@@ -130,9 +137,20 @@ private:
     bool CheckFailed_ = false;
 };
 
-}  // namespace
+// A report written nowhere must not pass for one shown: a full disk, a closed output or a
+// closed pipe (with SIGPIPE ignored) is said on stderr and has an exit status of its own.
+int CheckWritten(int status, std::ostream& out, std::ostream& err) {
+    if (out) {
+        errno = 0;
+        out.flush();
+    }
+    if (out) return status;
+    const int reason = errno != 0 ? errno : EIO;
+    err << "sondrel-report: write error: " << std::strerror(reason) << '\n';
+    return kExitWriteError;
+}
 
-int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     TOptions options;
     bool optionsEnded = false;
     for (const std::string& arg : args) {
@@ -161,8 +179,13 @@ int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::
         err << "sondrel-report: no FILE given\n" << kUsage << '\n';
         return kExitTrouble;
     }
-    out.flush();
     return TReporter(options, out, err).Run();
+}
+
+}  // namespace
+
+int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return CheckWritten(Run(args, out, err), out, err);
 }
 
 }  // namespace sondrel

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <sstream>
@@ -198,6 +200,47 @@ TEST_F(ReportToolChunks, CheckFailsOnAnErrorFinding) {
         .Id("data").U32(4).Fill(4).Take());
     EXPECT_EQ(RunTool({"--check", noChannels}).status, 0);
     EXPECT_EQ(RunTool({"--check", "--chunks", Good, noChannels}).status, 1);
+}
+
+// An output that takes limit bytes, then fails as a full disk does.
+class TFullOutput : public std::streambuf {
+public:
+    explicit TFullOutput(std::size_t limit) : Limit_(limit) {}
+    std::string Taken;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        if (Taken.size() == Limit_) {
+            errno = ENOSPC;
+            return traits_type::eof();
+        }
+        Taken += traits_type::to_char_type(c);
+        return c;
+    }
+
+private:
+    std::size_t Limit_;
+};
+
+TEST_F(ReportTool, ALostReportIsAWriteErrorWithItsOwnStatus) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{Good}, {Good, Missing, Good}, {"--json", Missing}, {"--help"}}) {
+        TFullOutput full(10);
+        std::ostream out(&full);
+        std::ostringstream err;
+        EXPECT_EQ(RunReportTool(args, out, err), kExitWriteError) << ::testing::PrintToString(args);
+        EXPECT_EQ(err.str().substr(err.str().find("sondrel-report: write error: ")),
+                  "sondrel-report: write error: " + std::string(std::strerror(ENOSPC)) + "\n")
+            << "once, at the end: " << err.str();
+        EXPECT_EQ(full.Taken.size(), 10u);
+    }
+    // Once the output has failed, no more files are read: the first stops it.
+    TFullOutput full(0);
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(RunReportTool({Good, Missing}, out, err), kExitWriteError);
+    EXPECT_EQ(err.str(), "sondrel-report: write error: " + std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 // Bytes of the canonical file with some replaced: {offset, bytes}.

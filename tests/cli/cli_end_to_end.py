@@ -109,6 +109,26 @@ with tempfile.TemporaryDirectory() as tmp:
     status, _, err = run("--bogus")
     check("unknown option", status == 2 and b"usage:" in err)
 
+# A report that cannot be written is said, with its own status: a full disk, a closed
+# stdout, and a closed pipe while SIGPIPE is ignored (as many scripts run).
+def lost(stdout, shell_prefix=""):
+    done = subprocess.run(["sh", "-c", shell_prefix + 'exec "$0" "$1"', TOOL, CANONICAL],
+                          stdout=stdout, stderr=subprocess.PIPE, timeout=30)
+    return done.returncode, done.stderr
+
+
+with open("/dev/full", "wb") as full:
+    status, err = lost(full)
+check("/dev/full: write error, status 3", status == 3 and err == b"sondrel-report: write error: No space left on device\n")
+status, err = lost(None, "exec >&-; ")
+check("closed stdout: write error, status 3", status == 3 and err == b"sondrel-report: write error: Bad file descriptor\n")
+reader, writer = os.pipe()
+os.close(reader)
+status, err = lost(writer, "trap '' PIPE; ")
+os.close(writer)
+check("closed pipe, SIGPIPE ignored: write error, status 3",
+      status == 3 and err == b"sondrel-report: write error: Broken pipe\n")
+
 for what in failures:
     print("FAILED:", what)
 print(f"{checked - len(failures)} passed, {len(failures)} failed")

@@ -42,7 +42,10 @@ TSample Time(const std::vector<std::string>& argv) {
     }
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    if (wait4(pid, &status, 0, &usage) != pid) {
+        std::perror("sondrel-bench: wait4");
+        std::exit(1);
+    }
     const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
     return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss, status};
@@ -58,13 +61,34 @@ struct TPair {
     long peakA;
 };
 
+// A command and the exit status it must end with: sondrel-report exits 2 on a file with
+// no "data", and a run that ends otherwise, or is killed, times nothing.
+struct TCommand {
+    std::vector<std::string> Argv;
+    int Status = 0;
+};
+
+// Runs command; a crash or a wrong status must never read as a speed-up, so it ends the run.
+TSample TimeChecked(const TCommand& command) {
+    const TSample sample = Time(command.Argv);
+    if (WIFEXITED(sample.status) && WEXITSTATUS(sample.status) == command.Status) return sample;
+    std::string text;
+    for (const auto& a : command.Argv) text += (text.empty() ? "" : " ") + a;
+    if (WIFSIGNALED(sample.status))
+        std::fprintf(stderr, "sondrel-bench: %s was killed by signal %d\n", text.c_str(), WTERMSIG(sample.status));
+    else
+        std::fprintf(stderr, "sondrel-bench: %s exited with status %d, not %d\n", text.c_str(),
+                     WEXITSTATUS(sample.status), command.Status);
+    std::exit(1);
+}
+
 // Alternates A and B for rounds, after one warm-up of each.
-TPair Compare(const std::vector<std::string>& a, const std::vector<std::string>& b, int rounds) {
-    Time(a), Time(b);
+TPair Compare(const TCommand& a, const TCommand& b, int rounds) {
+    TimeChecked(a), TimeChecked(b);
     std::vector<double> ta, tb, ratios;
     long peak = 0;
     for (int i = 0; i < rounds; ++i) {
-        const TSample sa = Time(a), sb = Time(b);
+        const TSample sa = TimeChecked(a), sb = TimeChecked(b);
         ta.push_back(sa.seconds), tb.push_back(sb.seconds), ratios.push_back(sa.seconds / sb.seconds);
         peak = std::max(peak, sa.peakKiB);
     }
@@ -110,17 +134,25 @@ int main(int argc, char** argv) {
 
     constexpr int kRounds = 11;
     std::printf("%-44s %10s %10s %8s\n", "file (sondrel-report vs cat, warm)", "sondrel", "cat", "ratio");
-    for (const auto& [name, path] : {std::pair{"1 GiB, no \"data\", noise", noData},
-                                     std::pair{"1 GiB of \"dat\" repeated", dat},
-                                     std::pair{"1 GiB of \"d\" repeated", d},
-                                     std::pair{"1 GiB of \"ta\" (the filter's worst case)", ta},
-                                     std::pair{"data chunk after a 512 MiB chunk", big}}) {
-        const TPair p = Compare({report, path}, {cat, path}, kRounds);
+    constexpr int kNoData = 2;  // sondrel-report's status for a file with no "data"
+    struct {
+        const char* name;
+        std::string path;
+        int status;
+    } const files[] = {
+        {"1 GiB, no \"data\", noise", noData, kNoData},
+        {"1 GiB of \"dat\" repeated", dat, kNoData},
+        {"1 GiB of \"d\" repeated", d, kNoData},
+        {"1 GiB of \"ta\" (the filter's worst case)", ta, kNoData},
+        {"data chunk after a 512 MiB chunk", big, 0},
+    };
+    for (const auto& [name, path, status] : files) {
+        const TPair p = Compare({{report, path}, status}, {{cat, path}}, kRounds);
         std::printf("%-44s %8.1fms %8.1fms %8.3f\n", name, p.a * 1e3, p.b * 1e3, p.ratio);
     }
 
-    const TPair small1k = Compare({report, small}, {cat, small}, kRounds);
-    const TPair large1g = Compare({report, noData}, {cat, noData}, 3);
+    const TPair small1k = Compare({{report, small}, kNoData}, {{cat, small}}, kRounds);
+    const TPair large1g = Compare({{report, noData}, kNoData}, {{cat, noData}}, 3);
     std::printf("\npeak resident memory of sondrel-report: 1 KiB file %ld KiB, 1 GiB file %ld KiB, "
                 "difference %ld KiB\n",
                 small1k.peakA, large1g.peakA, large1g.peakA - small1k.peakA);
@@ -131,16 +163,16 @@ int main(int argc, char** argv) {
                                      std::pair{"sondrel-report --chunks", std::vector<std::string>{report, "--chunks", million}},
                                      std::pair{"sondrel-report --json --chunks",
                                                std::vector<std::string>{report, "--json", "--chunks", million}}}) {
-        const TPair p = Compare(args, {cat, million}, 5);
+        const TPair p = Compare({args}, {{cat, million}}, 5);
         std::printf("%-44s %8.1fms %8.1fms %8.1f\n", name, p.a * 1e3, p.b * 1e3, p.ratio);
     }
-    const TPair chunksSmall = Compare({report, "--chunks", canonical}, {cat, canonical}, 5);
-    const TPair chunksMillion = Compare({report, "--chunks", million}, {cat, million}, 3);
+    const TPair chunksSmall = Compare({{report, "--chunks", canonical}}, {{cat, canonical}}, 5);
+    const TPair chunksMillion = Compare({{report, "--chunks", million}}, {{cat, million}}, 3);
     std::printf("peak resident memory of sondrel-report --chunks: canonical file %ld KiB, a million chunks %ld KiB, "
                 "difference %ld KiB\n",
                 chunksSmall.peakA, chunksMillion.peakA, chunksMillion.peakA - chunksSmall.peakA);
 
-    const TPair whole = Compare({report, canonical}, {"/bin/true"}, 21);
+    const TPair whole = Compare({{report, canonical}}, {{"/bin/true"}}, 21);
     std::printf("whole process, sondrel-report on the canonical file: %.2f ms (median of 21; /bin/true: %.2f ms)\n",
                 whole.a * 1e3, whole.b * 1e3);
     return 0;

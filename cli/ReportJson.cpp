@@ -61,8 +61,8 @@ std::string AnalysisJson(const std::string& path, const TAnalysis& a) {
         .Text();
 }
 
-std::string ErrorJson(const std::string& path, const std::string& message) {
-    return TJsonObject().Add("file", path).Add("error", message).Text();
+std::string ErrorJson(const std::string& path, const std::string& kind, const std::string& message) {
+    return TJsonObject().Add("file", path).Add("kind", kind).Add("error", message).Text();
 }
 
 }  // namespace sondrel

@@ -9,7 +9,7 @@ namespace sondrel {
 // the playing time, both checks and the twenty lines.
 std::string AnalysisJson(const std::string& path, const TAnalysis& analysis);
 
-// A file that could not be analysed.
-std::string ErrorJson(const std::string& path, const std::string& message);
+// A file that could not be analysed: its kind (see ErrorKind.h) and the message.
+std::string ErrorJson(const std::string& path, const std::string& kind, const std::string& message);
 
 }  // namespace sondrel

@@ -1,9 +1,13 @@
 #include "cli/ReportTool.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "analysis/Report.h"
+#include "analysis/TerminalEscape.h"
 #include "cli/ChunkReport.h"
+#include "cli/ErrorKind.h"
 #include "cli/ReportJson.h"
 #include "Version.h"
 
@@ -16,6 +20,10 @@ constexpr const char* kUsage = "usage: sondrel-report [--json] [--check] [--chun
 constexpr const char* kHelp =
     "Shows what the header of each RIFF WAVE FILE says: twenty lines, ending with two\n"
     "consistency checks, each OK or NG.\n"
+    "\n"
+    "Control bytes and the backslash in ids and file names are shown as C escapes\n"
+    "(\\n, \\t, \\x1B, \\\\), so each report is twenty lines and nothing reaches the terminal\n"
+    "as a control; --json keeps every byte as it is.\n"
     "\n"
     "  --json     one JSON object per file per line; bytes 0x80-0xFF in strings are\n"
     "             written as U+0080-U+00FF (encode as ISO-8859-1 to get them back)\n"
@@ -32,7 +40,8 @@ constexpr const char* kHelp =
     "  --         treat every later argument as a FILE\n"
     "\n"
     "Exit status: 0 all analysed (and, with --check, every check OK), 1 a check failed\n"
-    "(--check only), 2 a file could not be analysed or the usage was wrong.\n";
+    "(--check only), 2 a file could not be analysed or the usage was wrong, 3 the output\n"
+    "could not be written (\"write error\" on stderr).\n";
 
 struct TOptions {
     bool Json = false;
@@ -47,7 +56,11 @@ public:
         : Options_(options), Out_(out), Err_(err) {}
 
     int Run() {
-        for (const std::string& file : Options_.Files) Report(file);
+        for (const std::string& file : Options_.Files) {
+            errno = 0;  // so that a failed write's reason is the one left
+            Report(file);
+            if (!Out_) return kExitWriteError;  // the rest would be lost as well
+        }
         if (Trouble_) return kExitTrouble;
         return Options_.Check && CheckFailed_ ? kExitCheckFailed : kExitOK;
     }
@@ -57,13 +70,13 @@ private:
         try {
             Show(file, Analyze(file));
         } catch (const EStreamError& error) {  // unreadable: no chunk map either
-            Fail(file, error.Reason(), {}, false);
+            Fail(file, ErrorKind(error), error.Reason(), {}, false);
         } catch (const ENoDataChunk& error) {
-            Fail(file, error.Reason(), {true, -1}, true);
+            Fail(file, ErrorKind(error), error.Reason(), {true, -1}, true);
         } catch (const Exception& error) {
-            Fail(file, error.Reason(), {}, true);
+            Fail(file, ErrorKind(error), error.Reason(), {}, true);
         } catch (const std::exception& error) {
-            Fail(file, error.what(), {}, true);
+            Fail(file, ErrorKind(error), error.what(), {}, true);
         }
     }
 
@@ -76,15 +89,17 @@ private:
             return;
         }
         Heading(file);
-        for (const std::string& line : analysis.Lines) Out_ << line << '\n';
+        for (const std::string& line : analysis.Lines) Out_ << EscapeForTerminal(line) << '\n';
         if (Options_.Chunks) Out_ << '\n';
         EndFile(file, hint, true);
     }
 
     // As head and tail do: a heading for each report when there are several, and a blank
-    // line between reports.
+    // line between reports. Control bytes are escaped in the lines and the names, so a
+    // report is twenty lines whatever the file holds and nothing in it can drive a terminal.
     void Heading(const std::string& file) {
-        if (Options_.Files.size() > 1) Out_ << (Shown_ ? "\n" : "") << "==> " << file << " <==\n";
+        if (Options_.Files.size() > 1)
+            Out_ << (Shown_ ? "\n" : "") << "==> " << EscapeForTerminal(file) << " <==\n";
         Shown_ = true;
     }
 
@@ -96,7 +111,8 @@ private:
             CheckFailed_ = CheckFailed_ || outcome.ErrorFinding;
             if (outcome.Failed) {
                 Trouble_ = true;
-                Err_ << "sondrel-report: " << file << ": " << outcome.Failure << '\n';
+                Err_ << "sondrel-report: " << EscapeForTerminal(file) << ": " << EscapeForTerminal(outcome.Failure)
+                     << '\n';
             }
         }
         if (Options_.Json) Out_ << "}\n";
@@ -104,10 +120,11 @@ private:
 
     // The error line; with --chunks the map still follows, since a broken file is when it
     // is needed most.
-    void Fail(const std::string& file, const std::string& reason, TSearchHint hint, bool readable) {
+    void Fail(const std::string& file, const std::string& kind, const std::string& reason, TSearchHint hint,
+              bool readable) {
         Trouble_ = true;
-        Err_ << "sondrel-report: " << file << ": " << reason << '\n';
-        if (Options_.Json) Out_ << OpenObject(ErrorJson(file, reason));
+        Err_ << "sondrel-report: " << EscapeForTerminal(file) << ": " << EscapeForTerminal(reason) << '\n';
+        if (Options_.Json) Out_ << OpenObject(ErrorJson(file, kind, reason));
         if (Options_.Chunks && readable && !Options_.Json) Heading(file);
         EndFile(file, hint, readable);
     }
@@ -120,9 +137,20 @@ private:
     bool CheckFailed_ = false;
 };
 
-}  // namespace
+// A report written nowhere must not pass for one shown: a full disk, a closed output or a
+// closed pipe (with SIGPIPE ignored) is said on stderr and has an exit status of its own.
+int CheckWritten(int status, std::ostream& out, std::ostream& err) {
+    if (out) {
+        errno = 0;
+        out.flush();
+    }
+    if (out) return status;
+    const int reason = errno != 0 ? errno : EIO;
+    err << "sondrel-report: write error: " << std::strerror(reason) << '\n';
+    return kExitWriteError;
+}
 
-int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     TOptions options;
     bool optionsEnded = false;
     for (const std::string& arg : args) {
@@ -143,7 +171,7 @@ int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::
             out << "sondrel-report " << kSondrelVersion << '\n';
             return kExitOK;
         } else {
-            err << "sondrel-report: unknown option '" << arg << "'\n" << kUsage << '\n';
+            err << "sondrel-report: unknown option '" << EscapeForTerminal(arg) << "'\n" << kUsage << '\n';
             return kExitTrouble;
         }
     }
@@ -151,8 +179,13 @@ int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::
         err << "sondrel-report: no FILE given\n" << kUsage << '\n';
         return kExitTrouble;
     }
-    out.flush();
     return TReporter(options, out, err).Run();
+}
+
+}  // namespace
+
+int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return CheckWritten(Run(args, out, err), out, err);
 }
 
 }  // namespace sondrel

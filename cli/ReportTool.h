@@ -10,8 +10,10 @@ namespace sondrel {
 constexpr int kExitOK = 0;
 constexpr int kExitCheckFailed = 1;  // with --check: a file failed a consistency check
 constexpr int kExitTrouble = 2;      // a file could not be analysed, or the usage was wrong
+constexpr int kExitWriteError = 3;   // the output could not be written: the report is lost
 
-// Runs the tool on args (without the program name); returns the exit status.
+// Runs the tool on args (without the program name); returns the exit status. out is flushed
+// before it returns, and a failure to write it is told on err.
 int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace sondrel

@@ -5,7 +5,5 @@
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const int status = sondrel::RunReportTool(args, std::cout, std::cerr);
-    std::cout.flush();
-    return std::cout ? status : sondrel::kExitTrouble;
+    return sondrel::RunReportTool(args, std::cout, std::cerr);  // it flushes and checks std::cout
 }

@@ -41,6 +41,11 @@ class EFOpenError : public EStreamError {
 public:
     using EStreamError::EStreamError;
 };
+// The path names something other than a regular file (a FIFO, a device, a socket, a directory).
+class ENotRegularFile : public EFOpenError {
+public:
+    using EFOpenError::EFOpenError;
+};
 class EReadError : public EStreamError {
 public:
     using EStreamError::EStreamError;

@@ -11,8 +11,8 @@ namespace sondrel {
 class TFileStream final : public TStream {
 public:
     // Opens path for reading. Throws EFOpenError, naming the path and the system's reason,
-    // when the file cannot be opened or is not a regular file (a FIFO, a device or a
-    // directory could block or never end). Opening never blocks.
+    // when the file cannot be opened, and ENotRegularFile when it is not a regular file (a
+    // FIFO, a device or a directory could block or never end). Opening never blocks.
     explicit TFileStream(const std::string& path);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;

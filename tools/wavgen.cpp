@@ -134,13 +134,16 @@ void Repeat(const std::string& text, std::uint64_t size, const char* out) {
 
 void BigChunk(std::uint64_t chunkSize, const char* out) {
     constexpr std::uint32_t kDataSize = 1764000;
+    const std::uint64_t pad = chunkSize % 2;  // an odd-sized chunk is followed by a pad byte
     Writer w(out);
-    w.Write(Header(static_cast<std::uint32_t>(36 + 8 + chunkSize + 8 + kDataSize)));
+    // The RIFF size counts everything after its own 8 bytes: "WAVE", the format chunk (24),
+    // the JUNK chunk and the data chunk.
+    w.Write(Header(static_cast<std::uint32_t>(4 + 24 + 8 + chunkSize + pad + 8 + kDataSize)));
     Bytes junk;
     PutId(junk, "JUNK");
     Put32(junk, static_cast<std::uint32_t>(chunkSize));
     w.Write(junk);
-    Stream(w, chunkSize, [](std::uint8_t* p, std::size_t n) { std::memset(p, 0x55, n); });
+    Stream(w, chunkSize + pad, [](std::uint8_t* p, std::size_t n) { std::memset(p, 0x55, n); });
     Bytes data;
     PutId(data, "data");
     Put32(data, kDataSize);

@@ -14,8 +14,9 @@ namespace {
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
+template <typename Error = EFOpenError>
 [[noreturn]] void FailOpen(const std::string& path, const std::string& why) {
-    EFOpenError error("cannot open the file: " + why);
+    Error error("cannot open the file: " + why);
     error.SetFileName(path);
     throw error;
 }
@@ -31,11 +32,17 @@ const char* KindOf(mode_t mode) {
 }  // namespace
 
 TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(-1) {
-    // O_NONBLOCK so that a FIFO without a writer cannot hang the open; only regular files
-    // are then kept, and for them the flag changes nothing.
+    // The type first, by path: opening a FIFO or a device is not free of effects (it can
+    // release a writer blocked on the FIFO, or start a device), so only a regular file is
+    // ever opened.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) FailOpen(path, std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) FailOpen<ENotRegularFile>(path, KindOf(st.st_mode));
+
+    // O_NONBLOCK so that a FIFO put in the file's place since could not hang the open; for a
+    // regular file the flag changes nothing. The descriptor's own type is what counts.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) FailOpen(path, std::strerror(errno));
-    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
@@ -43,7 +50,7 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(-1)
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        FailOpen(path, KindOf(st.st_mode));
+        FailOpen<ENotRegularFile>(path, KindOf(st.st_mode));
     }
     Handle_ = fd;
 }

@@ -12,8 +12,9 @@ namespace {
 
 HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
+template <typename Error = EFOpenError>
 [[noreturn]] void FailOpen(const std::string& path, const std::string& why) {
-    EFOpenError error("cannot open the file: " + why);
+    Error error("cannot open the file: " + why);
     error.SetFileName(path);
     throw error;
 }
@@ -22,6 +23,33 @@ HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
     EReadError error("cannot read the file: " + win32::SystemMessage(code));
     error.SetFileName(path);
     throw error;
+}
+
+// Paths that name a device rather than a file, told from the name alone, since opening a
+// serial port, a console or a pipe is not free of effects: the device namespace (\\.\ and
+// \\?\ other than a drive or a share), and the reserved names CON, PRN, AUX, NUL, COM1-9,
+// LPT1-9, CONIN$ and CONOUT$ as the last part of a path, whatever their extension.
+const char* DeviceKind(const std::string& path) {
+    const auto slash = [](char c) { return c == '\\' || c == '/'; };
+    if (path.size() >= 4 && slash(path[0]) && slash(path[1]) && (path[2] == '.' || path[2] == '?') && slash(path[3])) {
+        std::string rest = path.substr(4);
+        for (char& c : rest) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        if (rest.rfind("PIPE", 0) == 0 && rest.size() > 4 && slash(rest[4])) return "it is a pipe, not a regular file";
+        const bool drive = rest.size() >= 2 && rest[1] == ':';
+        const bool share = rest.rfind("UNC", 0) == 0 && rest.size() > 3 && slash(rest[3]);
+        if (path[2] == '.' || !(drive || share)) return "it is a device, not a regular file";
+    }
+    std::size_t start = path.find_last_of("\\/:");
+    start = start == std::string::npos ? 0 : start + 1;
+    std::string name = path.substr(start, path.find('.', start) - start);
+    while (!name.empty() && (name.back() == ' ')) name.pop_back();
+    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    const bool numbered = name.size() == 4 && (name.rfind("COM", 0) == 0 || name.rfind("LPT", 0) == 0) &&
+                          name[3] >= '1' && name[3] <= '9';
+    if (numbered || name == "CON" || name == "PRN" || name == "AUX" || name == "NUL" || name == "CONIN$" ||
+        name == "CONOUT$")
+        return "it is a device, not a regular file";
+    return nullptr;
 }
 
 const char* KindOf(DWORD type) {
@@ -33,18 +61,24 @@ const char* KindOf(DWORD type) {
 }  // namespace
 
 TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(0) {
+    // Only disk files are opened: a device or a directory is refused from its name or its
+    // attributes first, without opening it.
+    if (const char* device = DeviceKind(path)) FailOpen<ENotRegularFile>(path, device);
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        FailOpen<ENotRegularFile>(path, "it is a directory, not a regular file");
+
     // Share mode 0: while we read, no one else may open the file, and a file someone else
-    // holds open cannot be opened by us. Backup semantics lets a directory open, so that
-    // it is refused below with the same words as elsewhere rather than "access denied".
-    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // holds open cannot be opened by us.
+    const HANDLE file =
+        ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) FailOpen(path, win32::SystemMessage(::GetLastError()));
 
     // Only disk files: a device or a pipe could block a read or never end.
     const DWORD type = ::GetFileType(file);
     if (type != FILE_TYPE_DISK) {
         ::CloseHandle(file);
-        FailOpen(path, KindOf(type));
+        FailOpen<ENotRegularFile>(path, KindOf(type));
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(file, &info)) {
@@ -54,7 +88,7 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(0) 
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         ::CloseHandle(file);
-        FailOpen(path, "it is a directory, not a regular file");
+        FailOpen<ENotRegularFile>(path, "it is a directory, not a regular file");
     }
     Handle_ = reinterpret_cast<std::intptr_t>(file);
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/Report.h"
 #include "core/Stream.h"
+#include "tests/support/CanonicalReport.h"
 #include "tests/support/Fixtures.h"
 
 namespace sondrel::test {
@@ -12,31 +13,8 @@ TAnalysis AnalyzeBytes(const Bytes& bytes) {
     return Analyze(stream);
 }
 
-const TReportLines kCanonicalReport = {
-    "RIFF",
-    "1764036Byte",
-    "WAVE",
-    "fmt ",
-    "16Byte",
-    "1(format id)",
-    "2(channel suu)",
-    "44100(samplingrate)",
-    "176400(speed)",
-    "4Byte",
-    "16bit/sample",
-    "data",
-    "1764000Byte(data size)",
-    "1764044Byte(FileSize)",
-    "36 data loc",
-    "44Byte (header size)",
-    "0Byte (matsubi size)",
-    "0H 0M 10S 0",
-    "filesize - headerikou8 ? OK",
-    "filesize-headersize = data ? OK",
-};
-
 TEST(Report, CanonicalFileGivesTheTwentyLinesToTheByte) {
-    EXPECT_EQ(AnalyzeBytes(CanonicalWav()).Lines, kCanonicalReport);
+    EXPECT_EQ(AnalyzeBytes(CanonicalWav()).Lines, CanonicalReportLines());
 }
 
 TEST(Report, TextFormEndsEveryLineWithCrLf) {
@@ -45,7 +23,7 @@ TEST(Report, TextFormEndsEveryLineWithCrLf) {
 }
 
 TEST(Report, TrailingBytesChangeTheSizesAndFailBothChecks) {
-    TReportLines expected = kCanonicalReport;
+    TReportLines expected = CanonicalReportLines();
     expected[13] = "1764054Byte(FileSize)";
     expected[16] = "10Byte (matsubi size)";
     expected[18] = "filesize - headerikou8 ? NG18byte";

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 #include "analysis/ChunkMap.h"
 #include "analysis/Report.h"
+#include "analysis/TerminalEscape.h"
+#include "cli/ErrorKind.h"
 #include "cli/JsonWriter.h"
 #include "cli/ReportTool.h"
+#include "tests/support/CanonicalReport.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -23,17 +31,7 @@ TRun RunTool(const std::vector<std::string>& args) {
     return {status, out.str(), err.str()};
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\n";
-    return text;
-}
-
-const std::string kCanonicalText = Lines({
-    "RIFF", "1764036Byte", "WAVE", "fmt ", "16Byte", "1(format id)", "2(channel suu)",
-    "44100(samplingrate)", "176400(speed)", "4Byte", "16bit/sample", "data", "1764000Byte(data size)",
-    "1764044Byte(FileSize)", "36 data loc", "44Byte (header size)", "0Byte (matsubi size)", "0H 0M 10S 0",
-    "filesize - headerikou8 ? OK", "filesize-headersize = data ? OK"});
+const std::string kCanonicalText = JoinedLines(CanonicalReportLines(), "\n");
 
 class ReportTool : public ::testing::Test {
 protected:
@@ -54,9 +52,34 @@ TEST_F(ReportTool, OneFileGivesItsTwentyLines) {
 TEST_F(ReportTool, SeveralFilesComeUnderHeadingsAsHeadShowsThem) {
     const TRun run = RunTool({Good, Missing, Good});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "==> " + Good + " <==\n" + kCanonicalText + "\n==> " + Good + " <==\n" + kCanonicalText);
-    EXPECT_EQ(run.err.rfind("sondrel-report: " + Missing + ": cannot open the file: ", 0), 0u) << run.err;
+    // Names as the terminal shows them: a Windows path's backslashes are doubled.
+    const std::string good = EscapeForTerminal(Good);
+    EXPECT_EQ(run.out, "==> " + good + " <==\n" + kCanonicalText + "\n==> " + good + " <==\n" + kCanonicalText);
+    EXPECT_EQ(run.err.rfind("sondrel-report: " + EscapeForTerminal(Missing) + ": cannot open the file: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
+TEST_F(ReportTool, PlainOutputIsTwentyLinesWhateverTheIdsHold) {
+    Bytes bytes = CanonicalWav();
+    const std::string riff = "\x1b[2J", wave = "W\nVE";  // clear the screen; a line break
+    std::copy(riff.begin(), riff.end(), bytes.begin());
+    std::copy(wave.begin(), wave.end(), bytes.begin() + 8);
+    const std::string path = Dir.Write("controls.wav", bytes);
+
+    TReportLines expected = CanonicalReportLines();
+    expected[0] = "\\x1B[2J";
+    expected[2] = "W\\nVE";
+    EXPECT_EQ(RunTool({path}).out, JoinedLines(expected, "\n"));
+
+    const std::string json = RunTool({"--json", path}).out;  // JSON keeps the bytes: only its own escapes
+    EXPECT_NE(json.find("\"lines\":[\"\\u001b[2J\",\"1764036Byte\",\"W\\nVE\""), std::string::npos) << json;
+
+    // A file name is escaped the same way in the error line, which stays one line.
+    const std::string odd = (Dir.Path() / "two\nlines\\.wav").string();
+    const TRun failed = RunTool({odd});
+    EXPECT_EQ(failed.err.rfind("sondrel-report: " + EscapeForTerminal(odd) + ": cannot open the file: ", 0), 0u)
+        << failed.err;
+    EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1);
 }
 
 TEST_F(ReportTool, ExitStatusTellsChecksAndFailuresApart) {
@@ -90,7 +113,7 @@ TEST_F(ReportTool, UsageAndVersion) {
     EXPECT_EQ(unknown.err, "sondrel-report: unknown option '-x'\nusage: sondrel-report [--json] [--check] [--chunks] FILE...\n");
     EXPECT_EQ(unknown.out, "");
     EXPECT_EQ(RunTool({"--help"}).out.rfind("usage: sondrel-report", 0), 0u);
-    EXPECT_EQ(RunTool({NoData}).err, "sondrel-report: " + NoData +
+    EXPECT_EQ(RunTool({NoData}).err, "sondrel-report: " + EscapeForTerminal(NoData) +
                                      ": no data chunk: the bytes \"data\" do not occur at or after offset 36\n");
 }
 
@@ -110,7 +133,7 @@ TEST_F(ReportTool, JsonGivesOneObjectPerFile) {
         "\"filesize-headersize = data ? NG\"]}\n";
     ASSERT_GE(run.out.size(), expected.size());
     EXPECT_EQ(run.out.substr(0, expected.size()), expected);
-    EXPECT_EQ(run.out.substr(expected.size()).rfind("{\"file\":" + JsonString(Missing) + ",\"error\":\"cannot open the file: ", 0), 0u)
+    EXPECT_EQ(run.out.substr(expected.size()).rfind("{\"file\":" + JsonString(Missing) + ",\"kind\":\"open\",\"error\":\"cannot open the file: ", 0), 0u)
         << run.out.substr(expected.size());
 }
 
@@ -131,23 +154,23 @@ protected:
 TEST_F(ReportToolChunks, MapAndFindingsFollowTheTwentyLines) {
     const TRun run = RunTool({"--chunks", ListAfterData});
     EXPECT_EQ(run.status, 0);
-    const std::string after = run.out.substr(Lines(AnalyzeFile(ListAfterData)).size());
-    EXPECT_EQ(after, "\n" + Lines(ChunkMapText(MapChunks(ListAfterData))));
+    const std::string after = run.out.substr(JoinedLines(AnalyzeFile(ListAfterData), "\n").size());
+    EXPECT_EQ(after, "\n" + JoinedLines(ChunkMapText(MapChunks(ListAfterData)), "\n"));
     EXPECT_NE(after.find("\n    48    LIST       12  INFO\n"), std::string::npos) << after;
     EXPECT_NE(after.find("\ninfo    chunks-after-data at 48: "), std::string::npos) << after;
-    EXPECT_EQ(RunTool({"--chunks", Good}).out, kCanonicalText + "\n" + Lines(ChunkMapText(MapChunks(Good))));
+    EXPECT_EQ(RunTool({"--chunks", Good}).out, kCanonicalText + "\n" + JoinedLines(ChunkMapText(MapChunks(Good)), "\n"));
 }
 
 TEST_F(ReportToolChunks, MapIsShownWhenTheReportCannotBeMade) {
     const TRun run = RunTool({"--chunks", DataAt12, Missing});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "==> " + DataAt12 + " <==\n" + Lines(ChunkMapText(MapChunks(DataAt12))));
+    EXPECT_EQ(run.out, "==> " + DataAt12 + " <==\n" + JoinedLines(ChunkMapText(MapChunks(DataAt12)), "\n"));
     EXPECT_NE(run.out.find("warning data-not-searched at 12: "), std::string::npos) << run.out;
     EXPECT_EQ(run.err.rfind("sondrel-report: " + DataAt12 + ": no data chunk: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2);  // one line per file, as without --chunks
 
     const TRun json = RunTool({"--json", "--chunks", DataAt12});
-    EXPECT_EQ(json.out.rfind("{\"file\":" + JsonString(DataAt12) + ",\"error\":\"no data chunk: ", 0), 0u) << json.out;
+    EXPECT_EQ(json.out.rfind("{\"file\":" + JsonString(DataAt12) + ",\"kind\":\"no-data\",\"error\":\"no data chunk: ", 0), 0u) << json.out;
     EXPECT_NE(json.out.find(",\"chunks\":[{\"id\":\"RIFF\",\"offset\":0,\"size\":40,\"end\":48,"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find(",\"findings\":[{\"code\":\"data-before-fmt\",\"severity\":\"warning\",\"offset\":12,"),
               std::string::npos) << json.out;
@@ -177,6 +200,83 @@ TEST_F(ReportToolChunks, CheckFailsOnAnErrorFinding) {
         .Id("data").U32(4).Fill(4).Take());
     EXPECT_EQ(RunTool({"--check", noChannels}).status, 0);
     EXPECT_EQ(RunTool({"--check", "--chunks", Good, noChannels}).status, 1);
+}
+
+// An output that takes limit bytes, then fails as a full disk does.
+class TFullOutput : public std::streambuf {
+public:
+    explicit TFullOutput(std::size_t limit) : Limit_(limit) {}
+    std::string Taken;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        if (Taken.size() == Limit_) {
+            errno = ENOSPC;
+            return traits_type::eof();
+        }
+        Taken += traits_type::to_char_type(c);
+        return c;
+    }
+
+private:
+    std::size_t Limit_;
+};
+
+TEST_F(ReportTool, ALostReportIsAWriteErrorWithItsOwnStatus) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{Good}, {Good, Missing, Good}, {"--json", Missing}, {"--help"}}) {
+        TFullOutput full(10);
+        std::ostream out(&full);
+        std::ostringstream err;
+        EXPECT_EQ(RunReportTool(args, out, err), kExitWriteError) << ::testing::PrintToString(args);
+        EXPECT_EQ(err.str().substr(err.str().find("sondrel-report: write error: ")),
+                  "sondrel-report: write error: " + std::string(std::strerror(ENOSPC)) + "\n")
+            << "once, at the end: " << err.str();
+        EXPECT_EQ(full.Taken.size(), 10u);
+    }
+    // Once the output has failed, no more files are read: the first stops it.
+    TFullOutput full(0);
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(RunReportTool({Good, Missing}, out, err), kExitWriteError);
+    EXPECT_EQ(err.str(), "sondrel-report: write error: " + std::string(std::strerror(ENOSPC)) + "\n");
+}
+
+// Bytes of the canonical file with some replaced: {offset, bytes}.
+Bytes CanonicalWith(std::initializer_list<std::pair<std::size_t, Bytes>> changes) {
+    Bytes bytes = CanonicalWav();
+    for (const auto& [offset, replacement] : changes)
+        std::copy(replacement.begin(), replacement.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    return bytes;
+}
+
+TEST_F(ReportTool, EveryErrorSaysItsKindInJson) {
+    struct {
+        const char* kind;
+        std::string path;
+    } const cases[] = {
+        {"open", Missing},
+        {"not-regular", Dir.Path().string()},
+        {"read", std::filesystem::exists("/proc/self/mem") ? "/proc/self/mem" : ""},  // a page that cannot be read
+        {"no-data", NoData},
+        {"zero-block-size", Dir.Write("align0.wav", CanonicalWith({{32, {0, 0}}}))},
+        {"zero-block-and-data-size", Dir.Write("both0.wav", CanonicalWith({{32, {0, 0}}, {40, {0, 0, 0, 0}}}))},
+        {"zero-sampling-rate", Dir.Write("rate0.wav", CanonicalWith({{24, {0, 0, 0, 0}}}))},
+    };
+    for (const auto& c : cases) {
+        if (c.path.empty()) continue;  // not on this system
+        const TRun run = RunTool({"--json", c.path});
+        EXPECT_EQ(run.status, 2) << c.kind;
+        const std::string line = "sondrel-report: " + EscapeForTerminal(c.path) + ": ";
+        ASSERT_EQ(run.err.rfind(line, 0), 0u) << c.kind << ": " << run.err;
+        const std::string message = run.err.substr(line.size(), run.err.size() - line.size() - 1);
+        EXPECT_EQ(run.out, "{\"file\":" + JsonString(c.path) + ",\"kind\":\"" + c.kind + "\",\"error\":" +
+                               JsonString(message) + "}\n");
+    }
+    // Failures with no file to show them.
+    EXPECT_STREQ(ErrorKind(std::bad_alloc()), "no-memory");
+    EXPECT_STREQ(ErrorKind(std::runtime_error("?")), "other");
 }
 
 TEST(JsonString, EveryByteSurvivesAsValidUtf8) {

@@ -47,7 +47,8 @@ with tempfile.TemporaryDirectory() as tmp:
     check("id bytes come back", first["Block"]["WaveId"].encode("latin-1") == b"W\xe9\x00E")
     check("report line stops at the NUL", first["lines"][2].encode("latin-1") == b"W\xe9")
     check("checks are booleans", first["RiffSizeOK"] is True and first["DataSizeOK"] is True)
-    check("error object", second["file"].encode("latin-1") == missing and "cannot open" in second["error"])
+    check("error object", second["file"].encode("latin-1") == missing and second["kind"] == "open"
+          and "cannot open" in second["error"])
     check("one stderr line", err.count(b"\n") == 1 and err.startswith(b"sondrel-report: " + missing + b": "))
 
     # --chunks: a LIST after the data, whose text would move the cursor if printed raw.
@@ -92,10 +93,41 @@ with tempfile.TemporaryDirectory() as tmp:
     status, out, _ = run("--chunks", data_at_12)
     check("plain error with chunks", status == 2 and out.startswith(b"offset") and b"warning data-not-searched at 12: " in out)
 
+    # Control bytes in an id or a file name are escaped: still twenty lines, and one heading line.
+    newline = os.path.join(os.fsencode(tmp), b"two\nlines\x1b.wav")
+    data[8:12] = b"W\nVE"
+    with open(newline, "wb") as f:
+        f.write(data)
+    status, out, err = run(newline, CANONICAL)
+    lines = out.split(b"\n")
+    check("escaped heading", lines[0] == b"==> " + newline.replace(b"\n", b"\\n").replace(b"\x1b", b"\\x1B") + b" <==")
+    check("escaped id, twenty lines", lines[3] == b"W\\nVE" and lines[21] == b"" and lines[22].startswith(b"==> "))
+    check("no control byte reaches the terminal", status == 0 and not any(b < 0x20 and b != 0x0A for b in out))
+
     status, out, _ = run("--version")
     check("version", status == 0 and b"1.01" in out)
     status, _, err = run("--bogus")
     check("unknown option", status == 2 and b"usage:" in err)
+
+# A report that cannot be written is said, with its own status: a full disk, a closed
+# stdout, and a closed pipe while SIGPIPE is ignored (as many scripts run).
+def lost(stdout, shell_prefix=""):
+    done = subprocess.run(["sh", "-c", shell_prefix + 'exec "$0" "$1"', TOOL, CANONICAL],
+                          stdout=stdout, stderr=subprocess.PIPE, timeout=30)
+    return done.returncode, done.stderr
+
+
+with open("/dev/full", "wb") as full:
+    status, err = lost(full)
+check("/dev/full: write error, status 3", status == 3 and err == b"sondrel-report: write error: No space left on device\n")
+status, err = lost(None, "exec >&-; ")
+check("closed stdout: write error, status 3", status == 3 and err == b"sondrel-report: write error: Bad file descriptor\n")
+reader, writer = os.pipe()
+os.close(reader)
+status, err = lost(writer, "trap '' PIPE; ")
+os.close(writer)
+check("closed pipe, SIGPIPE ignored: write error, status 3",
+      status == 3 and err == b"sondrel-report: write error: Broken pipe\n")
 
 for what in failures:
     print("FAILED:", what)

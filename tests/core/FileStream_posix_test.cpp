@@ -1,13 +1,22 @@
 // What the POSIX file stream must do beyond every platform's: never block, never write,
 // and read files of 2 GiB and more to their real end.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "analysis/HeaderInfo.h"
 #include "analysis/Report.h"
@@ -37,6 +46,118 @@ TEST(FileStreamPosix, OnlyRegularFilesAreOpenedAndNothingBlocks) {
     EXPECT_EQ(Reason(dir.Path().string()), "cannot open the file: it is a directory, not a regular file");
     EXPECT_EQ(Reason((dir.Path() / "missing").string()), "cannot open the file: No such file or directory");
     EXPECT_EQ(Reason(dir.Write("ok.wav", CanonicalWav())), "opened");
+}
+
+// Counts the opens of one path that complete while it lives.
+class TOpenWatch {
+public:
+    explicit TOpenWatch(const std::string& path)
+        : Fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), Watch_(::inotify_add_watch(Fd_, path.c_str(), IN_OPEN)) {}
+    ~TOpenWatch() { ::close(Fd_); }
+    bool Watching() const { return Fd_ >= 0 && Watch_ >= 0; }
+    bool Opened() const {
+        char events[4096];
+        return ::read(Fd_, events, sizeof events) > 0;
+    }
+
+private:
+    int Fd_, Watch_;
+};
+
+bool WaitUntil(const auto& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// A thread that writes to a FIFO as a shell's "printf payload > fifo" does: its open blocks
+// until someone opens the FIFO for reading.
+class TBlockedWriter {
+public:
+    explicit TBlockedWriter(const std::string& fifo)
+        : Thread_([this, fifo] {
+              sigset_t pipe;
+              sigemptyset(&pipe);
+              sigaddset(&pipe, SIGPIPE);
+              pthread_sigmask(SIG_BLOCK, &pipe, nullptr);  // a lost reader shows as EPIPE
+              Tid_ = static_cast<int>(::syscall(SYS_gettid));
+              const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+              Written_ = fd < 0 ? -1 : static_cast<int>(::write(fd, "payload", 7));
+              if (fd >= 0) ::close(fd);
+              Done_ = true;
+          }) {}
+    ~TBlockedWriter() { Thread_.join(); }
+
+    // True once the thread sits in its open.
+    bool InOpen() const {
+        if (Tid_ == 0) return false;
+        std::ifstream syscall("/proc/self/task/" + std::to_string(Tid_) + "/syscall");
+        long number = -1;
+        syscall >> number;
+        return number == SYS_openat;
+    }
+    bool Done() const { return Done_; }
+    int Written() const { return Written_; }
+
+private:
+    std::atomic<int> Tid_{0}, Written_{0};
+    std::atomic<bool> Done_{false};
+    std::thread Thread_;
+};
+
+TEST(FileStreamPosix, RefusingAFifoLeavesItsBlockedWriterBlocked) {
+    TTempDir dir;
+    const std::string fifo = (dir.Path() / "fifo.wav").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    TBlockedWriter writer(fifo);
+    ASSERT_TRUE(WaitUntil([&] { return writer.InOpen(); }));
+    const TOpenWatch watch(fifo);
+    ASSERT_TRUE(watch.Watching());
+
+    EXPECT_EQ(Reason(fifo), "cannot open the file: it is a FIFO, not a regular file");
+    EXPECT_FALSE(watch.Opened()) << "the FIFO was opened";
+    EXPECT_FALSE(writer.Done()) << "the writer was let go";
+
+    // The reader it waits for comes now, and gets every byte.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::string got;
+    EXPECT_TRUE(WaitUntil([&] {
+        char buffer[64];
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+        return n == 0 && writer.Done();  // the end: the writer has written and closed
+    }));
+    ::close(reader);
+    EXPECT_EQ(got, "payload");
+    EXPECT_EQ(writer.Written(), 7);
+}
+
+TEST(FileStreamPosix, SocketsAndDevicesAreRefusedUnopened) {
+    TTempDir dir;
+    const std::string socketPath = (dir.Path() / "socket.wav").string();
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(Reason(socketPath), "cannot open the file: it is a socket, not a regular file");
+    ::close(listener);
+
+    // A node of our own for the device /dev/null is, so that no one else's opens are seen;
+    // making one needs root. /dev/null itself is refused by its type all the same.
+    const std::string device = (dir.Path() / "null.wav").string();
+    if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+        const TOpenWatch watch(device);
+        ASSERT_TRUE(watch.Watching());
+        EXPECT_EQ(Reason(device), "cannot open the file: it is a device, not a regular file");
+        EXPECT_FALSE(watch.Opened()) << "the device was opened";
+    }
+    EXPECT_EQ(Reason("/dev/null"), "cannot open the file: it is a device, not a regular file");
 }
 
 TEST(FileStreamPosix, AReadErrorIsAFailureNotAShortFile) {

@@ -88,8 +88,24 @@ TEST(FileStreamWin32, NoOneElseCanOpenTheFileWhileWeRead) {
 TEST(FileStreamWin32, OnlyDiskFilesAreOpened) {
     TTempDir dir;
     EXPECT_EQ(Reason(dir.Path().string()), "cannot open the file: it is a directory, not a regular file");
-    EXPECT_EQ(Reason("NUL"), "cannot open the file: it is a device, not a regular file");
+    const std::string inDir = (dir.Path() / "nul.wav").string();
+    for (const std::string& device : {std::string("NUL"), std::string("COM1"), std::string("con.txt"), inDir,
+                                      std::string("\\\\.\\C:"), std::string("//./PhysicalDrive0")})
+        EXPECT_EQ(Reason(device), "cannot open the file: it is a device, not a regular file") << device;
     EXPECT_EQ(Reason(dir.Write("ok.wav", CanonicalWav())), "opened");
+    EXPECT_EQ(Reason(dir.Write("console.wav", CanonicalWav())), "opened") << "only the exact reserved names";
+}
+
+TEST(FileStreamWin32, APipeIsRefusedWithoutConnectingToIt) {
+    const std::string name = "\\\\.\\pipe\\sondrel-test-" + std::to_string(::GetCurrentProcessId());
+    const HANDLE server = ::CreateNamedPipeA(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 64,
+                                             64, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Reason(name), "cannot open the file: it is a pipe, not a regular file");
+    // A pipe that no client has opened is still listening.
+    EXPECT_FALSE(::ConnectNamedPipe(server, nullptr));
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_PIPE_LISTENING));
+    ::CloseHandle(server);
 }
 
 TEST(FileStreamWin32, AMissingFileGivesTheSystemsReason) {

@@ -1,11 +1,13 @@
-// Arbitrary bytes from memory through the reader, the playing time and the report, and
-// through the chunk walk and its text.
+// Arbitrary bytes from memory through the reader, the playing time, the report and its
+// escaping for a terminal, and through the chunk walk and its text.
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "analysis/ChunkMap.h"
 #include "analysis/Report.h"
+#include "analysis/TerminalEscape.h"
 #include "core/Stream.h"
 
 namespace {
@@ -16,6 +18,10 @@ void Report(std::span<const std::uint8_t> bytes) {
         const sondrel::TAnalysis analysis = sondrel::Analyze(stream);
         if (analysis.Lines.size() != 20) __builtin_trap();
         (void)sondrel::ReportText(analysis.Lines);
+        // As sondrel-report prints them: no control byte left, so each line stays one line.
+        for (const std::string& line : analysis.Lines)
+            for (const char c : sondrel::EscapeForTerminal(line))
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) __builtin_trap();
     } catch (const sondrel::Exception&) {
         // The failures the program reports; anything else escapes and is a finding.
     }

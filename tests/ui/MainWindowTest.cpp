@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/fake/FakeBackend.h"
+#include "tests/support/CanonicalReport.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
 #include "ui/Unit1.h"
@@ -9,11 +10,7 @@
 namespace sondrel::test {
 namespace {
 
-const std::string kCanonicalReportText =
-    "RIFF\r\n1764036Byte\r\nWAVE\r\nfmt \r\n16Byte\r\n1(format id)\r\n2(channel suu)\r\n44100(samplingrate)\r\n"
-    "176400(speed)\r\n4Byte\r\n16bit/sample\r\ndata\r\n1764000Byte(data size)\r\n1764044Byte(FileSize)\r\n"
-    "36 data loc\r\n44Byte (header size)\r\n0Byte (matsubi size)\r\n0H 0M 10S 0\r\n"
-    "filesize - headerikou8 ? OK\r\nfilesize-headersize = data ? OK\r\n";
+const std::string kCanonicalReportText = ReportText(CanonicalReportLines());
 
 class MainWindow : public ::testing::Test {
 protected:

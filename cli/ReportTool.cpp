@@ -4,7 +4,9 @@
 
 #include "analysis/Report.h"
 #include "cli/ChunkReport.h"
+#include "cli/ProgressLine.h"
 #include "cli/ReportJson.h"
+#include "core/Terminal.h"
 #include "Version.h"
 
 namespace sondrel {
@@ -38,6 +40,7 @@ struct TOptions {
     bool Json = false;
     bool Check = false;
     bool Chunks = false;
+    bool Progress = false;
     std::vector<std::string> Files;
 };
 
@@ -55,7 +58,7 @@ public:
 private:
     void Report(const std::string& file) {
         try {
-            Show(file, Analyze(file));
+            Show(file, Options_.Progress ? AnalyzeWatched(file) : Analyze(file));
         } catch (const EStreamError& error) {  // unreadable: no chunk map either
             Fail(file, error.Reason(), {}, false);
         } catch (const ENoDataChunk& error) {
@@ -65,6 +68,11 @@ private:
         } catch (const std::exception& error) {
             Fail(file, error.what(), {}, true);
         }
+    }
+
+    TAnalysis AnalyzeWatched(const std::string& file) {
+        Err_.flush();
+        return AnalyzeShowingProgress(file, ShowProgressLine);
     }
 
     void Show(const std::string& file, const TAnalysis& analysis) {
@@ -122,8 +130,10 @@ private:
 
 }  // namespace
 
-int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  bool progressOnTerminal) {
     TOptions options;
+    options.Progress = progressOnTerminal;
     bool optionsEnded = false;
     for (const std::string& arg : args) {
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {

@@ -11,7 +11,10 @@ constexpr int kExitOK = 0;
 constexpr int kExitCheckFailed = 1;  // with --check: a file failed a consistency check
 constexpr int kExitTrouble = 2;      // a file could not be analysed, or the usage was wrong
 
-// Runs the tool on args (without the program name); returns the exit status.
-int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Runs the tool on args (without the program name); returns the exit status. With
+// progressOnTerminal, a search that runs long shows how far it has got on the terminal
+// that stderr is.
+int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  bool progressOnTerminal = false);
 
 }  // namespace sondrel

@@ -1,11 +1,12 @@
 #include <iostream>
 
 #include "cli/ReportTool.h"
+#include "core/Terminal.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const int status = sondrel::RunReportTool(args, std::cout, std::cerr);
+    const int status = sondrel::RunReportTool(args, std::cout, std::cerr, sondrel::StandardErrorIsTerminal());
     std::cout.flush();
     return std::cout ? status : sondrel::kExitTrouble;
 }

@@ -79,8 +79,12 @@ with tempfile.TemporaryDirectory() as tmp:
     piped = subprocess.run([TOOL, path], capture_output=True, timeout=120)
     check("no progress into a pipe", piped.returncode == 0 and piped.stderr == b"")
 
-    sparse_wav(path, size)  # afresh: nothing of it in memory, so as slow as the first time
-    status, out, seen = on_terminal(path, interrupt_after_progress=True)
+    while True:  # afresh each time: nothing of it in memory
+        sparse_wav(path, size)
+        status, out, seen = on_terminal(path, interrupt_after_progress=True)
+        if b"%" in seen or size >= 32 << 30:
+            break
+        size *= 2
     check(f"Ctrl-C ends it as interrupted ({status})", status == -signal.SIGINT)
     check("no report after Ctrl-C", out == b"")
     check(f"the line is wiped on Ctrl-C: {seen[-80:]!r}", seen.endswith(b"\r") and seen.split(b"\r")[-2].strip() == b"")

@@ -1,9 +1,12 @@
 #pragma once
-// The ways FindDataInBuffer can run, each giving exactly the byte-by-byte result. Listed so
-// that the tests can hold every one the processor offers to that result.
+// The ways FindDataInBuffer can run, each giving exactly the byte-by-byte result, and the
+// layout of a search over a stream. Listed so that the tests can hold every kernel the
+// processor offers, and every boundary of a search, to that result.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "analysis/DataSearch.h"
 
 namespace sondrel {
 
@@ -16,5 +19,25 @@ struct TDataScanKernel {
 
 // Best first; only those this processor can run.
 std::vector<TDataScanKernel> AvailableDataScanKernels();
+
+// How FindDataChunk lays out its reads.
+struct TSearchPlan {
+    // Bytes per read: large enough that a read costs little next to copying it, small
+    // enough to stay in the processor's cache while it is scanned.
+    std::size_t Piece = 256 * 1024;
+    // Searched by one reader before any second one starts: nearly every data chunk is
+    // found here, and a thread would cost it more than it saves.
+    std::int64_t Alone = 4 * 1024 * 1024;
+    // The rest is split in two only when it is at least this long.
+    std::int64_t SplitFrom = 8 * 1024 * 1024;
+    // Where the upper half starts is rounded down to a multiple of this, so that both
+    // readers ask for whole pages.
+    std::int64_t Align = 64 * 1024;
+    // Processors to use; 0: as many as the process may run on, at most two.
+    int Processors = 0;
+};
+
+std::int64_t FindDataChunk(TStream& stream, std::int64_t start, std::int64_t end, TSearchProgress* progress,
+                           const TSearchPlan& plan);
 
 }  // namespace sondrel

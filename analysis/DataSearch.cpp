@@ -2,35 +2,59 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include "analysis/DataScanKernels.h"
+#include "core/Exceptions.h"
+#include "core/Processors.h"
 
 namespace sondrel {
 
 namespace {
 
-// Large enough that a read costs little next to copying it, small enough to stay in the
-// processor's cache while it is scanned.
-constexpr std::size_t kChunk = 256 * 1024;
 // A match may begin in the last three bytes of one fill and end in the next.
 constexpr std::size_t kCarry = 3;
 
-}  // namespace
+void StopIfCancelled(const TSearchProgress* progress) {
+    if (progress && progress->Cancelled()) throw ECancelled("the search was cancelled");
+}
 
-std::int64_t FindDataChunk(TStream& stream, std::int64_t start, std::int64_t end) {
-    if (start < 0 || end - start < 4) return -1;
-    const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(kChunk, end - start));
+// The lowest P in from..to-1 at which the stream holds "data", reading no byte at or past
+// end, or -1. Gives up with -1 once stop is set. Counts the bytes below to (below end for
+// the part that reads to it) as searched.
+std::int64_t SearchPart(TStream& stream, std::int64_t from, std::int64_t to, std::int64_t end, std::size_t piece,
+                        TSearchProgress* progress, const std::atomic<bool>* stop) {
+    const std::int64_t limit = std::min(end, to + static_cast<std::int64_t>(kCarry));
+    if (limit - from < 4) return -1;
+    const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(piece), limit - from));
     std::vector<std::uint8_t> buffer(kCarry + chunk);
-    std::int64_t bufferStart = start;  // file offset of buffer[0]
-    std::int64_t next = start;         // file offset of the next byte to read
+    std::int64_t bufferStart = from;  // file offset of buffer[0]
+    std::int64_t next = from;         // file offset of the next byte to read
+    std::int64_t counted = from;      // searched bytes counted up to here
+    const std::int64_t countTo = limit == end ? end : to;  // the last part counts the file's last bytes
     std::size_t kept = 0;
-    stream.Seek(start);
-    while (next < end) {
-        const auto want = static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(chunk), end - next));
+    stream.Seek(from);
+    while (next < limit) {
+        StopIfCancelled(progress);
+        if (stop && stop->load(std::memory_order_relaxed)) return -1;
+        // Reads end on multiples of the piece, so that they ask for whole pages: a read that
+        // shares a page with the one before defeats the system's read-ahead.
+        const auto size = static_cast<std::int64_t>(chunk);
+        const auto want = static_cast<std::int32_t>(std::min(size - next % size, limit - next));
         const std::int32_t got = stream.Read(buffer.data() + kept, want);
         if (got <= 0) break;  // the file shrank since its length was taken
         next += got;
         const std::size_t available = kept + static_cast<std::size_t>(got);
         const std::size_t found = FindDataInBuffer(buffer.data(), available);
+        if (progress) {
+            const std::int64_t upTo = std::min(next, countTo);
+            progress->Advance(upTo - counted);
+            counted = upTo;
+        }
         if (found != available) return bufferStart + static_cast<std::int64_t>(found);
         const std::size_t keep = std::min(kCarry, available);
         std::memmove(buffer.data(), buffer.data() + available - keep, keep);
@@ -38,6 +62,67 @@ std::int64_t FindDataChunk(TStream& stream, std::int64_t start, std::int64_t end
         kept = keep;
     }
     return -1;
+}
+
+// The positions from..to-1 in two halves, each read front to back through its own reader
+// on its own thread. The answer is the lower half's hit if it has one, else the upper
+// half's: as if read in one pass, a failure in the lower half comes first, and once the
+// lower half has its answer the upper one stops.
+std::int64_t SearchSplit(TStream& stream, TStream& other, std::int64_t from, std::int64_t to, std::int64_t end,
+                         const TSearchPlan& plan, TSearchProgress* progress) {
+    const std::size_t piece = plan.Piece;
+    const std::int64_t align = std::max<std::int64_t>(plan.Align, 1);
+    const std::int64_t middle = std::max(from + 1, (from + (to - from) / 2) / align * align);
+    std::atomic<bool> lowerKnown{false};
+    std::int64_t upperHit = -1;
+    std::exception_ptr upperFailure;
+    std::thread upper;
+    try {
+        upper = std::thread([&] {
+            try {
+                upperHit = SearchPart(other, middle, to, end, piece, progress, &lowerKnown);
+            } catch (...) {
+                upperFailure = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        return SearchPart(stream, from, to, end, piece, progress, nullptr);  // no thread to be had
+    }
+    std::int64_t lowerHit = -1;
+    try {
+        lowerHit = SearchPart(stream, from, middle, end, piece, progress, nullptr);
+    } catch (...) {
+        lowerKnown = true;
+        upper.join();
+        throw;
+    }
+    if (lowerHit >= 0) lowerKnown = true;
+    upper.join();
+    if (lowerHit >= 0) return lowerHit;
+    if (upperFailure) std::rethrow_exception(upperFailure);
+    return upperHit;
+}
+
+}  // namespace
+
+std::int64_t FindDataChunk(TStream& stream, std::int64_t start, std::int64_t end, TSearchProgress* progress,
+                           const TSearchPlan& plan) {
+    if (progress) progress->Begin(std::max<std::int64_t>(0, end - start));
+    if (start < 0 || end - start < 4) return -1;
+    const std::int64_t positions = end - 3;  // the last offset a match can begin at, plus one
+    const std::int64_t alone = std::min(positions, start + std::max<std::int64_t>(plan.Alone, 1));
+    const std::int64_t hit = SearchPart(stream, start, alone, end, plan.Piece, progress, nullptr);
+    if (hit >= 0 || alone == positions) return hit;
+
+    const int processors = plan.Processors > 0 ? plan.Processors : UsableProcessorCount();
+    std::unique_ptr<TStream> other;
+    if (processors >= 2 && positions - alone >= std::max<std::int64_t>(plan.SplitFrom, 2)) other = stream.OpenAnother();
+    if (!other) return SearchPart(stream, alone, positions, end, plan.Piece, progress, nullptr);
+    return SearchSplit(stream, *other, alone, positions, end, plan, progress);
+}
+
+std::int64_t FindDataChunk(TStream& stream, std::int64_t start, std::int64_t end, TSearchProgress* progress) {
+    return FindDataChunk(stream, start, end, progress, TSearchPlan{});
 }
 
 }  // namespace sondrel

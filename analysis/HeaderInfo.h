@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Exceptions.h"
+#include "analysis/DataSearch.h"
 #include "core/Stream.h"
 
 namespace sondrel {
@@ -57,10 +58,11 @@ public:
 // Reads the header of the file at path. Throws EFOpenError when it cannot be opened,
 // EReadError when reading fails, ENoDataChunk when "data" does not occur at or after
 // offset 36; every message names the file. Short files are not failures: bytes the
-// file does not supply read as 0.
-THeaderInfo ReadHeaderInfo(const std::string& path);
+// file does not supply read as 0. With progress, the search for "data" reports to it and
+// may be cancelled (ECancelled).
+THeaderInfo ReadHeaderInfo(const std::string& path, TSearchProgress* progress = nullptr);
 
 // The same over any stream; the file is named by the caller.
-THeaderInfo ReadHeaderInfo(TStream& stream);
+THeaderInfo ReadHeaderInfo(TStream& stream, TSearchProgress* progress = nullptr);
 
 }  // namespace sondrel

@@ -32,7 +32,7 @@ THeaderBlock DecodeBlock(const std::array<std::uint8_t, THeaderBlock::Length>& b
 
 }  // namespace
 
-THeaderInfo ReadHeaderInfo(TStream& stream) {
+THeaderInfo ReadHeaderInfo(TStream& stream, TSearchProgress* progress) {
     // Both buffers start as zeros and a short read leaves the rest alone, so every byte the
     // file does not supply reads as 0: a short file is not an error.
     std::array<std::uint8_t, THeaderBlock::Length> block{};
@@ -40,7 +40,7 @@ THeaderInfo ReadHeaderInfo(TStream& stream) {
     stream.Read(block.data(), THeaderBlock::Length);
 
     const std::int64_t length = stream.Size();
-    const std::int64_t dataLoc = FindDataChunk(stream, kSearchStart, length);
+    const std::int64_t dataLoc = FindDataChunk(stream, kSearchStart, length, progress);
     if (dataLoc < 0) throw ENoDataChunk("no data chunk: the bytes \"data\" do not occur at or after offset 36");
 
     std::array<std::uint8_t, TChunkHeader::Length> data{};
@@ -58,10 +58,10 @@ THeaderInfo ReadHeaderInfo(TStream& stream) {
     return info;
 }
 
-THeaderInfo ReadHeaderInfo(const std::string& path) {
+THeaderInfo ReadHeaderInfo(const std::string& path, TSearchProgress* progress) {
     try {
         TFileStream file(path);
-        return ReadHeaderInfo(file);  // the file is closed on the way out
+        return ReadHeaderInfo(file, progress);  // the file is closed on the way out
     } catch (Exception& error) {
         if (error.FileName().empty()) error.SetFileName(path);
         throw;

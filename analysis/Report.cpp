@@ -67,10 +67,10 @@ TReportLines BuildReport(const THeaderInfo& info, const TPlayTime& time) {
     };
 }
 
-TAnalysis Analyze(TStream& stream) { return Complete(ReadHeaderInfo(stream)); }
+TAnalysis Analyze(TStream& stream, TSearchProgress* progress) { return Complete(ReadHeaderInfo(stream, progress)); }
 
-TAnalysis Analyze(const std::string& path) {
-    const THeaderInfo info = ReadHeaderInfo(path);  // the file is closed from here on
+TAnalysis Analyze(const std::string& path, TSearchProgress* progress) {
+    const THeaderInfo info = ReadHeaderInfo(path, progress);  // the file is closed from here on
     try {
         return Complete(info);
     } catch (Exception& error) {

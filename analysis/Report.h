@@ -36,11 +36,12 @@ struct TAnalysis {
 };
 
 // Reads the file, works out the playing time and builds the report. Every failure is a
-// framework Exception whose message names the file.
-TAnalysis Analyze(const std::string& path);
+// framework Exception whose message names the file. With progress, the search reports to
+// it and a cancel ends the analysis with ECancelled.
+TAnalysis Analyze(const std::string& path, TSearchProgress* progress = nullptr);
 
 // Over a stream: the same steps, the file named by the caller.
-TAnalysis Analyze(TStream& stream);
+TAnalysis Analyze(TStream& stream, TSearchProgress* progress = nullptr);
 
 TReportLines AnalyzeFile(const std::string& path);
 

@@ -1,6 +1,7 @@
-// sondrel-bench DIR: times sondrel-report against cat on the same warm files, side by side in
-// one run, and compares peak memory on a small and a large file. Every figure is a median
-// over rounds that alternate the two commands, so a drift in the machine's speed hits both.
+// sondrel-bench DIR: times sondrel-report against cat on the same files, side by side in one
+// run: warm with every processor, warm pinned to one, and cold; and compares peak memory on
+// a small and a large file. Every figure is a median over rounds that alternate the two
+// commands, so a drift in the machine's speed hits both.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -8,7 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -82,13 +86,16 @@ TSample TimeChecked(const TCommand& command) {
     std::exit(1);
 }
 
-// Alternates A and B for rounds, after one warm-up of each.
-TPair Compare(const TCommand& a, const TCommand& b, int rounds) {
-    TimeChecked(a), TimeChecked(b);
+// Alternates A and B for rounds, after one warm-up of each; before runs before each run.
+TPair Compare(const TCommand& a, const TCommand& b, int rounds, const std::function<void()>& before = [] {}) {
+    before(), TimeChecked(a), before(), TimeChecked(b);
     std::vector<double> ta, tb, ratios;
     long peak = 0;
     for (int i = 0; i < rounds; ++i) {
-        const TSample sa = TimeChecked(a), sb = TimeChecked(b);
+        before();
+        const TSample sa = TimeChecked(a);
+        before();
+        const TSample sb = TimeChecked(b);
         ta.push_back(sa.seconds), tb.push_back(sb.seconds), ratios.push_back(sa.seconds / sb.seconds);
         peak = std::max(peak, sa.peakKiB);
     }
@@ -109,6 +116,38 @@ void Make(const std::string& wavgen, std::vector<std::string> args, const std::s
         std::exit(1);
     }
     std::filesystem::rename(partial, path);
+}
+
+// Pinned to the first processor.
+std::vector<std::string> OnOneCore(std::vector<std::string> argv) {
+    argv.insert(argv.begin(), {"/usr/bin/taskset", "-c", "0"});
+    return argv;
+}
+
+// Empties the page cache: all of it when we may (root, outside a container that forbids
+// it), else this file's pages (as far as they are not in use). Says which, once.
+void DropCache(const std::string& path) {
+    static int how = -1;  // 0: the whole cache, 1: the file's pages
+    ::sync();
+    if (how != 1) {
+        const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY);
+        if (fd >= 0 && ::write(fd, "3\n", 2) == 2) {
+            ::close(fd);
+            if (how < 0) std::printf("(cold: the page cache is dropped before each run)\n");
+            how = 0;
+            return;
+        }
+        if (fd >= 0) ::close(fd);
+        if (how < 0)
+            std::printf("(cold: cannot drop the page cache (%s); the file's own pages are evicted before each run "
+                        "instead; a virtual machine's host may still cache them)\n",
+                        std::strerror(errno));
+        how = 1;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
 }
 
 }  // namespace
@@ -133,21 +172,32 @@ int main(int argc, char** argv) {
     Make(wavgen, {"chunks", "1000000"}, million);
 
     constexpr int kRounds = 11;
-    std::printf("%-44s %10s %10s %8s\n", "file (sondrel-report vs cat, warm)", "sondrel", "cat", "ratio");
     constexpr int kNoData = 2;  // sondrel-report's status for a file with no "data"
-    struct {
+    struct TFile {
         const char* name;
         std::string path;
         int status;
-    } const files[] = {
+    };
+    const std::vector<TFile> files = {
         {"1 GiB, no \"data\", noise", noData, kNoData},
         {"1 GiB of \"dat\" repeated", dat, kNoData},
         {"1 GiB of \"d\" repeated", d, kNoData},
-        {"1 GiB of \"ta\" (the filter's worst case)", ta, kNoData},
-        {"data chunk after a 512 MiB chunk", big, 0},
-    };
+        {"1 GiB of \"ta\" repeated", ta, kNoData},
+        {"data chunk after a 512 MiB chunk", big, 0}};
+    std::printf("%-44s %10s %10s %8s\n", "file (sondrel-report vs cat, warm)", "sondrel", "cat", "ratio");
     for (const auto& [name, path, status] : files) {
         const TPair p = Compare({{report, path}, status}, {{cat, path}}, kRounds);
+        std::printf("%-44s %8.1fms %8.1fms %8.3f\n", name, p.a * 1e3, p.b * 1e3, p.ratio);
+    }
+    std::printf("\n%-44s %10s %10s %8s\n", "the same, both on one core (taskset -c 0)", "sondrel", "cat", "ratio");
+    for (const auto& [name, path, status] : files) {
+        const TPair p = Compare({OnOneCore({report, path}), status}, {OnOneCore({cat, path})}, kRounds);
+        std::printf("%-44s %8.1fms %8.1fms %8.3f\n", name, p.a * 1e3, p.b * 1e3, p.ratio);
+    }
+    std::printf("\n%-44s %10s %10s %8s\n", "cold (nothing of the file in memory)", "sondrel", "cat", "ratio");
+    for (const auto& [name, path, status] : {files[0], files[3]}) {
+        const std::string file = path;
+        const TPair p = Compare({{report, path}, status}, {{cat, path}}, 5, [&file] { DropCache(file); });
         std::printf("%-44s %8.1fms %8.1fms %8.3f\n", name, p.a * 1e3, p.b * 1e3, p.ratio);
     }
 

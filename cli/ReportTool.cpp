@@ -8,7 +8,9 @@
 #include "analysis/TerminalEscape.h"
 #include "cli/ChunkReport.h"
 #include "cli/ErrorKind.h"
+#include "cli/ProgressLine.h"
 #include "cli/ReportJson.h"
+#include "core/Terminal.h"
 #include "Version.h"
 
 namespace sondrel {
@@ -47,6 +49,7 @@ struct TOptions {
     bool Json = false;
     bool Check = false;
     bool Chunks = false;
+    bool Progress = false;
     std::vector<std::string> Files;
 };
 
@@ -68,7 +71,7 @@ public:
 private:
     void Report(const std::string& file) {
         try {
-            Show(file, Analyze(file));
+            Show(file, Options_.Progress ? AnalyzeWatched(file) : Analyze(file));
         } catch (const EStreamError& error) {  // unreadable: no chunk map either
             Fail(file, ErrorKind(error), error.Reason(), {}, false);
         } catch (const ENoDataChunk& error) {
@@ -78,6 +81,11 @@ private:
         } catch (const std::exception& error) {
             Fail(file, ErrorKind(error), error.what(), {}, true);
         }
+    }
+
+    TAnalysis AnalyzeWatched(const std::string& file) {
+        Err_.flush();
+        return AnalyzeShowingProgress(file, ShowProgressLine);
     }
 
     void Show(const std::string& file, const TAnalysis& analysis) {
@@ -150,8 +158,9 @@ int CheckWritten(int status, std::ostream& out, std::ostream& err) {
     return kExitWriteError;
 }
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progressOnTerminal) {
     TOptions options;
+    options.Progress = progressOnTerminal;
     bool optionsEnded = false;
     for (const std::string& arg : args) {
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
@@ -184,8 +193,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 }  // namespace
 
-int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return CheckWritten(Run(args, out, err), out, err);
+int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  bool progressOnTerminal) {
+    return CheckWritten(Run(args, out, err, progressOnTerminal), out, err);
 }
 
 }  // namespace sondrel

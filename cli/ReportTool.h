@@ -13,7 +13,9 @@ constexpr int kExitTrouble = 2;      // a file could not be analysed, or the usa
 constexpr int kExitWriteError = 3;   // the output could not be written: the report is lost
 
 // Runs the tool on args (without the program name); returns the exit status. out is flushed
-// before it returns, and a failure to write it is told on err.
-int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// before it returns, and a failure to write it is told on err. With progressOnTerminal, a
+// search that runs long shows how far it has got on the terminal that stderr is.
+int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  bool progressOnTerminal = false);
 
 }  // namespace sondrel

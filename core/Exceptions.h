@@ -51,6 +51,12 @@ public:
     using EStreamError::EStreamError;
 };
 
+// The user stopped the work before it ended: not a failure, and never shown as one.
+class ECancelled : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Arithmetic: the floating-point failures and the integer one are told apart by type.
 class EMathError : public Exception {
 public:

@@ -2,7 +2,9 @@
 // A file opened for reading only, and without sharing where the system supports it.
 // One implementation per platform: FileStream_posix.cpp, FileStream_win32.cpp.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "core/Stream.h"
 
@@ -23,8 +25,13 @@ public:
     std::int64_t Size() override;
     void Seek(std::int64_t offset) override;
     std::int32_t Read(void* buffer, std::int32_t count) override;
+    // Opens the same file once more (not by its name, which may meanwhile name another),
+    // so that each reader keeps its own sequential read-ahead.
+    std::unique_ptr<TStream> OpenAnother() override;
 
 private:
+    TFileStream(std::string fileName, std::intptr_t handle) : FileName_(std::move(fileName)), Handle_(handle) {}
+
     std::string FileName_;
     std::intptr_t Handle_;  // a file descriptor or a HANDLE, by platform
     std::int64_t Position_ = 0;

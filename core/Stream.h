@@ -1,6 +1,7 @@
 #pragma once
 // Read-only streams: the file on disk, or bytes in memory for tests and the fuzzer.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -17,6 +18,11 @@ public:
     // Reads up to count bytes and returns how many came; fewer only at the end of the stream.
     // A failure that is not the end of the stream throws EReadError.
     virtual std::int32_t Read(void* buffer, std::int32_t count) = 0;
+
+    // A second reader of the same bytes with a position of its own, which another thread
+    // may use while this one reads; null when there is none, or when reading two places at
+    // once would make the device seek between them. Never needed for a correct result.
+    virtual std::unique_ptr<TStream> OpenAnother() { return nullptr; }
 };
 
 // A view of bytes that the caller keeps alive.
@@ -27,6 +33,7 @@ public:
     std::int64_t Size() override { return static_cast<std::int64_t>(Bytes_.size()); }
     void Seek(std::int64_t offset) override;
     std::int32_t Read(void* buffer, std::int32_t count) override;
+    std::unique_ptr<TStream> OpenAnother() override { return std::make_unique<TBytesStream>(Bytes_); }
 
 private:
     std::span<const std::uint8_t> Bytes_;

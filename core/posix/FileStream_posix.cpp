@@ -1,9 +1,14 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 #include "core/Exceptions.h"
 #include "core/FileStream.h"
@@ -29,6 +34,43 @@ const char* KindOf(mode_t mode) {
     return "it is not a regular file";
 }
 
+// Whether the block device that holds the file says it spins. A partition has no queue of
+// its own: its disk's is one folder up. No block device (tmpfs, a network share): no.
+bool OnRotationalDisk(dev_t device) {
+    const std::string base = "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
+    for (const char* queue : {"/queue/rotational", "/../queue/rotational"}) {
+        std::ifstream flag(base + queue);
+        char value = 0;
+        if (flag >> value) return value == '1';
+    }
+    return false;
+}
+
+// Whether the file's bytes are in memory, judged by a few places spread over it: then a
+// second reader costs the disk nothing, spinning or not.
+bool LooksCached(int fd, std::int64_t size) {
+    constexpr int kPlaces = 16;
+    constexpr std::int64_t kSpan = 64 * 1024;
+    const auto page = static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident(static_cast<std::size_t>(kSpan / page + 1));
+    for (int i = 0; i < kPlaces; ++i) {
+        const std::int64_t at = (size - kSpan > 0 ? (size - kSpan) / (kPlaces - 1) * i : 0) / page * page;
+        const auto length = static_cast<std::size_t>(std::min(kSpan, size - at));
+        if (length == 0) continue;
+        void* view = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, static_cast<off_t>(at));
+        if (view == MAP_FAILED) return false;
+        const bool known = ::mincore(view, length, resident.data()) == 0;
+        ::munmap(view, length);
+        if (!known) return false;
+        for (std::size_t p = 0; p < (length + static_cast<std::size_t>(page) - 1) / static_cast<std::size_t>(page); ++p)
+            if (!(resident[p] & 1)) return false;
+    }
+    return true;
+}
+
+// The file is read front to back: a larger read-ahead.
+void ReadsSequentially(int fd) { (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); }
+
 }  // namespace
 
 TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(-1) {
@@ -52,7 +94,26 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(-1)
         ::close(fd);
         FailOpen<ENotRegularFile>(path, KindOf(st.st_mode));
     }
+    ReadsSequentially(fd);
     Handle_ = fd;
+}
+
+std::unique_ptr<TStream> TFileStream::OpenAnother() {
+    struct stat st {};
+    if (::fstat(Fd(Handle_), &st) != 0) return nullptr;
+    if (OnRotationalDisk(st.st_dev) && !LooksCached(Fd(Handle_), static_cast<std::int64_t>(st.st_size))) return nullptr;
+    // The open file behind our descriptor, whatever its name names now; dup would share
+    // the read-ahead.
+    const std::string self = "/proc/self/fd/" + std::to_string(Fd(Handle_));
+    const int fd = ::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat again {};
+    if (::fstat(fd, &again) != 0 || again.st_dev != st.st_dev || again.st_ino != st.st_ino) {
+        ::close(fd);
+        return nullptr;
+    }
+    ReadsSequentially(fd);
+    return std::unique_ptr<TStream>(new TFileStream(FileName_, fd));
 }
 
 TFileStream::~TFileStream() { ::close(Fd(Handle_)); }

@@ -68,10 +68,11 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(0) 
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         FailOpen<ENotRegularFile>(path, "it is a directory, not a regular file");
 
+    // Sequential scan: the file is read front to back, so the cache reads further ahead.
     // Share mode 0: while we read, no one else may open the file, and a file someone else
     // holds open cannot be opened by us.
-    const HANDLE file =
-        ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) FailOpen(path, win32::SystemMessage(::GetLastError()));
 
     // Only disk files: a device or a pipe could block a read or never end.
@@ -91,6 +92,15 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(0) 
         FailOpen<ENotRegularFile>(path, "it is a directory, not a regular file");
     }
     Handle_ = reinterpret_cast<std::intptr_t>(file);
+}
+
+std::unique_ptr<TStream> TFileStream::OpenAnother() {
+    // Share mode 0 keeps a second open out, ours too: the second reader shares the handle's
+    // file. Every read names its own offset, so the two readers never disturb each other.
+    HANDLE copy = nullptr;
+    const HANDLE process = ::GetCurrentProcess();
+    if (!::DuplicateHandle(process, Native(Handle_), process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) return nullptr;
+    return std::unique_ptr<TStream>(new TFileStream(FileName_, reinterpret_cast<std::intptr_t>(copy)));
 }
 
 TFileStream::~TFileStream() { ::CloseHandle(Native(Handle_)); }

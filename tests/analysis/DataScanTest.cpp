@@ -68,8 +68,8 @@ TEST_P(DataScan, AgreesOnRandomBuffersFullOfNearMisses) {
 }
 
 TEST_P(DataScan, FindsDataAfterLongRunsOfNearMisses) {
-    // "ta" everywhere sends the filtered kernels into exact stretches of 2048 offsets;
-    // "data" must be found at and around the ends of those stretches too.
+    // Long runs of the letters that make up "data", with "data" at and around the 64-byte
+    // blocks whose masks carry into the next.
     const TDataScan scan = GetParam().Scan;
     for (const char* background : {"ta", "at", "dat"}) {
         const Bytes bytes = Repeat(background, 9000);

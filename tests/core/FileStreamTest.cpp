@@ -1,12 +1,17 @@
 // What every platform's file stream must do.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
 #include "analysis/HeaderInfo.h"
 #include "analysis/Report.h"
 #include "core/FileStream.h"
 #include "tests/support/ExpectThrow.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WavBytes.h"
 
 namespace sondrel::test {
 namespace {
@@ -45,6 +50,40 @@ TEST(FileStream, AnalysingAFileGivesWhatItsBytesGive) {
         TBytesStream memory(bytes);
         EXPECT_EQ(Outcome(dir.Write(name, bytes)), Outcome(memory)) << name;
     }
+}
+
+TEST(FileStream, ASecondReaderReadsTheSameFileOnItsOwn) {
+    TTempDir dir;
+    const std::string path = dir.Write("ten.bin", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    TFileStream file(path);
+    file.Seek(2);
+    std::unique_ptr<TStream> other = file.OpenAnother();
+    if (!other) GTEST_SKIP() << "no second reader here (a rotational disk)";
+    std::uint8_t a[4] = {}, b[4] = {};
+    other->Seek(6);
+    EXPECT_EQ(other->Read(b, 4), 4);
+    EXPECT_EQ(file.Read(a, 4), 4) << "its own position";
+    EXPECT_EQ(a[0], 2);
+    EXPECT_EQ(b[0], 6);
+    EXPECT_EQ(other->Size(), 10);
+}
+
+TEST(FileStream, ALargeFileSplitSearchFindsDataNearItsEnd) {
+    // Sparse where the system allows: 24 MiB of zeros with "data" 100 bytes before the end,
+    // past the first stretch and in the upper half.
+    TTempDir dir;
+    const Bytes head = TWavBytes().Id("RIFF").U32(0).Id("WAVE").Fmt(16);
+    const std::string path = dir.Write("big.wav", head);
+    const std::int64_t size = 24 << 20;
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size));
+    {
+        std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(size - 100);
+        out.write("data\x04\0\0\0", 8);
+    }
+    const TAnalysis analysis = Analyze(path);
+    EXPECT_EQ(analysis.Info.DataLoc, size - 100);
+    EXPECT_EQ(analysis.Info.Data.Size, 4);
 }
 
 TEST(FileStream, MissingFileNamesThePath) {

@@ -16,7 +16,7 @@ PLATFORM_HEADERS = {
     "win32": re.compile(r"^(windows|winuser|wingdi|winbase|winnls|shellapi|shlobj|shlwapi|"
                         r"commctrl|commdlg|objbase|ole2|uxtheme|dwmapi|versionhelpers|io|process)\.h$",
                         re.I),
-    "posix": re.compile(r"^(unistd|fcntl|poll|pthread|dirent|termios|pty|spawn)\.h$|^sys/"),
+    "posix": re.compile(r"^(unistd|fcntl|poll|pthread|dirent|termios|pty|spawn|sched)\.h$|^sys/"),
     "gtk": re.compile(r"^(gtk|gdk|glib|gio|gobject|pango|cairo|atk|atspi)[-/.]"),
     "x11": re.compile(r"^X11/"),
 }

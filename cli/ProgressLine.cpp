@@ -1,0 +1,42 @@
+#include "cli/ProgressLine.h"
+
+#include <cstdio>
+#include <future>
+
+namespace sondrel {
+
+namespace {
+
+std::string Rate(double bytesPerSecond) {
+    const char* units[] = {"B/s", "KB/s", "MB/s", "GB/s"};
+    int unit = 0;
+    while (bytesPerSecond >= 1000 && unit < 3) bytesPerSecond /= 1000, ++unit;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", bytesPerSecond, units[unit]);
+    return text;
+}
+
+}  // namespace
+
+std::string ProgressLineText(const std::string& file, std::int64_t searched, std::int64_t total, double seconds) {
+    const int percent = total > 0 ? static_cast<int>(searched * 100 / total) : 100;
+    return file + ": " + std::to_string(percent) + "%, " + Rate(seconds > 0 ? static_cast<double>(searched) / seconds : 0);
+}
+
+TAnalysis AnalyzeShowingProgress(const std::string& file, const std::function<void(const std::string&)>& show,
+                                 std::chrono::milliseconds after) {
+    TSearchProgress progress;
+    const auto start = std::chrono::steady_clock::now();
+    std::future<TAnalysis> analysis = std::async(std::launch::async, [&] { return Analyze(file, &progress); });
+    bool shown = false;
+    while (analysis.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - start;
+        if (ran < after) continue;
+        show(ProgressLineText(file, progress.Searched(), progress.Total(), ran.count()));
+        shown = true;
+    }
+    if (shown) show("");
+    return analysis.get();
+}
+
+}  // namespace sondrel

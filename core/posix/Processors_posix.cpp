@@ -1,0 +1,16 @@
+#include <sched.h>
+
+#include <thread>
+
+#include "core/Processors.h"
+
+namespace sondrel {
+
+int UsableProcessorCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+}  // namespace sondrel

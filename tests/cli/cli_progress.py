@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""sondrel-report on a large file: a progress line on a terminal, none into a pipe, and
+Ctrl-C ending it at once as interrupted, the line wiped."""
+import os
+import pty
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TOOL = sys.argv[1]
+HEADER = (b"RIFF" + (0).to_bytes(4, "little") + b"WAVEfmt " + (16).to_bytes(4, "little") +
+          bytes.fromhex("01000200 44ac0000 10b10200 04001000"))
+failures = []
+
+
+def check(what, condition):
+    if not condition:
+        failures.append(what)
+
+
+def sparse_wav(path, size):
+    """size bytes, all zeros (a hole) but the header and "data" 100 bytes before the end."""
+    with open(path, "wb") as f:
+        f.write(HEADER)
+        f.truncate(size)
+        f.seek(size - 100)
+        f.write(b"data" + (4).to_bytes(4, "little"))
+
+
+def on_terminal(path, interrupt_after_progress=False, deadline=120):
+    """Runs the tool with stderr on a pty; returns (status, stdout, what the terminal got)."""
+    leader, follower = pty.openpty()
+    proc = subprocess.Popen([TOOL, path], stdout=subprocess.PIPE, stderr=follower, stdin=subprocess.DEVNULL)
+    os.close(follower)
+    seen = b""
+    interrupted = False
+    end = time.monotonic() + deadline
+    while time.monotonic() < end:
+        ready, _, _ = select.select([leader], [], [], 0.2)
+        if ready:
+            try:
+                chunk = os.read(leader, 4096)
+            except OSError:  # the tool is gone and the pty closed
+                break
+            if not chunk:
+                break
+            seen += chunk
+        if interrupt_after_progress and not interrupted and b"%" in seen:
+            proc.send_signal(signal.SIGINT)
+            interrupted = True
+        if proc.poll() is not None and not ready:
+            break
+    out = proc.stdout.read()
+    status = proc.wait(timeout=30)
+    os.close(leader)
+    return status, out, seen
+
+
+with tempfile.TemporaryDirectory() as tmp:
+    path = os.path.join(tmp, "long.wav")
+    # A hole reads at very different speeds on a busy machine: double the file until its
+    # search runs long enough for the line to appear.
+    size = 1 << 30
+    while True:
+        sparse_wav(path, size)
+        status, out, seen = on_terminal(path)
+        if b"%" in seen or size >= 32 << 30:
+            break
+        size *= 2
+    check(f"the report ({status})", status == 0 and str(size - 100).encode() + b" data loc" in out)
+    lines = seen.split(b"\r")
+    check(f"a progress line naming the file, with a percentage and a rate: {seen[:200]!r}",
+          any(line.startswith(path.encode() + b": ") and b"%, " in line and b"B/s" in line for line in lines))
+    check(f"the line is cleared at the end: {seen[-80:]!r}", seen.endswith(b"\r") and lines[-2].strip() == b"")
+
+    piped = subprocess.run([TOOL, path], capture_output=True, timeout=120)
+    check("no progress into a pipe", piped.returncode == 0 and piped.stderr == b"")
+
+    while True:  # afresh each time: nothing of it in memory
+        sparse_wav(path, size)
+        status, out, seen = on_terminal(path, interrupt_after_progress=True)
+        if b"%" in seen or size >= 32 << 30:
+            break
+        size *= 2
+    check(f"Ctrl-C ends it as interrupted ({status})", status == -signal.SIGINT)
+    check("no report after Ctrl-C", out == b"")
+    check(f"the line is wiped on Ctrl-C: {seen[-80:]!r}", seen.endswith(b"\r") and seen.split(b"\r")[-2].strip() == b"")
+
+for what in failures:
+    print("FAILED:", what)
+print("progress on a terminal:", "failed" if failures else "passed")
+sys.exit(1 if failures else 0)

@@ -142,7 +142,10 @@ void TForm::CreateNative() {
     for (TControl* control : order) control->CreateNative();
 }
 
-void TForm::Show() { Window_->Show(); }
+void TForm::Show() {
+    Window_->Show();
+    Visible_ = true;
+}
 
 TWindowHandle TForm::Handle() const { return Window_ ? Window_->Handle() : nullptr; }
 
@@ -152,7 +155,19 @@ void TForm::Dispatch(TMessage&) {}
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-void TApplication::Initialize() { backend::InitializeApplication(); }
+void TApplication::Initialize(int ArgC, char** ArgV) {
+    backend::InitializeApplication(ArgC, ArgV);
+    Params_ = backend::ProgramParameters(ArgC, ArgV);
+}
+
+void TApplication::Initialize() {
+    char* none[] = {nullptr};
+    Initialize(0, none);
+}
+
+std::string TApplication::ParamStr(int Index) const {
+    return Index >= 0 && Index < static_cast<int>(Params_.size()) ? Params_[static_cast<std::size_t>(Index)] : "";
+}
 
 void TApplication::Run() {
     // A start that failed was shown already; nothing half made is shown after it.
@@ -161,7 +176,7 @@ void TApplication::Run() {
         return;
     }
     Running_ = true;
-    MainForm_->Show();
+    if (!MainForm_->Visible()) MainForm_->Show();
     backend::RunMessageLoop(*MainForm_);
     Running_ = false;
 }

@@ -69,7 +69,8 @@ std::unique_ptr<TTextWidget> NewMemo(TMemo&) { return std::make_unique<TFakeText
 std::unique_ptr<TWidget> NewButton(TButton&) { return std::make_unique<TWidget>(); }
 std::unique_ptr<TWidget> NewLabel(TLabel&) { return std::make_unique<TWidget>(); }
 
-void InitializeApplication() {}
+void InitializeApplication(int&, char**&) {}
+std::vector<std::string> ProgramParameters(int ArgC, char** ArgV) { return {ArgV, ArgV + ArgC}; }
 void RunMessageLoop(TForm&) {}
 
 void ShowErrorBox(TWindowHandle, const std::string& Title, const std::string& Message) {

@@ -83,8 +83,12 @@ std::unique_ptr<TWidget> NewLabel(TLabel& Label);
 std::unique_ptr<TRowsWidget> NewTreeView(TTreeView& Tree);
 std::unique_ptr<TRowsWidget> NewListView(TListView& List);
 
-// The application's side of the window system.
-void InitializeApplication();
+// The application's side of the window system. ArgC and ArgV are main's (ArgV[ArgC] is
+// null); the window system may take its own options out of them.
+void InitializeApplication(int& ArgC, char**& ArgV);
+// The program's name and parameters, narrow, after InitializeApplication: what is left of
+// ArgV, or what the system's own command line says where that is the narrow truth.
+std::vector<std::string> ProgramParameters(int ArgC, char** ArgV);
 // Returns when MainForm's window has been closed.
 void RunMessageLoop(TForm& MainForm);
 // A modal error box over Owner (may be null): Title (UTF-8) as its caption, Message

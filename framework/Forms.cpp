@@ -200,7 +200,19 @@ void TForm::Dispatch(TMessage&) {}
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-void TApplication::Initialize() { backend::InitializeApplication(); }
+void TApplication::Initialize(int ArgC, char** ArgV) {
+    backend::InitializeApplication(ArgC, ArgV);
+    Params_ = backend::ProgramParameters(ArgC, ArgV);
+}
+
+void TApplication::Initialize() {
+    char* none[] = {nullptr};
+    Initialize(0, none);
+}
+
+std::string TApplication::ParamStr(int Index) const {
+    return Index >= 0 && Index < static_cast<int>(Params_.size()) ? Params_[static_cast<std::size_t>(Index)] : "";
+}
 
 void TApplication::Run() {
     // A start that failed was shown already; nothing half made is shown after it.
@@ -209,7 +221,7 @@ void TApplication::Run() {
         return;
     }
     Running_ = true;
-    MainForm_->Show();
+    if (!MainForm_->Visible()) MainForm_->Show();
     backend::RunMessageLoop(*MainForm_);
     Running_ = false;
 }

@@ -115,7 +115,14 @@ class TApplication : public TComponent {
 public:
     TApplication();
 
-    void Initialize();
+    // Starts the window system. ArgC and ArgV are main's; the window system may take its
+    // own options from them, and the rest are the program's parameters.
+    void Initialize(int ArgC, char** ArgV);
+    void Initialize();  // a program that has no parameters
+    // The program's parameters, narrow: ParamStr(0) names the program, 1 to ParamCount()
+    // are its arguments; out of range, ParamStr gives "".
+    int ParamCount() const { return Params_.empty() ? 0 : static_cast<int>(Params_.size()) - 1; }
+    std::string ParamStr(int Index) const;
     const std::string& Title() const { return Title_; }  // UTF-8
     void SetTitle(const std::string& Title) { Title_ = Title; }
 
@@ -140,8 +147,9 @@ public:
     }
     TForm* MainForm() const { return MainForm_; }
 
-    // Shows the main form and runs the message loop until the main form is closed. Returns
-    // at once, showing nothing, when the start failed or there is no main form.
+    // Shows the main form (unless it shows already) and runs the message loop until the main
+    // form is closed. Returns at once, showing nothing, when the start failed or there is no
+    // main form.
     void Run();
     // What the program's main returns: 0, or 1 when it could not start.
     int ExitCode() const { return ExitCode_; }
@@ -168,6 +176,7 @@ private:
     void CreateFormFailed(std::exception_ptr Failure);
 
     std::string Title_;
+    std::vector<std::string> Params_;
     TForm* MainForm_ = nullptr;
     bool Running_ = false;
     int ExitCode_ = 0;

@@ -70,6 +70,12 @@ void TForm1::WMDropFiles(TWMDropFiles& Message) {
     AnalyzePath(Buffer);
 }
 
+void TForm1::AnalyzeAtStart(const std::string& Path) {
+    if (!Handle()) return;  // the window was never made; its failure was shown already
+    Show();
+    Application->Guard(this, [&] { AnalyzePath(Path); });
+}
+
 void TForm1::AnalyzePath(const std::string& Path) {
     Edit1->SetText(Path);
     const TReportLines Lines = AnalyzeFile(Edit1->Text());

@@ -30,6 +30,10 @@ public:  // bound by name by the design data (Unit1.dfm)
 
     explicit TForm1(sondrel::TComponent* Owner);
 
+    // A file named at start: shows the window, then analyses Path as a drop of it would;
+    // a failure shows the error box and leaves the window open.
+    void AnalyzeAtStart(const std::string& Path);
+
 private:
     void WMDropFiles(sondrel::TWMDropFiles& Message);
     // Puts Path in the path box, analyses what the box then holds, and shows the report.

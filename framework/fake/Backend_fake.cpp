@@ -98,7 +98,8 @@ std::unique_ptr<TWidget> NewLabel(TLabel&) { return std::make_unique<TWidget>();
 std::unique_ptr<TRowsWidget> NewTreeView(TTreeView&) { return std::make_unique<TFakeRows>(); }
 std::unique_ptr<TRowsWidget> NewListView(TListView&) { return std::make_unique<TFakeRows>(); }
 
-void InitializeApplication() {}
+void InitializeApplication(int&, char**&) {}
+std::vector<std::string> ProgramParameters(int ArgC, char** ArgV) { return {ArgV, ArgV + ArgC}; }
 void RunMessageLoop(TForm&) {}
 
 void ShowErrorBox(TWindowHandle, const std::string& Title, const std::string& Message) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "framework/Backend.h"
 #include "framework/Forms.h"
 #include "framework/gtk/GtkForm.h"
 #include "framework/gtk/Modal.h"
@@ -26,12 +27,13 @@ bool ModalRunning() { return ModalDepth > 0; }
 
 namespace sondrel::backend {
 
-void InitializeApplication() {
+void InitializeApplication(int& ArgC, char**& ArgV) {
     // The window class and the default icon are named after the program, as its .desktop
     // entry and its icon are.
     g_set_prgname(program_invocation_short_name);
-    // Command-line arguments are not the program's to take; GTK gets none either.
-    if (!gtk_init_check(nullptr, nullptr)) {
+    // GTK takes its own options (--display, --class, ...) out of the arguments; the rest
+    // are the program's.
+    if (!gtk_init_check(&ArgC, &ArgV)) {
         const char* display = g_getenv("DISPLAY");
         std::fprintf(stderr, "%s: cannot open the display%s%s\n", program_invocation_short_name,
                      display ? " " : " (DISPLAY is not set)", display ? display : "");
@@ -42,6 +44,8 @@ void InitializeApplication() {
     // file to the desktop's list of recent files.
     g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
 }
+
+std::vector<std::string> ProgramParameters(int ArgC, char** ArgV) { return {ArgV, ArgV + ArgC}; }
 
 void RunMessageLoop(TForm& MainForm) {
     auto& window = static_cast<gtk::TGtkFormWindow&>(MainForm.Window());

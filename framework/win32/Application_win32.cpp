@@ -1,5 +1,6 @@
 // The application's side of the window system: start-up and the message loop.
 #include "framework/Backend.h"
+#include "framework/CommandLine.h"
 #include "framework/Forms.h"
 #include "framework/win32/Application.h"
 #include "framework/win32/FormWindow.h"
@@ -29,10 +30,16 @@ namespace sondrel::win32 {
 
 namespace sondrel::backend {
 
-void InitializeApplication() {
+void InitializeApplication(int&, char**&) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&controls);
     win32::ApplicationWindow();
+}
+
+// The command line as the system keeps it, in the ANSI code page as every other path of
+// the program; main's arguments may have come through another code page.
+std::vector<std::string> ProgramParameters(int, char**) {
+    return SplitCommandLine(::GetCommandLineA(), [](unsigned char Byte) { return ::IsDBCSLeadByte(Byte) != FALSE; });
 }
 
 void RunMessageLoop(TForm& MainForm) {

@@ -69,9 +69,11 @@ class Driver(abc.ABC):
     # ------------------------------------------------------------------ abstract
 
     @abc.abstractmethod
-    def start(self, timeout=60):
-        """Starts the program in the session and waits until its main window is mapped and
-        visible; sets self.window to the X id of the window's client area. Returns None."""
+    def start(self, timeout=60, args=()):
+        """Starts the program in the session, with `args` (str) on its command line, and
+        waits until its main window is mapped and visible and has a control focused or shows
+        its error box; sets self.window to the X id of the window's client area. `args` are
+        passed as they are: the scenarios give native_path()s. Returns None."""
 
     @abc.abstractmethod
     def stop(self):

@@ -91,7 +91,7 @@ class GtkApp(Driver):
 
     # -- lifetime
 
-    def start(self, timeout=60):
+    def start(self, timeout=60, args=()):
         self.bus, address = start_session_bus(self.session)
         env = {k: v for k, v in self.session.env.items() if k != "NO_AT_BRIDGE"}
         env.update({"DBUS_SESSION_BUS_ADDRESS": address, "LANG": self.locale, "LC_ALL": self.locale,
@@ -100,11 +100,12 @@ class GtkApp(Driver):
             env["GTK_THEME"] = self.theme
         self.env = env
         self.reader = Reader(self.session, env)
-        self.proc = self.session.spawn("sondrel", [self.exe], env=env, log="sondrel.log",
+        self.proc = self.session.spawn("sondrel", [self.exe, *args], env=env, log="sondrel.log",
                                        cwd=self.work_dir)
         self.window = self.find_window(self.proc.pid, r"^Sondrel v1\.01$", timeout)
-        # Mapped is not yet ready: wait until the window is published and a control has the focus.
-        wait_for(lambda: self.focused_control(), 20, "the first control's focus")
+        # Mapped is not yet ready: wait until the window is published and a control has the
+        # focus, or shows the error box that a file named at start may bring.
+        wait_for(lambda: self.focused_control() or (args and self.error_box()), 20, "the first control's focus")
 
     def stop(self):
         if self.proc and self.proc.poll() is None:

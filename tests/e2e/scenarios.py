@@ -396,6 +396,38 @@ def colours(d, c, files, artifacts):
             set(_main_colours(d, shot, "Memo1")))
 
 
+def file_argument(d, c, files, artifacts):
+    """Started with files named on the command line, as "Open with" starts it: the first is
+    analysed as a drop of it would be. Starts the program anew for each case."""
+    names = ["named at start/with spaces.wav", "日本語 フォルダ/ソ表 の 波形.wav"]
+    for name in names:
+        try:
+            d.narrow(d.native_path(os.path.join(files.root, name)))
+        except UnicodeEncodeError:
+            continue  # not in the program's narrow text
+        path = files.write(name, wav(trailing=10))
+        d.stop()
+        d.start(args=[d.native_path(path), d.native_path(files.canonical)])
+        expected = d.narrow(d.native_path(path))
+        c.equal(f"named at start {name!r}: the path box shows the first", _wait(d.path_box, expected), expected)
+        report = d.wait_report(lambda r: b"10Byte (matsubi size)\r\n" in r, what="the named file's report")
+        c.check(f"named at start {name!r}: its report", report.startswith(b"RIFF\r\n1764036Byte\r\n"),
+                report.decode("latin-1"))
+        c.equal(f"named at start {name!r}: no error box", d.error_box(), None)
+
+    d.stop()
+    d.start(args=[d.native_path(files.missing)])
+    box = d.wait_error_box()
+    native = d.native_path(files.missing)
+    c.check("a missing file named at start: the error box names it", native in box.text, box.text)
+    c.equal("a missing file named at start: the error box's caption", box.title, "Sondrel")
+    d.dismiss_error_box()
+    c.check("a missing file named at start: the window stays open",
+            d.caption() == "Sondrel v1.01" and d.path_box() == d.narrow(native) and d.report_box() == b"")
+    c.equal("and then takes a drop", d.drop([files.canonical]) == 0 and _wait(d.report_box, CANONICAL_REPORT),
+            CANONICAL_REPORT)
+
+
 def closing(d, c, files, artifacts):
     c.check("closing the window ends the program", d.closed_by_user())
 
@@ -406,7 +438,7 @@ SCENARIOS = [
     ("startup", startup), *chunkmap_scenarios.SCENARIOS_BEFORE_FILES, ("browse", browse), ("drop", drop),
     ("too_long_drop", too_long_drop), ("edits", edits), ("failures", failures), ("native_path", native_path),
     ("names", names), ("unicode_clipboard", unicode_clipboard), *chunkmap_scenarios.SCENARIOS_AFTER_FILES,
-    ("colours", colours), ("closing", closing),
+    ("colours", colours), ("file_argument", file_argument), ("closing", closing),
 ]
 
 

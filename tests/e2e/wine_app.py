@@ -179,7 +179,7 @@ class WineApp(Driver):
 
     # -- lifetime
 
-    def start(self, timeout=60):
+    def start(self, timeout=60, args=()):
         prefix = self.env["WINEPREFIX"]
         if os.path.exists(prefix):
             shutil.rmtree(prefix)
@@ -187,11 +187,13 @@ class WineApp(Driver):
         self.server = WineServer(self.session, self.env)
         if self.dpi != 96:
             self._import_registry(DPI_SETTING.format(dpi=self.dpi))
-        self.proc = self.session.spawn("Sondrel.exe", [loader_for(self.exe), self.exe], env=self.env,
+        self.proc = self.session.spawn("Sondrel.exe", [loader_for(self.exe), self.exe, *args], env=self.env,
                                        log="sondrel.log", cwd=os.path.dirname(self.exe))
         self.window = self.find_window(self.proc.pid, r"^Sondrel v1\.01$", timeout)
-        # The window is mapped before the program's first paint and focus: wait for both.
-        wait_for(lambda: self._window_info().get("focus", -1) >= 0, 20, "the first control's focus")
+        # The window is mapped before the program's first paint and focus: wait for both,
+        # or for the error box that a file named at start may bring.
+        wait_for(lambda: self._window_info().get("focus", -1) >= 0 or (args and self.error_box()), 20,
+                 "the first control's focus")
 
     def stop(self):
         for proc in self._held:

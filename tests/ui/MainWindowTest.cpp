@@ -176,5 +176,38 @@ TEST_F(MainWindow, ATypedPathIsNotAnalysedUntilACommandSetsTheBox) {
     EXPECT_EQ(Form->Edit1->Text(), Trailing);
 }
 
+// A file named at start: the window shows first, then the file is analysed as a drop of it
+// would be; a failure leaves the window open with the error box naming the file.
+TEST_F(MainWindow, AFileNamedAtStartIsAnalysedOnceTheWindowShows) {
+    Form->AnalyzeAtStart(Trailing);
+    EXPECT_TRUE(fake::Shown(*Form));
+    EXPECT_EQ(Form->Edit1->Text(), Trailing);
+    EXPECT_NE(Form->Memo1->Text().find("10Byte (matsubi size)"), std::string::npos);
+    EXPECT_TRUE(fake::ErrorBoxes().empty());
+
+    const std::string missing = (Dir.Path() / "no such file.wav").string();
+    Form->AnalyzeAtStart(missing);
+    ASSERT_EQ(fake::ErrorBoxes().size(), 1u);
+    EXPECT_NE(fake::ErrorBoxes()[0].Message.find(missing), std::string::npos) << fake::ErrorBoxes()[0].Message;
+    EXPECT_EQ(Form->Edit1->Text(), missing);
+    EXPECT_TRUE(fake::Shown(*Form));
+    EXPECT_TRUE(fake::AcceptsDrops(*Form));
+}
+
+TEST(Application, GivesTheProgramsParameters) {
+    char program[] = "sondrel", first[] = "a b.wav", second[] = "c.wav";
+    char* argv[] = {program, first, second, nullptr};
+    Application->Initialize(3, argv);
+    EXPECT_EQ(Application->ParamCount(), 2);
+    EXPECT_EQ(Application->ParamStr(0), "sondrel");
+    EXPECT_EQ(Application->ParamStr(1), "a b.wav");
+    EXPECT_EQ(Application->ParamStr(2), "c.wav");
+    EXPECT_EQ(Application->ParamStr(3), "");
+    EXPECT_EQ(Application->ParamStr(-1), "");
+    Application->Initialize();
+    EXPECT_EQ(Application->ParamCount(), 0);
+    EXPECT_EQ(Application->ParamStr(1), "");
+}
+
 }  // namespace
 }  // namespace sondrel::test

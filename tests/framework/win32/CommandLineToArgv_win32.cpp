@@ -1,0 +1,46 @@
+// Our split of a command line against the system's own (CommandLineToArgvW), on ASCII
+// lines, where the wide and the narrow split must agree.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include "framework/CommandLine.h"
+
+namespace sondrel::test {
+namespace {
+
+std::vector<std::string> SystemSplit(const std::string& Line) {
+    const std::wstring wide(Line.begin(), Line.end());
+    int count = 0;
+    LPWSTR* words = ::CommandLineToArgvW(wide.c_str(), &count);
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) {
+        std::string word;
+        for (const wchar_t* p = words[i]; *p; ++p) word += static_cast<char>(*p);
+        out.push_back(word);
+    }
+    ::LocalFree(words);
+    return out;
+}
+
+TEST(CommandLine, AgreesWithTheSystem) {
+    // Not "" inside quotes: the system's own split of that is undocumented.
+    const char* const lines[] = {
+        R"(x.exe a b)",
+        R"("C:\Program Files\x.exe" "C:\My Music\take 1.wav" next)",
+        R"("C:\a b\x.exe"next)",
+        R"(C:\dir\x.exe a.wav)",
+        "x.exe a\tb  \t c",
+        R"(x.exe C:\My" "Music\a.wav)",
+        R"(x.exe "" b)",
+        R"(x.exe "unclosed quote  runs to the end)",
+        R"(x.exe a\b\\c "C:\dir\\" a\"b a\\\"b a\\\\"b c")",
+        R"(x.exe "say \"hi\"")",
+    };
+    for (const char* line : lines) EXPECT_EQ(SplitCommandLine(line), SystemSplit(line)) << "line: " << line;
+}
+
+}  // namespace
+}  // namespace sondrel::test

@@ -164,9 +164,10 @@ TEST_F(ReportToolChunks, MapAndFindingsFollowTheTwentyLines) {
 TEST_F(ReportToolChunks, MapIsShownWhenTheReportCannotBeMade) {
     const TRun run = RunTool({"--chunks", DataAt12, Missing});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "==> " + DataAt12 + " <==\n" + JoinedLines(ChunkMapText(MapChunks(DataAt12)), "\n"));
+    // Headings and error lines are escaped like the report (a Windows path's backslashes double).
+    EXPECT_EQ(run.out, "==> " + EscapeForTerminal(DataAt12) + " <==\n" + JoinedLines(ChunkMapText(MapChunks(DataAt12)), "\n"));
     EXPECT_NE(run.out.find("warning data-not-searched at 12: "), std::string::npos) << run.out;
-    EXPECT_EQ(run.err.rfind("sondrel-report: " + DataAt12 + ": no data chunk: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("sondrel-report: " + EscapeForTerminal(DataAt12) + ": no data chunk: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2);  // one line per file, as without --chunks
 
     const TRun json = RunTool({"--json", "--chunks", DataAt12});

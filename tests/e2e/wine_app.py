@@ -35,6 +35,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from driver import CONTROL_NAMES, Control, DialogInfo, Driver, ErrorBox  # noqa: E402
+import session as session_module  # noqa: E402
 from session import Session, SessionError, wait_for  # noqa: E402
 
 WINE = "/usr/lib/wine/wine64"
@@ -236,7 +237,10 @@ class WineApp(Driver):
     def helper(self, name, *args):
         """Runs a console helper in the program's prefix; returns its JSON answer."""
         exe = os.path.join(self.helpers, name + ".exe")
-        result = subprocess.run([loader_for(exe), exe, *args], env=self.env, capture_output=True, timeout=60)
+        # An emulated helper can take far longer on a busy machine; its limit scales as the
+        # session's deadlines do.
+        result = subprocess.run([loader_for(exe), exe, *args], env=self.env, capture_output=True,
+                                timeout=60 * session_module.deadline_scale)
         line = result.stdout.decode("ascii", "replace").strip().splitlines()
         if not line:
             raise SessionError(f"{name} said nothing ({result.returncode}): {result.stderr[-300:]!r}")
@@ -518,7 +522,6 @@ def main():
 
 def emulated(app):
     """Names the 32-bit run's results apart, and gives the emulator its longer deadlines."""
-    import session as session_module
     session_module.deadline_scale = EMULATED_DEADLINE_SCALE
     app.label = app.label.replace("wine ", "wine32 ", 1)
     app.artifact_name = "windows32"

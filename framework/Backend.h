@@ -1,6 +1,7 @@
 #pragma once
 // What each platform's backend provides to the portable classes. One implementation per
 // platform folder (win32/, gtk/, fake/); ui/ never includes this (tests/layering checks it).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,9 +87,17 @@ std::unique_ptr<TRowsWidget> NewListView(TListView& List);
 // The application's side of the window system. ArgC and ArgV are main's (ArgV[ArgC] is
 // null); the window system may take its own options out of them.
 void InitializeApplication(int& ArgC, char**& ArgV);
-// The program's name and parameters, narrow, after InitializeApplication: what is left of
-// ArgV, or what the system's own command line says where that is the narrow truth.
-std::vector<std::string> ProgramParameters(int ArgC, char** ArgV);
+// The program's name and parameters after InitializeApplication: what is left of ArgV, or
+// what the system's own command line says where that is the truth. Each is read as narrow
+// text when it is asked for, so that one that narrow text cannot hold fails there, naming it.
+using TParameterReader = std::function<std::string()>;
+std::vector<TParameterReader> ProgramParameters(int ArgC, char** ArgV);
+// ArgV's words as they are, for a system whose names are bytes.
+inline std::vector<TParameterReader> ParametersAsGiven(int ArgC, char** ArgV) {
+    std::vector<TParameterReader> readers;
+    for (int i = 0; i < ArgC; ++i) readers.push_back([word = std::string(ArgV[i])] { return word; });
+    return readers;
+}
 // Returns when MainForm's window has been closed.
 void RunMessageLoop(TForm& MainForm);
 // A modal error box over Owner (may be null): Title (UTF-8) as its caption, Message

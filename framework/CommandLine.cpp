@@ -3,25 +3,28 @@
 namespace sondrel {
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-}  // namespace
 
-std::vector<std::string> SplitCommandLine(std::string_view Line, TIsLeadByte IsLeadByte) {
+template <typename Char>
+bool IsBlank(Char c) { return c == ' ' || c == '\t'; }
+
+template <typename Char>
+std::vector<std::basic_string<Char>> Split(std::basic_string_view<Char> Line, TIsLeadByte IsLeadByte) {
+    using TWord = std::basic_string<Char>;
     const auto leads = [&](std::size_t at) {
         return IsLeadByte && at + 1 < Line.size() && IsLeadByte(static_cast<unsigned char>(Line[at]));
     };
-    std::vector<std::string> words;
+    std::vector<TWord> words;
     std::size_t i = 0;
 
     // The program's name.
-    std::string program;
+    TWord program;
     if (i < Line.size() && Line[i] == '"') {
         std::size_t close = i + 1;
         while (close < Line.size() && Line[close] != '"') close += leads(close) ? 2 : 1;
-        if (close >= Line.size()) close = std::string_view::npos;
-        const std::size_t end = close == std::string_view::npos ? Line.size() : close;
+        const bool closed = close < Line.size();
+        const std::size_t end = closed ? close : Line.size();
         program.assign(Line.substr(i + 1, end - i - 1));
-        i = close == std::string_view::npos ? end : close + 1;  // the next word starts right after it
+        i = closed ? close + 1 : end;  // the next word starts right after it
     } else {
         while (i < Line.size() && !IsBlank(Line[i])) {
             if (leads(i)) program += Line[i++];
@@ -34,7 +37,7 @@ std::vector<std::string> SplitCommandLine(std::string_view Line, TIsLeadByte IsL
     for (;;) {
         while (i < Line.size() && IsBlank(Line[i])) ++i;
         if (i >= Line.size()) break;
-        std::string word;
+        TWord word;
         bool quoted = false;
         while (i < Line.size() && (quoted || !IsBlank(Line[i]))) {
             if (leads(i)) {
@@ -69,5 +72,13 @@ std::vector<std::string> SplitCommandLine(std::string_view Line, TIsLeadByte IsL
     }
     return words;
 }
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view Line, TIsLeadByte IsLeadByte) {
+    return Split(Line, IsLeadByte);
+}
+
+std::vector<std::wstring> SplitCommandLine(std::wstring_view Line) { return Split(Line, nullptr); }
 
 }  // namespace sondrel

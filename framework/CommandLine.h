@@ -17,5 +17,8 @@ namespace sondrel {
 // character and is never a backslash or a quote (Shift-JIS has trail bytes 0x5C, '\\').
 using TIsLeadByte = bool (*)(unsigned char Byte);
 std::vector<std::string> SplitCommandLine(std::string_view Line, TIsLeadByte IsLeadByte = nullptr);
+// The same rules on the system's UTF-16 command line, where no unit of another character
+// is ever a backslash, a quote or a blank.
+std::vector<std::wstring> SplitCommandLine(std::wstring_view Line);
 
 }  // namespace sondrel

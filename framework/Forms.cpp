@@ -211,7 +211,7 @@ void TApplication::Initialize() {
 }
 
 std::string TApplication::ParamStr(int Index) const {
-    return Index >= 0 && Index < static_cast<int>(Params_.size()) ? Params_[static_cast<std::size_t>(Index)] : "";
+    return Index >= 0 && Index < static_cast<int>(Params_.size()) ? Params_[static_cast<std::size_t>(Index)]() : "";
 }
 
 void TApplication::Run() {

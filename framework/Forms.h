@@ -1,6 +1,7 @@
 #pragma once
 // Forms and the application object.
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,7 +121,8 @@ public:
     void Initialize(int ArgC, char** ArgV);
     void Initialize();  // a program that has no parameters
     // The program's parameters, narrow: ParamStr(0) names the program, 1 to ParamCount()
-    // are its arguments; out of range, ParamStr gives "".
+    // are its arguments; out of range, ParamStr gives "". A parameter that the system holds
+    // in a form narrow text cannot give exactly is an error here, naming it.
     int ParamCount() const { return Params_.empty() ? 0 : static_cast<int>(Params_.size()) - 1; }
     std::string ParamStr(int Index) const;
     const std::string& Title() const { return Title_; }  // UTF-8
@@ -176,7 +178,7 @@ private:
     void CreateFormFailed(std::exception_ptr Failure);
 
     std::string Title_;
-    std::vector<std::string> Params_;
+    std::vector<std::function<std::string()>> Params_;  // each reads its parameter when asked
     TForm* MainForm_ = nullptr;
     bool Running_ = false;
     int ExitCode_ = 0;

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     Application->CreateForm(Form1);
     // A file named on the command line (the first of several), as "Open with" names it; not
     // when the window could not be made (Form1 is then null, and Run returns at once).
-    if (Form1 && Application->ParamCount() >= 1) Form1->AnalyzeAtStart(Application->ParamStr(1));
+    if (Form1 && Application->ParamCount() >= 1) Form1->AnalyzeAtStart(1);
     Application->Run();
     return Application->ExitCode();
 }

@@ -70,10 +70,10 @@ void TForm1::WMDropFiles(TWMDropFiles& Message) {
     AnalyzePath(Buffer);
 }
 
-void TForm1::AnalyzeAtStart(const std::string& Path) {
+void TForm1::AnalyzeAtStart(int Index) {
     if (!Handle()) return;  // the window was never made; its failure was shown already
     Show();
-    Application->Guard(this, [&] { AnalyzePath(Path); });
+    Application->Guard(this, [&] { AnalyzePath(Application->ParamStr(Index)); });
 }
 
 void TForm1::AnalyzePath(const std::string& Path) {

@@ -30,9 +30,10 @@ public:  // bound by name by the design data (Unit1.dfm)
 
     explicit TForm1(sondrel::TComponent* Owner);
 
-    // A file named at start: shows the window, then analyses Path as a drop of it would;
-    // a failure shows the error box and leaves the window open.
-    void AnalyzeAtStart(const std::string& Path);
+    // A file named at start, as the program's parameter Index: shows the window, then
+    // analyses it as a drop of it would; a failure, reading the parameter included, shows
+    // the error box and leaves the window open.
+    void AnalyzeAtStart(int Index);
 
 private:
     void WMDropFiles(sondrel::TWMDropFiles& Message);

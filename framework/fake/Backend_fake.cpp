@@ -99,7 +99,7 @@ std::unique_ptr<TRowsWidget> NewTreeView(TTreeView&) { return std::make_unique<T
 std::unique_ptr<TRowsWidget> NewListView(TListView&) { return std::make_unique<TFakeRows>(); }
 
 void InitializeApplication(int&, char**&) {}
-std::vector<std::string> ProgramParameters(int ArgC, char** ArgV) { return {ArgV, ArgV + ArgC}; }
+std::vector<TParameterReader> ProgramParameters(int ArgC, char** ArgV) { return ParametersAsGiven(ArgC, ArgV); }
 void RunMessageLoop(TForm&) {}
 
 void ShowErrorBox(TWindowHandle, const std::string& Title, const std::string& Message) {

@@ -45,7 +45,7 @@ void InitializeApplication(int& ArgC, char**& ArgV) {
     g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
 }
 
-std::vector<std::string> ProgramParameters(int ArgC, char** ArgV) { return {ArgV, ArgV + ArgC}; }
+std::vector<TParameterReader> ProgramParameters(int ArgC, char** ArgV) { return ParametersAsGiven(ArgC, ArgV); }
 
 void RunMessageLoop(TForm& MainForm) {
     auto& window = static_cast<gtk::TGtkFormWindow&>(MainForm.Window());

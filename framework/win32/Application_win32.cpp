@@ -5,6 +5,7 @@
 #include "framework/win32/Application.h"
 #include "framework/win32/FormWindow.h"
 #include "framework/win32/Handles.h"
+#include "framework/win32/NarrowName.h"
 
 #include <commctrl.h>
 
@@ -36,10 +37,15 @@ void InitializeApplication(int&, char**&) {
     win32::ApplicationWindow();
 }
 
-// The command line as the system keeps it, in the ANSI code page as every other path of
-// the program; main's arguments may have come through another code page.
-std::vector<std::string> ProgramParameters(int, char**) {
-    return SplitCommandLine(::GetCommandLineA(), [](unsigned char Byte) { return ::IsDBCSLeadByte(Byte) != FALSE; });
+// The command line as the system keeps it, in UTF-16, split there and each word turned
+// into the ANSI code page exactly, as every other path of the program. The narrow command
+// line would give a look-alike for a character the code page lacks (a file's name with é
+// becomes another file's with e), and a best-fit quote could even move the words apart.
+std::vector<TParameterReader> ProgramParameters(int, char**) {
+    std::vector<TParameterReader> readers;
+    for (std::wstring& word : SplitCommandLine(::GetCommandLineW()))
+        readers.push_back([word = std::move(word)] { return win32::NarrowFileName(word); });
+    return readers;
 }
 
 void RunMessageLoop(TForm& MainForm) {

@@ -327,21 +327,26 @@ def names(d, c, files, artifacts):
                 d.drop([path])
             else:
                 _browse_to(d, path)
-            what = f"{how} {name}"
-            if narrow is not None:
-                c.equal(f"{what}: the path box", _wait(d.path_box, narrow), narrow)
-                report = d.wait_report(lambda r: b"(samplingrate)" in r and r != before, what=f"{name}'s report")
-                c.check(f"{what}: its own report", f"\r\n{rate}(samplingrate)\r\n".encode() in report and
-                        b"\r\n1(channel suu)\r\n" in report, report.decode("latin-1"))
-                c.equal(f"{what}: no error box", d.error_box(), None)
-            else:
-                box = d.wait_error_box()
-                c.check(f"{what}: the error names the file and the code page",
-                        native in box.text and f"code page {d.code_page}" in box.text and
-                        "cannot be written in the system's code page" in box.text, box.text)
-                d.dismiss_error_box()
-                c.equal(f"{what}: the boxes keep what they showed", (d.path_box(), d.report_box()),
-                        (start_path, before))
+            _expect_named_file(d, c, f"{how} {name}", native, narrow, rate, before=(start_path, before))
+
+
+def _expect_named_file(d, c, what, native, narrow, rate, before):
+    """The named file's own report (narrow is its name in the program's narrow text), or,
+    where narrow is None, the error that names it and the code page, with the boxes as they
+    were (before: the path box's and the report box's text)."""
+    if narrow is not None:
+        c.equal(f"{what}: the path box", _wait(d.path_box, narrow), narrow)
+        report = d.wait_report(lambda r: b"(samplingrate)" in r and r != before[1], what=f"{what}: the report")
+        c.check(f"{what}: its own report", f"\r\n{rate}(samplingrate)\r\n".encode() in report and
+                b"\r\n1(channel suu)\r\n" in report, report.decode("latin-1"))
+        c.equal(f"{what}: no error box", d.error_box(), None)
+    else:
+        box = d.wait_error_box()
+        c.check(f"{what}: the error names the file and the code page",
+                native in box.text and f"code page {d.code_page}" in box.text and
+                "cannot be written in the system's code page" in box.text, box.text)
+        d.dismiss_error_box()
+        c.equal(f"{what}: the boxes keep what they showed", (d.path_box(), d.report_box()), before)
 
 
 def unicode_clipboard(d, c, files, artifacts):
@@ -426,6 +431,20 @@ def file_argument(d, c, files, artifacts):
             d.caption() == "Sondrel v1.01" and d.path_box() == d.narrow(native) and d.report_box() == b"")
     c.equal("and then takes a drop", d.drop([files.canonical]) == 0 and _wait(d.report_box, CANONICAL_REPORT),
             CANONICAL_REPORT)
+
+    # The command line is checked as a drop is: a name outside the program's narrow text is
+    # refused by name, and never stands for the decoy cafe.wav beside café.wav.
+    files.write(os.path.join("named", "cafe.wav"), wav())
+    for name, rate in NAMED_FILES:
+        path = files.write(os.path.join("named", name), wav(rate=rate, channels=1, bits=8, data_bytes=rate))
+        native = d.native_path(path)
+        try:
+            narrow = d.narrow(native)
+        except UnicodeEncodeError:
+            narrow = None
+        d.stop()
+        d.start(args=[native])
+        _expect_named_file(d, c, f"{name} named at start", native, narrow, rate, before=(b"", b""))
 
 
 def closing(d, c, files, artifacts):

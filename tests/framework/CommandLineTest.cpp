@@ -36,8 +36,22 @@ const TCase kCases[] = {
     {R"(x.exe "say \"hi\"")", {"x.exe", R"(say "hi")"}},
 };
 
+std::wstring Widened(std::string_view Ascii) { return {Ascii.begin(), Ascii.end()}; }
+
 TEST(CommandLine, SplitsAsTheSystemDoes) {
-    for (const TCase& c : kCases) EXPECT_EQ(SplitCommandLine(c.Line), c.Words) << "line: " << c.Line;
+    for (const TCase& c : kCases) {
+        EXPECT_EQ(SplitCommandLine(c.Line), c.Words) << "line: " << c.Line;
+        // The system's own UTF-16 line splits by the same rules.
+        std::vector<std::wstring> wide;
+        for (const std::string& word : c.Words) wide.push_back(Widened(word));
+        EXPECT_EQ(SplitCommandLine(std::wstring_view(Widened(c.Line))), wide) << "wide line: " << c.Line;
+    }
+}
+
+// In UTF-16 every unit of a character outside ASCII is itself, never a quote or a backslash.
+TEST(CommandLine, AWideLineKeepsEveryCharacter) {
+    EXPECT_EQ(SplitCommandLine(std::wstring_view(L"x.exe \"C:\\\u97f3 \U0001f3b5\\\\\" caf\u00e9.wav")),
+              (std::vector<std::wstring>{L"x.exe", L"C:\\\u97f3 \U0001f3b5\\", L"caf\u00e9.wav"}));
 }
 
 // Shift-JIS: 表 is 95 5C and ソ is 83 5C; their trail byte is no backslash.

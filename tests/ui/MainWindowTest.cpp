@@ -179,19 +179,23 @@ TEST_F(MainWindow, ATypedPathIsNotAnalysedUntilACommandSetsTheBox) {
 // A file named at start: the window shows first, then the file is analysed as a drop of it
 // would be; a failure leaves the window open with the error box naming the file.
 TEST_F(MainWindow, AFileNamedAtStartIsAnalysedOnceTheWindowShows) {
-    Form->AnalyzeAtStart(Trailing);
+    const std::string missing = (Dir.Path() / "no such file.wav").string();
+    std::string program = "sondrel", named = Trailing, other = missing;
+    char* argv[] = {program.data(), named.data(), other.data(), nullptr};
+    Application->Initialize(3, argv);
+    Form->AnalyzeAtStart(1);
     EXPECT_TRUE(fake::Shown(*Form));
     EXPECT_EQ(Form->Edit1->Text(), Trailing);
     EXPECT_NE(Form->Memo1->Text().find("10Byte (matsubi size)"), std::string::npos);
     EXPECT_TRUE(fake::ErrorBoxes().empty());
 
-    const std::string missing = (Dir.Path() / "no such file.wav").string();
-    Form->AnalyzeAtStart(missing);
+    Form->AnalyzeAtStart(2);
     ASSERT_EQ(fake::ErrorBoxes().size(), 1u);
     EXPECT_NE(fake::ErrorBoxes()[0].Message.find(missing), std::string::npos) << fake::ErrorBoxes()[0].Message;
     EXPECT_EQ(Form->Edit1->Text(), missing);
     EXPECT_TRUE(fake::Shown(*Form));
     EXPECT_TRUE(fake::AcceptsDrops(*Form));
+    Application->Initialize();
 }
 
 TEST(Application, GivesTheProgramsParameters) {

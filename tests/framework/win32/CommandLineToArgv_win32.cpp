@@ -42,5 +42,24 @@ TEST(CommandLine, AgreesWithTheSystem) {
     for (const char* line : lines) EXPECT_EQ(SplitCommandLine(line), SystemSplit(line)) << "line: " << line;
 }
 
+std::vector<std::wstring> SystemSplit(const std::wstring& Line) {
+    int count = 0;
+    LPWSTR* words = ::CommandLineToArgvW(Line.c_str(), &count);
+    std::vector<std::wstring> out(words, words + count);
+    ::LocalFree(words);
+    return out;
+}
+
+// The program's parameters are split on the UTF-16 line, where names outside every code
+// page keep their characters.
+TEST(CommandLine, AgreesWithTheSystemOnWideLines) {
+    const wchar_t* const lines[] = {
+        L"\"C:\\\u97f3\u58f0\\x.exe\" \"Z:\\w\\caf\u00e9 \U0001f3b5.wav\" \u0395\u03bb.wav",
+        L"x.exe \"C:\\\uff21\\\" \u00a5\\\"q",
+        L"x.exe \u201cquoted\u201d a\u3000b",  // look-alike quotes and blanks are letters
+    };
+    for (const wchar_t* line : lines) EXPECT_TRUE(SplitCommandLine(std::wstring_view(line)) == SystemSplit(line));
+}
+
 }  // namespace
 }  // namespace sondrel::test

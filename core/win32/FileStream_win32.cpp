@@ -81,13 +81,15 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(0) 
         ::CloseHandle(file);
         FailOpen<ENotRegularFile>(path, KindOf(type));
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(file, &info)) {
+    // The file's own attributes only: GetFileInformationByHandle would also ask the volume
+    // for its serial number, a round trip to the system's mount manager that we never use.
+    FILE_BASIC_INFO info{};
+    if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info)) {
         const DWORD code = ::GetLastError();
         ::CloseHandle(file);
         FailOpen(path, win32::SystemMessage(code));
     }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    if (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         ::CloseHandle(file);
         FailOpen<ENotRegularFile>(path, "it is a directory, not a regular file");
     }

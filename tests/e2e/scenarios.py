@@ -563,6 +563,11 @@ def _wait_form_colour(d, path, rgb, timeout=10):
 
 
 def _browse_to(d, path):
+    """Chooses path with the open-file dialog; a driver that keeps the dialog to the browse
+    scenario (choose_by_drop) drops it instead."""
+    if getattr(d, "choose_by_drop", False):
+        d.drop([path])
+        return
     d.click("Button1")
     d.wait_dialog()
     d.answer_dialog(path)

@@ -308,16 +308,9 @@ def names(d, c, files, artifacts):
     """Each file is chosen by drop and by browse: either its own report, or, where the
     program's narrow text cannot hold its name, an error that names the real file; never the
     report of another file."""
-    files.write(os.path.join("names", "cafe.wav"), wav())  # the decoy: 44,100 Hz stereo
     start = files.write(os.path.join("names", "start.wav"), wav(rate=32000, channels=1, data_bytes=3200))
     start_path = d.narrow(d.native_path(start))
-    for name, rate in NAMED_FILES:
-        path = files.write(os.path.join("names", name), wav(rate=rate, channels=1, bits=8, data_bytes=rate))
-        native = d.native_path(path)
-        try:
-            narrow = d.narrow(native)
-        except UnicodeEncodeError:
-            narrow = None
+    for name, rate, path, native, narrow in _named_files(d, files, "names"):
         for how in ("drop", "browse"):
             # From a report that is neither this file's nor the decoy's.
             d.drop([start])
@@ -328,6 +321,21 @@ def names(d, c, files, artifacts):
             else:
                 _browse_to(d, path)
             _expect_named_file(d, c, f"{how} {name}", native, narrow, rate, before=(start_path, before))
+
+
+def _named_files(d, files, folder):
+    """Writes the decoy cafe.wav (44,100 Hz stereo) and each of NAMED_FILES into folder, and
+    yields (name, rate, path, native path, narrow native path or None where the program's
+    narrow text cannot hold it)."""
+    files.write(os.path.join(folder, "cafe.wav"), wav())
+    for name, rate in NAMED_FILES:
+        path = files.write(os.path.join(folder, name), wav(rate=rate, channels=1, bits=8, data_bytes=rate))
+        native = d.native_path(path)
+        try:
+            narrow = d.narrow(native)
+        except UnicodeEncodeError:
+            narrow = None
+        yield name, rate, path, native, narrow
 
 
 def _expect_named_file(d, c, what, native, narrow, rate, before):
@@ -434,14 +442,7 @@ def file_argument(d, c, files, artifacts):
 
     # The command line is checked as a drop is: a name outside the program's narrow text is
     # refused by name, and never stands for the decoy cafe.wav beside café.wav.
-    files.write(os.path.join("named", "cafe.wav"), wav())
-    for name, rate in NAMED_FILES:
-        path = files.write(os.path.join("named", name), wav(rate=rate, channels=1, bits=8, data_bytes=rate))
-        native = d.native_path(path)
-        try:
-            narrow = d.narrow(native)
-        except UnicodeEncodeError:
-            narrow = None
+    for name, rate, path, native, narrow in _named_files(d, files, "named"):
         d.stop()
         d.start(args=[native])
         _expect_named_file(d, c, f"{name} named at start", native, narrow, rate, before=(b"", b""))

@@ -239,12 +239,16 @@ class WineApp(Driver):
         exe = os.path.join(self.helpers, name + ".exe")
         # An emulated helper can take far longer on a busy machine; its limit scales as the
         # session's deadlines do.
-        result = subprocess.run([loader_for(exe), exe, *args], env=self.env, capture_output=True,
-                                timeout=60 * session_module.deadline_scale)
-        line = result.stdout.decode("ascii", "replace").strip().splitlines()
-        if not line:
-            raise SessionError(f"{name} said nothing ({result.returncode}): {result.stderr[-300:]!r}")
-        return json.loads(line[-1])
+        # A helper that prints nothing at all never reached its main (a helper always answers,
+        # if only with an error): the loader failed, rarely, on a busy machine. Ask once more.
+        for attempt in range(2):
+            result = subprocess.run([loader_for(exe), exe, *args], env=self.env, capture_output=True,
+                                    timeout=60 * session_module.deadline_scale)
+            line = result.stdout.decode("ascii", "replace").strip().splitlines()
+            if line:
+                return json.loads(line[-1])
+            print(f"note: {name} said nothing ({result.returncode}): {result.stderr[-300:]!r}", flush=True)
+        raise SessionError(f"{name} said nothing twice")
 
     def code_page_in_use(self):
         """GetACP() inside the program, as its prefix, locale and manifest give it."""

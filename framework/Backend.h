@@ -1,6 +1,7 @@
 #pragma once
 // What each platform's backend provides to the portable classes. One implementation per
 // platform folder (win32/, gtk/, fake/); ui/ never includes this (tests/layering checks it).
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,9 @@ public:
     // Appends Menu's items to the window's system menu, after a separator; nothing where
     // the window system has no such menu.
     virtual void AddToSystemMenu(TPopupMenu& Menu) = 0;
+    // Asks the window to close, as the window manager's close button does, once the events
+    // now waiting are handled: TForm::CloseQuery decides then.
+    virtual void Close() = 0;
 };
 
 std::unique_ptr<TFormWindow> NewFormWindow(TForm& Form);
@@ -100,6 +104,25 @@ inline std::vector<TParameterReader> ParametersAsGiven(int ArgC, char** ArgV) {
 }
 // Returns when MainForm's window has been closed.
 void RunMessageLoop(TForm& MainForm);
+// Work running on a thread of its own, as RunProgressLoop sees it.
+struct TProgressView {
+    TForm& Form;                 // busy while the loop runs
+    std::string Caption;         // the box's caption (UTF-8)
+    std::string Text;            // the line above the bar (narrow)
+    std::string CancelCaption;   // UTF-8
+    std::chrono::milliseconds Delay;
+    std::function<bool()> Finished;  // true once the work has ended
+    std::function<double()> Fraction;
+    std::function<void()> Cancel;
+};
+// Runs the message loop until View.Finished(). Once View.Delay has passed, a modal progress
+// box over the form shows View.Fraction() as a bar and a percentage, with View.Text above
+// it and a Cancel button; Cancel or Esc call View.Cancel() and close the box at once, and
+// the loop goes on until the work has ended. Work that ends before the delay shows nothing.
+void RunProgressLoop(const TProgressView& View);
+// From any thread: wakes RunProgressLoop to look at Finished() again.
+void WakeMessageLoop();
+
 // A modal error box over Owner (may be null): Title (UTF-8) as its caption, Message
 // (narrow) as its text, the error icon and one OK button.
 void ShowErrorBox(TWindowHandle Owner, const std::string& Title, const std::string& Message);

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <utility>
 
+#include "core/Exceptions.h"
 #include "framework/Backend.h"
 #include "framework/ComCtrls.h"
 #include "framework/DesignValues.h"
@@ -168,8 +170,30 @@ void TForm::AddToSystemMenu(TPopupMenu& Menu) { Window_->AddToSystemMenu(Menu); 
 bool TForm::IsShortCut(TShortCut ShortCut) {
     TMenuItem* item = PopupMenu_ ? PopupMenu_->FindShortCut(ShortCut) : nullptr;
     if (!item) return false;
-    Application->Guard(item, [item] { item->Click(); });
+    // Taken while busy, so that no control reads the keys as its own either.
+    if (!Busy()) Application->Guard(item, [item] { item->Click(); });
     return true;
+}
+
+bool TForm::CloseQuery() {
+    if (!Busy()) return true;
+    CloseAfterWork_ = true;
+    CancelWork_();
+    return false;
+}
+
+void TForm::Close() {
+    if (Window_) Window_->Close();
+}
+
+void TForm::BeginWork(std::function<void()> Cancel) {
+    CancelWork_ = std::move(Cancel);
+    CloseAfterWork_ = false;
+}
+
+bool TForm::EndWork() {
+    CancelWork_ = nullptr;
+    return std::exchange(CloseAfterWork_, false);
 }
 
 void TForm::Resize(int ClientWidth, int ClientHeight) {
@@ -236,6 +260,8 @@ void TApplication::HandleException(TObject*, std::exception_ptr Failure) noexcep
     std::string message;
     try {
         std::rethrow_exception(Failure);
+    } catch (const ECancelled&) {
+        return;  // the user stopped it: nothing failed
     } catch (const Exception& error) {
         message = error.Message();
     } catch (const std::exception& error) {

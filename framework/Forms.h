@@ -50,6 +50,14 @@ public:
     // A key pressed in the form: runs the popup menu's item with that shortcut, and says
     // whether one ran. The backends ask it before a control sees the key.
     bool IsShortCut(TShortCut ShortCut);
+    // While work runs off the message loop over it (TProgressBox), a form takes no button
+    // press, shortcut, menu or drop: the backends ask before they hand one on.
+    bool Busy() const { return static_cast<bool>(CancelWork_); }
+    // The backends, when the user closes the window: true when it may close now. A busy
+    // form cancels its work instead, and closes once the work has ended.
+    bool CloseQuery();
+    // Closes the window as the user would, once the events now waiting are handled.
+    void Close();
     // The backends tell a form whose size the user changes its new client size (design
     // scale); anchored controls keep their distances to the form's sides.
     void Resize(int ClientWidth, int ClientHeight);
@@ -91,6 +99,11 @@ protected:
     void PublishEvent(const std::string& Name, TNotifyEvent Handler) { Events_[Name] = std::move(Handler); }
 
 private:
+    friend class TProgressBox;
+    // Work begins, with the way to cancel it; it ends, saying whether a close waits.
+    void BeginWork(std::function<void()> Cancel);
+    bool EndWork();
+
     void Load(const TDesignObject& Design);
     void Apply(TComponent& Component, const TDesignObject& Design);
 
@@ -106,6 +119,8 @@ private:
     std::vector<TControl*> Controls_;
     std::vector<TBounds> DesignBounds_;  // each control's, as the design data laid it out
     TPopupMenu* PopupMenu_ = nullptr;
+    std::function<void()> CancelWork_;  // set while work runs
+    bool CloseAfterWork_ = false;
     std::unordered_map<std::string, std::function<bool(TComponent*)>> Fields_;
     std::unordered_map<std::string, TNotifyEvent> Events_;
     std::unique_ptr<backend::TFormWindow> Window_;

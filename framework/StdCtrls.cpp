@@ -2,6 +2,7 @@
 
 #include "framework/Backend.h"
 #include "framework/DesignValues.h"
+#include "framework/Forms.h"
 
 namespace sondrel {
 
@@ -83,6 +84,7 @@ TButton::TButton(TComponent* Owner) : TWinControl(Owner) {}
 TButton::~TButton() = default;
 
 void TButton::Click() {
+    if (const TForm* form = ParentForm(); form && form->Busy()) return;
     if (OnClick) OnClick(this);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Every text the chunk map, its menu and the About box show, in one place. The main
-// window's captions stay in its design data. English, as the report's lines and the
+// Every text the chunk map, its menu, the About box and the progress box show, in one
+// place. The main window's captions stay in its design data. English, as the report's lines and the
 // findings are, and as the menu's two items are named: a user of either language reads the
 // report already, and these words are the same ones.
 
@@ -28,5 +28,9 @@ inline constexpr char kAboutTitle[] = "About Sondrel";
 inline constexpr char kProgramName[] = "Sondrel";
 inline constexpr char kWhatItDoes[] = "A small, fast and exact WAV header viewer.";
 inline constexpr char kBuild[] = "Build: ";
+
+// The box that a long search shows: its caption, the file's name, a bar, and Cancel.
+inline constexpr char kSearchingTitle[] = "Searching for the data chunk";
+inline constexpr char kCancel[] = "Cancel";
 
 }  // namespace captions

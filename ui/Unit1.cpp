@@ -1,7 +1,10 @@
 #include "ui/Unit1.h"
 
+#include "analysis/DataSearch.h"
 #include "analysis/Report.h"
 #include "core/Exceptions.h"
+#include "framework/SysUtils.h"
+#include "ui/Captions.h"
 #include "ui/Unit2.h"
 
 using namespace sondrel;
@@ -35,6 +38,9 @@ void TForm1::FormCreate(TObject*) {
     Edit1->SetText("");
     Memo1->Lines->Clear();
     CreateMenus();
+    ProgressBox1 = new TProgressBox(this);
+    ProgressBox1->SetCaption(captions::kSearchingTitle);
+    ProgressBox1->SetCancelCaption(captions::kCancel);
 }
 
 // Browse.
@@ -78,8 +84,17 @@ void TForm1::AnalyzeAtStart(int Index) {
 
 void TForm1::AnalyzePath(const std::string& Path) {
     Edit1->SetText(Path);
-    const TReportLines Lines = AnalyzeFile(Edit1->Text());
+    const std::string FileName = Edit1->Text();
+    TSearchProgress Progress;
+    TAnalysis Analysis;
+    ProgressBox1->SetText(ExtractFileName(FileName));
+    ProgressBox1->Run([&] { Analysis = Analyze(FileName, &Progress); },
+                      {[&] {
+                           const std::int64_t Total = Progress.Total();
+                           return Total > 0 ? static_cast<double>(Progress.Searched()) / static_cast<double>(Total) : 0.0;
+                       },
+                       [&] { Progress.Cancel(); }});
     Memo1->Lines->Clear();
-    for (const std::string& Line : Lines) Memo1->Lines->Add(Line);
-    Form2->ShowFileMap(Edit1->Text());  // the chunk map follows; a failure above leaves it as it was
+    for (const std::string& Line : Analysis.Lines) Memo1->Lines->Add(Line);
+    Form2->ShowFileMap(FileName);  // the chunk map follows; a failure above leaves it as it was
 }

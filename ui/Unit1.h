@@ -7,6 +7,7 @@
 #include "framework/Dialogs.h"
 #include "framework/Forms.h"
 #include "framework/Menus.h"
+#include "framework/Progress.h"
 #include "framework/StdCtrls.h"
 
 class TForm1 : public sondrel::TForm {
@@ -28,6 +29,9 @@ public:  // bound by name by the design data (Unit1.dfm)
     void ChunkMapItemClick(sondrel::TObject* Sender);
     void AboutItemClick(sondrel::TObject* Sender);
 
+    // Shows how far a long file's search has got, and cancels it (made in code too).
+    sondrel::TProgressBox* ProgressBox1 = nullptr;
+
     explicit TForm1(sondrel::TComponent* Owner);
 
     // A file named at start, as the program's parameter Index: shows the window, then
@@ -37,7 +41,8 @@ public:  // bound by name by the design data (Unit1.dfm)
 
 private:
     void WMDropFiles(sondrel::TWMDropFiles& Message);
-    // Puts Path in the path box, analyses what the box then holds, and shows the report.
+    // Puts Path in the path box, analyses what the box then holds off the message loop, and
+    // shows the report. A cancelled search leaves the report box as it was, and says nothing.
     void AnalyzePath(const std::string& Path);
     // Makes the menus and the chunk map window, hidden until asked for.
     void CreateMenus();

@@ -1,4 +1,7 @@
+#include <chrono>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 #include "core/Exceptions.h"
 #include "framework/Backend.h"
@@ -20,6 +23,7 @@ struct TFakeWindowHandle {
     TWindowHandle Beside = nullptr;
     TPopupMenu* PopupMenu = nullptr;
     std::vector<TMenuItem*> SystemMenu;
+    bool Closed = false;
 };
 
 const TFakeWindowHandle* FakeHandle(TWindowHandle Window) { return reinterpret_cast<const TFakeWindowHandle*>(Window); }
@@ -33,6 +37,9 @@ struct TState {
     bool FailNextErrorBox = false;
     int WindowsShown = 0;
     std::vector<fake::TErrorBox> MessageBoxes;
+    fake::TBusyStep BusyStep;
+    bool CancelPressed = false;
+    std::vector<fake::TProgressBoxState> ProgressBoxes;
 };
 
 // Counted apart from the state that Reset forgets: a window outlives a test only by a fault.
@@ -65,6 +72,11 @@ public:
     void SetPopupMenu(TPopupMenu* menu) override { Handle_.PopupMenu = menu; }
     void AddToSystemMenu(TPopupMenu& menu) override {
         Handle_.SystemMenu.insert(Handle_.SystemMenu.end(), menu.Items().begin(), menu.Items().end());
+    }
+    void Close() override { fake::Close(*Handle_.Form); }
+    void MarkClosed() {
+        Handle_.Closed = true;
+        Handle_.Visible = false;
     }
 
 private:
@@ -101,6 +113,33 @@ std::unique_ptr<TRowsWidget> NewListView(TListView&) { return std::make_unique<T
 void InitializeApplication(int&, char**&) {}
 std::vector<TParameterReader> ProgramParameters(int ArgC, char** ArgV) { return ParametersAsGiven(ArgC, ArgV); }
 void RunMessageLoop(TForm&) {}
+
+// As the user would, the steps act while the work runs; the box appears once the delay has
+// passed, as a real one does.
+void RunProgressLoop(const TProgressView& View) {
+    TState& state = State();
+    fake::TBusyStep step = std::exchange(state.BusyStep, nullptr);
+    state.CancelPressed = false;
+    fake::TProgressBoxState box;
+    bool cancelled = false;
+    const auto start = std::chrono::steady_clock::now();
+    while (!View.Finished()) {
+        if (!box.Up && !cancelled && std::chrono::steady_clock::now() - start >= View.Delay) {
+            box = {true, View.Caption, View.Text, View.CancelCaption, 0};
+        }
+        if (box.Up) box.Fraction = View.Fraction();
+        if (step && step(box)) step = nullptr;
+        if (std::exchange(state.CancelPressed, false) && box.Up) {
+            box.Up = false;
+            cancelled = true;
+            View.Cancel();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    state.ProgressBoxes.push_back(box);
+}
+
+void WakeMessageLoop() {}
 
 void ShowErrorBox(TWindowHandle, const std::string& Title, const std::string& Message) {
     if (State().FailNextErrorBox) {
@@ -156,7 +195,8 @@ void Press(TButton& Button) {
 }
 
 void DropFiles(TForm& Form, const std::vector<std::string>& Paths) {
-    if (!emulated::AcceptsDrops(Form.Handle())) return;  // the window system would refuse it
+    // The window system would refuse it: the form asked for none, or is busy.
+    if (!emulated::AcceptsDrops(Form.Handle()) || Form.Busy()) return;
     TMessage message;
     message.Msg = WM_DROPFILES;
     message.WParam = reinterpret_cast<std::uintptr_t>(emulated::NewDrop(Paths));
@@ -177,9 +217,16 @@ void Choose(TMenuItem& Item) {
 bool PressKeys(TForm& Form, TShortCut Keys) { return Form.IsShortCut(Keys); }
 
 void Close(TForm& Form) {
+    if (!Form.CloseQuery()) return;
     // A form that is not the main one hides; the main one's close ends the program.
     if (Application->MainForm() != &Form) Form.Hide();
+    else static_cast<TFakeWindow&>(Form.Window()).MarkClosed();
 }
+bool Closed(const TForm& Form) { return FakeHandle(Form.Handle())->Closed; }
+
+void WhileBusy(TBusyStep Step) { State().BusyStep = std::move(Step); }
+void PressCancel() { State().CancelPressed = true; }
+const std::vector<TProgressBoxState>& ProgressBoxes() { return State().ProgressBoxes; }
 bool AcceptsDrops(const TForm& Form) { return emulated::AcceptsDrops(Form.Handle()); }
 
 void Reset() { State() = TState{}; }

@@ -2,6 +2,7 @@
 // A backend with no window system, for tests of forms and their handlers: controls hold
 // their text, and the tests answer the dialogs, read the clipboard and the error boxes,
 // press buttons and drop files.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,26 @@ const std::vector<TMenuItem*>& SystemMenuItems(const TForm& Form);
 void Choose(TMenuItem& Item);
 bool PressKeys(TForm& Form, TShortCut Keys);
 void Close(TForm& Form);
+
+// The progress box of the work that runs now (TProgressBox), as the user sees it.
+struct TProgressBoxState {
+    bool Up = false;  // it has appeared, and no Cancel has closed it
+    std::string Caption;
+    std::string Text;
+    std::string CancelCaption;
+    double Fraction = 0;  // what its bar shows
+};
+// While the next work runs, Step runs again and again on the message loop's thread, as the
+// user's actions would, until it returns true or the work ends.
+using TBusyStep = std::function<bool(const TProgressBoxState& Box)>;
+void WhileBusy(TBusyStep Step);
+// From a step: presses the progress box's Cancel button.
+void PressCancel();
+// The box of each run of work, as it last looked (Up: it had appeared and was never
+// cancelled; Caption empty: it never appeared).
+const std::vector<TProgressBoxState>& ProgressBoxes();
+// Whether the main form's window has been closed.
+bool Closed(const TForm& Form);
 
 // Forgets every answer, copy and error box.
 void Reset();

@@ -27,14 +27,15 @@ GdkAtom UriListTarget(GtkWidget* widget, GdkDragContext* context) {
 }
 
 // Whether the window takes this drag: the form asked for drops, no modal dialog disables
-// it, and the source offers a list of URIs to copy.
+// it, it reads no file now, and the source offers a list of URIs to copy.
 bool Takes(TGtkFormWindow& window, GtkWidget* widget, GdkDragContext* context) {
-    return emulated::AcceptsDrops(window.Handle()) && !ModalRunning() &&
+    return emulated::AcceptsDrops(window.Handle()) && !ModalRunning() && !window.Form().Busy() &&
            (gdk_drag_context_get_actions(context) & GDK_ACTION_COPY) &&
            UriListTarget(widget, context) != GDK_NONE;
 }
 
 void Deliver(TForm& form, std::vector<std::string> paths) {
+    if (form.Busy()) return;  // it began reading another file after this drag was taken
     TMessage message;
     message.Msg = WM_DROPFILES;
     message.WParam = reinterpret_cast<std::uintptr_t>(emulated::NewDrop(std::move(paths)));

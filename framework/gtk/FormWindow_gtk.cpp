@@ -148,6 +148,9 @@ void TGtkFormWindow::Show() {
 }
 
 void TGtkFormWindow::Hide() { gtk_widget_hide(Window_.get()); }
+void TGtkFormWindow::Close() {
+    if (!IsClosed()) gtk_window_close(GTK_WINDOW(Window_.get()));  // from an idle source, as the window manager's
+}
 bool TGtkFormWindow::Visible() const { return !IsClosed() && gtk_widget_get_visible(Window_.get()); }
 void TGtkFormWindow::SetCaption(const std::string& Caption) { gtk_window_set_title(GTK_WINDOW(Window_.get()), Caption.c_str()); }
 void TGtkFormWindow::PlaceBeside(TWindowHandle Other) {
@@ -173,6 +176,7 @@ bool TGtkFormWindow::ButtonPressed(GdkEventButton& Button) {
     // the background or a label comes from the form's.
     GtkWidget* target = gtk_get_event_widget(reinterpret_cast<GdkEvent*>(&Button));
     if (target != Window_.get() && target != Fixed_.get()) return false;
+    if (Form_.Busy()) return true;  // no menu while a file is read
     gtk_menu_popup_at_pointer(GTK_MENU(Menu_), reinterpret_cast<GdkEvent*>(&Button));
     return true;
 }
@@ -231,6 +235,7 @@ void TGtkFormWindow::Mapped() {
 // A window under a modal dialog cannot be closed, as on Windows, where the dialog disables it.
 // Closing a form that is not the main one hides it, to be shown again.
 bool TGtkFormWindow::CloseRequested() {
+    if (!Form_.CloseQuery()) return false;  // busy: the work is cancelled, and the form closes after it
     if (ModalRunning()) return false;
     if (Application->MainForm() == &Form_) return true;
     gtk_widget_hide(Window_.get());

@@ -32,6 +32,7 @@ public:
     void PlaceBeside(TWindowHandle Other) override;
     void SetPopupMenu(TPopupMenu* Menu) override;
     void AddToSystemMenu(TPopupMenu&) override {}  // GTK windows have no menu of their own
+    void Close() override;
 
     TForm& Form() const { return Form_; }
     // Design pixels in screen pixels.

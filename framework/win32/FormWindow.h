@@ -33,6 +33,7 @@ public:
     void PlaceBeside(sondrel::TWindowHandle Other) override;
     void SetPopupMenu(TPopupMenu* Menu) override { PopupMenu_ = Menu; }
     void AddToSystemMenu(TPopupMenu& Menu) override;
+    void Close() override { ::PostMessageW(Hwnd_, WM_CLOSE, 0, 0); }
 
     // The form window of a top-level window made here; null for any other window.
     static TFormWindow* Of(::HWND Window);

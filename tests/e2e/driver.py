@@ -22,6 +22,11 @@ Conventions, for every method:
   UTF-8), system_code_page_in_use() and system_code_page the system's; clipboard_unicode()
   returns the clipboard's Unicode text (str) as other programs read it; the attribute dpi (default 96)
   is the screen's dots per inch, by which the scenarios scale the 96-dpi layout.
+- For the long search (progress_scenarios.py): progress_box() returns the progress box if one
+  is shown now (a ProgressBox), else None; cancel_progress_box(key=False) presses its Cancel
+  button (with key, Esc) as a user would and waits until it is gone; main_window_answers()
+  returns (bool, str): whether the main window answers while the box is up, and what was
+  measured. covered_and_redrawn() here is the plain X way to tell.
 """
 
 import abc
@@ -42,6 +47,10 @@ Control = collections.namedtuple("Control", "name text rect")
 # "information", "question" or None for none) and its buttons' captions (list of str, as
 # shown, e.g. ["OK"]).
 ErrorBox = collections.namedtuple("ErrorBox", "title text icon buttons")
+
+# The progress box of a long search: its title (str), the file's name it shows (str), the
+# percentage it shows (int) and its buttons' captions (list of str).
+ProgressBox = collections.namedtuple("ProgressBox", "title text percent buttons")
 
 # The open-file dialog as it is shown: its title (str), the descriptions of its file-type
 # filters in order (list of str, e.g. ["Wav(*.wav)"]), and the text of its file-name box
@@ -252,6 +261,29 @@ class Driver(abc.ABC):
         wid = wait_for(lambda: self.find_window_by_name(name_regex), 10, f"a window named {name_regex}")
         self.x("xdotool", "windowactivate", "--sync", str(wid), check=False)
         self.x("xdotool", "key", "--clearmodifiers", "alt+F4")
+
+    def covered_and_redrawn(self, band, timeout=5):
+        """Covers the main window's client area for a moment (x_cover, beside the XDND source)
+        and returns (bool, str): True once its top `band` pixels look again as they did before
+        (a band that nothing else on the screen changes meanwhile, such as a progress bar)."""
+        shots = [os.path.join(self.work_dir, f"cover-{n}.png") for n in ("before", "after")]
+        x, y, w, _ = self.client_rect()
+
+        def shoot(path):
+            self.x("import", "-window", "root", "-crop", f"{w}x{band}+{x}+{y}", "+repage", path)
+        shoot(shots[0])
+        cover = os.path.join(os.path.dirname(self.xdnd_drop), "x_cover")
+        self.session.run([cover, str(x), str(y), str(w), str(band), "300"], timeout=30)
+
+        def redrawn():
+            shoot(shots[1])
+            # compare exits 0 when no pixel differs
+            return self.session.run(["compare", "-metric", "AE", *shots, "null:"], check=False).returncode == 0
+        try:
+            wait_for(redrawn, timeout, "the window to draw itself again")
+            return True, "covered for 300 ms, then drawn again as it was"
+        except SessionError:
+            return False, f"still not as before it was covered: {shots[1]}"
 
     def screenshot_window(self, name_regex, path):
         """Writes a PNG of the client area of the visible window whose title matches."""

@@ -19,10 +19,11 @@ import select
 import signal
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from driver import CONTROL_NAMES, Control, DialogInfo, Driver, ErrorBox  # noqa: E402
+from driver import CONTROL_NAMES, Control, DialogInfo, Driver, ErrorBox, ProgressBox  # noqa: E402
 from session import Session, SessionError, wait_for  # noqa: E402
 
 # The reader needs Debian's python3 with its pyatspi, whatever python runs the tests.
@@ -132,6 +133,15 @@ class GtkApp(Driver):
     # -- what the reader sees
 
     def _form(self):
+        # While a window of the program comes or goes (the progress box, say), the desktop's
+        # list of its windows can miss the form for a moment: ask again before giving up.
+        for _ in range(5):
+            try:
+                return self.reader.ask("form", pid=self.proc.pid, form=FORM_ID)
+            except SessionError as error:
+                if "no window" not in str(error) or self.proc.poll() is not None:
+                    raise
+                time.sleep(0.3)
         return self.reader.ask("form", pid=self.proc.pid, form=FORM_ID)
 
     def _client_origin(self):
@@ -299,6 +309,29 @@ class GtkApp(Driver):
         self._focus_toplevel(title)
         self.press("Return")
         wait_for(lambda: self.info_box(title) is None, 10, "the box to close")
+
+    # -- the long search (progress_scenarios.py)
+
+    def _progress_raw(self):
+        return self.reader.ask("progress", pid=self.proc.pid)["box"]
+
+    def progress_box(self):
+        raw = self._progress_raw()
+        return ProgressBox(raw["title"], raw["text"], raw["percent"], raw["buttons"]) if raw else None
+
+    def cancel_progress_box(self, key=False):
+        raw = wait_for(self._progress_raw, 10, "the progress box")
+        if key:
+            self._focus_toplevel(raw["title"])
+            self.press("Escape")
+        else:
+            x, y, w, h = raw["cancel_rect"]
+            self.x("xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1")
+        wait_for(lambda: self.progress_box() is None, 10, "the progress box to close")
+
+    def main_window_answers(self):
+        # The form's top, which the box (centred on it) leaves uncovered.
+        return self.covered_and_redrawn(band=40)
 
     def clipboard_bytes(self):
         result = self.session.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
@@ -486,8 +519,22 @@ def atspi_reader():
                         "tree": [[d, cells] for d, cells in zip(depths, tree)],
                         "findings": rows_of(parts["ListView1.Rows"])}}
 
+    def progress(req):
+        app = app_of(req["pid"])
+        for top in (app or []):
+            if top is None or top.accessibleId != "ProgressBox" or not showing(top):
+                continue
+            labels = [a for a in find_all(top, [pyatspi.ROLE_LABEL]) if showing(a)]
+            bars = [a for a in find_all(top, [pyatspi.ROLE_PROGRESS_BAR]) if showing(a)]
+            buttons = [a for a in find_all(top, [pyatspi.ROLE_PUSH_BUTTON]) if showing(a)]
+            value = bars[0].queryValue().currentValue if bars else 0.0
+            return {"box": {"title": top.name, "text": "\n".join(text_of(a) for a in labels),
+                            "percent": int(value * 100 + 1e-9), "buttons": [b.name for b in buttons],
+                            "cancel_rect": rect(buttons[0]) if buttons else None}}
+        return {"box": None}
+
     ops = {"form": form, "alert": alert, "dialog": dialog, "memo_char": memo_char, "popup": popup,
-           "chunk_map": chunk_map}
+           "chunk_map": chunk_map, "progress": progress}
     for line in sys.stdin:
         try:
             req = json.loads(line)

@@ -27,12 +27,25 @@ namespace sondrel::win32 {
     return window;
 }
 
+void HandleMessage(MSG& Message, ::HWND MainForm) {
+    // A form's shortcuts come before its controls see the key.
+    const ::HWND root = Message.hwnd ? ::GetAncestor(Message.hwnd, GA_ROOT) : nullptr;
+    TFormWindow* window = TFormWindow::Of(root);
+    if (window && window->TakeShortCut(Message)) return;
+    // The dialog manager moves the focus with Tab and the arrow keys, in the order the
+    // controls were made, and presses a focused button on space.
+    if (::IsWindow(MainForm) && ::IsDialogMessageW(MainForm, &Message)) return;
+    if (window && root != MainForm && ::IsDialogMessageW(root, &Message)) return;
+    ::TranslateMessage(&Message);
+    ::DispatchMessageW(&Message);
+}
+
 }  // namespace sondrel::win32
 
 namespace sondrel::backend {
 
 void InitializeApplication(int&, char**&) {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);
     win32::ApplicationWindow();
 }
@@ -51,18 +64,7 @@ std::vector<TParameterReader> ProgramParameters(int, char**) {
 void RunMessageLoop(TForm& MainForm) {
     const ::HWND form = win32::Native(MainForm.Handle());
     MSG msg{};
-    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        // A form's shortcuts come before its controls see the key.
-        const ::HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-        win32::TFormWindow* window = win32::TFormWindow::Of(root);
-        if (window && window->TakeShortCut(msg)) continue;
-        // The dialog manager moves the focus with Tab and the arrow keys, in the order the
-        // controls were made, and presses a focused button on space.
-        if (::IsWindow(form) && ::IsDialogMessageW(form, &msg)) continue;
-        if (window && root != form && ::IsDialogMessageW(root, &msg)) continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) win32::HandleMessage(msg, form);
 }
 
 }  // namespace sondrel::backend

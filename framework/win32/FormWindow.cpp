@@ -202,6 +202,7 @@ bool TFormWindow::RunSystemMenuItem(WPARAM Command) {
     if (command < kFirstSystemItem) return false;
     const UINT index = (command - kFirstSystemItem) / kSystemItemStep;
     if (index >= SystemItems_.size()) return false;
+    if (Form_.Busy()) return true;  // ours, but not now
     TMenuItem* item = SystemItems_[index];
     Application->Guard(item, [item] { item->Click(); });
     return true;
@@ -269,6 +270,10 @@ LRESULT TFormWindow::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
                 control->OnCommand(HIWORD(WParam));
             return 0;
         case WM_DROPFILES: {  // the system's number becomes the framework's own
+            if (Form_.Busy()) {  // not taken while a file is being read
+                ::DragFinish(reinterpret_cast<::HDROP>(WParam));
+                return 0;
+            }
             TMessage message;
             message.Msg = kMsgDropFiles;
             message.WParam = WParam;
@@ -316,14 +321,18 @@ LRESULT TFormWindow::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
             if (Application->MainForm() == &Form_) ::PostQuitMessage(0);
             return 0;
         case WM_CLOSE:  // a form that is not the main one hides, to be shown again
-            if (Application->MainForm() == &Form_) return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
+            if (Application->MainForm() == &Form_) {
+                // A busy form cancels its work first, and closes once it has ended.
+                if (!Form_.CloseQuery()) return 0;
+                return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
+            }
             ::ShowWindow(Hwnd_, SW_HIDE);
             return 0;
         case WM_CONTEXTMENU:
             // On the background or the label (a static lets the click through to us); the
             // edit boxes show their own, and a button's click comes with the button's window.
             if (PopupMenu_ && reinterpret_cast<::HWND>(WParam) == Hwnd_) {
-                ShowPopupMenu(LParam);
+                if (!Form_.Busy()) ShowPopupMenu(LParam);
                 return 0;
             }
             return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);

@@ -34,7 +34,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from driver import CONTROL_NAMES, Control, DialogInfo, Driver, ErrorBox  # noqa: E402
+from driver import CONTROL_NAMES, Control, DialogInfo, Driver, ErrorBox, ProgressBox  # noqa: E402
 import session as session_module  # noqa: E402
 from session import Session, SessionError, wait_for  # noqa: E402
 
@@ -421,6 +421,45 @@ class WineApp(Driver):
         if "error" in answer:
             raise SessionError("sys_colors: " + answer["error"])
         return answer["before"]
+
+    # -- the progress box, while a file is searched
+
+    def _progress_raw(self):
+        answer = self.helper("progress_box", "Sondrel v1.01")
+        if "error" in answer:
+            raise SessionError("the main window is gone: " + answer["error"])
+        return answer
+
+    def progress_box(self):
+        """The progress box over the main window if one is shown now (a ProgressBox), else None."""
+        box = self._progress_raw()["box"]
+        if not box:
+            return None
+        # "42 %": whole percents
+        return ProgressBox(box["title"], box["text"], int(box["percent"].rstrip(" %")), box["buttons"])
+
+    def cancel_progress_box(self, key=False):
+        """Cancels as a user would: Esc in the box when `key`, else a click on its button;
+        waits until the box is gone."""
+        box = wait_for(lambda: self._progress_raw()["box"], 20, "the progress box")
+        wid = wait_for(lambda: self.find_window_by_name("^" + _regex_escape(box["title"]) + "$"), 10,
+                       "the progress box's X window")
+        self.x("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        if key:
+            self.x("xdotool", "windowfocus", "--sync", str(wid))
+            self.press("Escape")
+        else:
+            x, y, w, h = box["button_rects"][-1]  # the one button, Cancel
+            self.click_at(x + w // 2, y + h // 2, window=wid)
+        wait_for(lambda: self.progress_box() is None, 10, "the progress box to close")
+
+    def main_window_answers(self):
+        """Whether the main window answers a message now: (True when SendMessageTimeout with
+        WM_NULL returned within 500 ms, what was measured)."""
+        raw = self._progress_raw()
+        answered = raw["answered"] and raw["ms"] <= 500
+        return answered, (f"SendMessageTimeout(WM_NULL, 500 ms) to the main window: "
+                          f"{'answered' if raw['answered'] else 'no answer'} after {raw['ms']} ms")
 
     # -- the chunk map window (chunkmap_scenarios.py)
 

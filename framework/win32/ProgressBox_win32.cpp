@@ -43,8 +43,11 @@ constexpr DWORD kBoxExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CON
     return event;
 }
 
-// Whole percents, rounded down: 100 % only once everything is searched.
-int Permille(double Fraction) { return static_cast<int>(std::floor(std::fmin(1.0, std::fmax(0.0, Fraction)) * kBarRange)); }
+// The bar's position; the percentage is its whole percents, rounded down, so that 100 %
+// shows only once everything is searched.
+int Permille(double Fraction) {
+    return static_cast<int>(std::floor(std::fmin(1.0, std::fmax(0.0, Fraction)) * kBarRange));
+}
 
 // The box while it is up. Cancel, Esc and the close button all ask to cancel; the loop
 // closes it then.

@@ -57,10 +57,6 @@ ProgressBox = collections.namedtuple("ProgressBox", "title text percent buttons"
 # (str).
 DialogInfo = collections.namedtuple("DialogInfo", "title filters file_name")
 
-# The progress box over the main window: its title (str), the file's name above the bar
-# (str), the percentage it shows (int, 0 to 100) and its buttons' captions (list of str).
-ProgressBox = collections.namedtuple("ProgressBox", "title text percent buttons")
-
 
 class Driver(abc.ABC):
     """One program under test, in one Session. start() before anything else, stop() last."""

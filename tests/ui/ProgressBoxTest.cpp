@@ -43,10 +43,13 @@ protected:
     std::string WriteLong(const std::string& Name, std::uintmax_t Size) const {
         const Bytes canonical = CanonicalWav();
         const std::string path = Dir.Write(Name, Bytes(canonical.begin(), canonical.begin() + 36));
-        std::filesystem::resize_file(path, Size);
+        // A write past the end, not std::filesystem::resize_file: the 32-bit Windows runtime's
+        // crashes on a size of 4 GiB.
         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
         file.seekp(static_cast<std::streamoff>(Size - 8));
         file.write("data\0\0\0\0", 8);
+        file.close();
+        EXPECT_EQ(std::filesystem::file_size(path), Size);
         return path;
     }
 

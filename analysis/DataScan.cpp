@@ -1,10 +1,9 @@
 // FindDataInBuffer. Each 64-byte block is compared three times, with "d", "a" and "t",
 // into 64-bit masks (bit j: byte j is that letter); "data" begins at j where
 // d & a >> 1 & t >> 2 & a >> 3 has bit j, the bits that fall off the top coming from the
-// next block. With AVX-512 the compares are chained instead, each at the letter's own
-// place. A fixed number of compares per 64 offsets whatever the bytes are, so no content
-// slows it and no filter is needed. On x86 the widest compare the processor offers is
-// chosen at run time; the plain loop serves the rest and the tails.
+// next block. Three compares per 64 offsets whatever the bytes are, so no content slows
+// it and no filter is needed. On x86 the widest compare the processor offers is chosen at
+// run time; the plain loop serves the rest and the tails.
 #include <bit>
 #include <cstring>
 
@@ -105,27 +104,14 @@ __attribute__((target("avx2"))) SONDREL_INLINE TLetterMasks MasksAvx2(const std:
 
 SONDREL_SCAN_BLOCKS(ScanAvx2, __attribute__((target("avx2"))), MasksAvx2)
 
-// --- AVX-512BW: the letters compared where they stand, chained by masked compares: bit j
-// survives the four compares only where bytes j..j+3 are "d", "a", "t", "a". Four loads and
-// four compares per 64 offsets, no carry between blocks; two blocks per turn, as the
-// processor overlaps them.
-__attribute__((target("avx512f,avx512bw"))) SONDREL_INLINE std::uint64_t StartsAvx512(const std::uint8_t* p) {
-    __mmask64 k = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8('d'));
-    k = _mm512_mask_cmpeq_epi8_mask(k, _mm512_loadu_si512(p + 1), _mm512_set1_epi8('a'));
-    k = _mm512_mask_cmpeq_epi8_mask(k, _mm512_loadu_si512(p + 2), _mm512_set1_epi8('t'));
-    return _mm512_mask_cmpeq_epi8_mask(k, _mm512_loadu_si512(p + 3), _mm512_set1_epi8('a'));
+// --- AVX-512BW: one 64-byte compare per letter gives its mask directly.
+__attribute__((target("avx512f,avx512bw"))) SONDREL_INLINE TLetterMasks MasksAvx512(const std::uint8_t* p) {
+    const __m512i block = _mm512_loadu_si512(p);
+    return {_mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('d')), _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('a')),
+            _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('t'))};
 }
 
-__attribute__((target("avx512f,avx512bw"))) std::size_t ScanAvx512(const std::uint8_t* bytes, std::size_t length) {
-    std::size_t i = 0;
-    for (; i + 128 + 3 <= length; i += 128) {  // offsets i..i+127 read bytes up to i+130
-        const std::uint64_t low = StartsAvx512(bytes + i), high = StartsAvx512(bytes + i + 64);
-        if (low | high)
-            return low ? i + static_cast<std::size_t>(std::countr_zero(low))
-                       : i + 64 + static_cast<std::size_t>(std::countr_zero(high));
-    }
-    return ScanPlain(bytes, i, length);
-}
+SONDREL_SCAN_BLOCKS(ScanAvx512, __attribute__((target("avx512f,avx512bw"))), MasksAvx512)
 
 #endif  // SONDREL_X86_SIMD
 
@@ -152,7 +138,7 @@ std::vector<TDataScanKernel> AvailableDataScanKernels() {
     std::vector<TDataScanKernel> kernels;
 #ifdef SONDREL_X86_SIMD
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512bw")) kernels.push_back({"avx512-chained", ScanAvx512});
+    if (__builtin_cpu_supports("avx512bw")) kernels.push_back({"avx512-masks", ScanAvx512});
     if (__builtin_cpu_supports("avx2")) kernels.push_back({"avx2-masks", ScanAvx2});
     if (__builtin_cpu_supports("sse2")) kernels.push_back({"sse2-masks", ScanSse2});
 #endif

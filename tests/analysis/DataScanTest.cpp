@@ -38,10 +38,10 @@ TEST(DataScanKernels, TheChosenOneIsTheFirstAvailable) {
 
 TEST_P(DataScan, AgreesWithTheByteByByteSearchOnEveryLengthAndPlace) {
     const TDataScan scan = GetParam().Scan;
-    // Lengths around the SIMD steps (16, 64) and their tails; "data" at every offset, over
-    // backgrounds that come close to it.
+    // Lengths around the SIMD steps (16, 64, a block and the next one looked at together)
+    // and their tails; "data" at every offset, over backgrounds that come close to it.
     for (const char* background : {"x", "d", "dat", "dada", "atad", "ta", "datDdata"}) {
-        for (std::size_t length = 0; length <= 140; ++length) {
+        for (std::size_t length = 0; length <= 270; ++length) {
             const Bytes bytes = Repeat(background, length);
             if (std::string_view(background).find("data") == std::string_view::npos) {
                 EXPECT_EQ(scan(bytes.data(), length), ByteByByte(bytes)) << background << " " << length;

@@ -160,9 +160,21 @@ def startup(d, c, files, artifacts):
             _wait_clipboard(d, lambda b: b != "not from Sondrel".encode()), b"")
 
 
-def browse(d, c, files, artifacts):
+def _open_dialog(d):
+    """Clicks the browse button and waits for the dialog; when none comes, says whether the
+    program still answers, which tells a hung program from a lost click."""
     d.click("Button1")
-    dialog = d.wait_dialog()
+    try:
+        return d.wait_dialog()
+    except SessionError:
+        if hasattr(d, "main_window_answers"):
+            answered, how = d.main_window_answers()
+            print(f"note: no open-file dialog; the main window answers: {answered} ({how})", flush=True)
+        raise
+
+
+def browse(d, c, files, artifacts):
+    dialog = _open_dialog(d)
     c.equal("the dialog offers the filter Wav(*.wav)", dialog.filters, ["Wav(*.wav)"])
     d.answer_dialog(files.canonical)
     expected = d.narrow(d.native_path(files.canonical))
@@ -179,6 +191,9 @@ def browse(d, c, files, artifacts):
         path = os.path.join(artifacts, f"{d.artifact_name}-after-analysis.png")
         d.screenshot(path)
         c.check(f"screenshot kept: {path}", os.path.getsize(path) > 0)
+
+    if getattr(d, "one_dialog", False):
+        return  # what follows opens the dialog twice more, as the other runs check
 
     d.click("Button1")
     d.wait_dialog()

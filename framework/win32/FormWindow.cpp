@@ -169,10 +169,7 @@ void TFormWindow::PlaceBesideNow() {
     RECT other{}, self{};
     ::GetWindowRect(Beside_, &other);
     ::GetWindowRect(Hwnd_, &self);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromWindow(Beside_, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
+    const RECT work = WorkAreaOf(Beside_);
     const int width = self.right - self.left, height = self.bottom - self.top;
     const int gap = Scale(8);
     int left = other.right + gap;
@@ -225,6 +222,13 @@ void TFormWindow::ShowPopupMenu(LPARAM At) {
     if (chosen == 0 || chosen > items.size()) return;
     TMenuItem* item = items[chosen - 1];
     Application->Guard(item, [item] { item->Click(); });
+}
+
+RECT WorkAreaOf(::HWND Window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
 }
 
 TFormWindow* TFormWindow::Of(::HWND Window) {

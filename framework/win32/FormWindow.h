@@ -75,4 +75,7 @@ private:
     std::vector<TMenuItem*> SystemItems_;
 };
 
+// The work area (the screen without the task bar) of the monitor that Window is on.
+RECT WorkAreaOf(::HWND Window);
+
 }  // namespace sondrel::win32

@@ -141,10 +141,7 @@ void TProgressWindow::Center() {
     RECT owner{}, self{};
     ::GetWindowRect(Owner_, &owner);
     ::GetWindowRect(Hwnd_, &self);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromWindow(Owner_, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
+    const RECT work = WorkAreaOf(Owner_);
     const int width = self.right - self.left, height = self.bottom - self.top;
     int left = owner.left + (owner.right - owner.left - width) / 2;
     int top = owner.top + (owner.bottom - owner.top - height) / 2;

@@ -1,7 +1,9 @@
 #include "analysis/ChunkAnalysis.h"
 
+#include "analysis/DataLength.h"
 #include "analysis/DataSearch.h"
 #include "analysis/FormatChunk.h"
+#include "analysis/LittleEndian.h"
 #include "analysis/WaveChecks.h"
 
 namespace sondrel {
@@ -20,8 +22,11 @@ public:
             Checks_.Format(chunk, format);
             summary = SummarizeFormat(format);
         } else if (top && IdIs(chunk.Id, "data")) {
-            summary = SummarizeData(chunk, Checks_.CurrentFormat());
+            const TDataLength length = MeasureData(chunk, Checks_.CurrentFormat(), Fact_);
+            Checks_.Data(chunk, length);
+            summary = SummarizeData(length);
         } else {
+            if (top && IdIs(chunk.Id, "fact") && !Fact_) ReadFact(body);
             summary = SummarizeChunk(chunk, body);
         }
         Checks_.Chunk(chunk);
@@ -31,8 +36,15 @@ public:
     void ListEnd(const TChunkHeaderView& list) override { Sink_.ListEnd(list); }
 
 private:
+    // The samples the fact chunk counts, which a compressed data chunk's length comes from.
+    void ReadFact(TChunkBody& body) {
+        const std::vector<std::uint8_t> b = body.Bytes(0, 4);
+        if (b.size() == 4) Fact_ = ReadUInt32LE(b.data());
+    }
+
     TChunkSink& Sink_;
     TWaveChecks& Checks_;
+    std::optional<std::uint64_t> Fact_;
 };
 
 }  // namespace

@@ -105,14 +105,6 @@ TChunkSummary CountAt(TChunkBody& body, std::uint64_t at, const char* name, cons
     return TBuilder().Number(name, n, Plural(n, one, many)).Take();
 }
 
-std::string Duration(std::uint64_t frames, std::uint32_t rate) {
-    const std::uint64_t millis = (frames % rate) * 1000 / rate;
-    char text[48];
-    std::snprintf(text, sizeof text, "%llu.%03llu", static_cast<unsigned long long>(frames / rate),
-                  static_cast<unsigned long long>(millis));
-    return text;
-}
-
 }  // namespace
 
 TChunkSummary SummarizeFormat(const TFormat& f) {
@@ -129,6 +121,9 @@ TChunkSummary SummarizeFormat(const TFormat& f) {
     // The block align only when it is not the plain frame size, to keep the line short.
     const bool plainAlign = f.BlockAlign == std::uint32_t{f.Channels} * ((f.Bits + 7u) / 8u);
     s.Number("block_align", f.BlockAlign, plainAlign ? "" : "align " + Grouped(f.BlockAlign));
+    if (f.HasSamplesPerBlock) s.Number("samples_per_block", f.SamplesPerBlock, Grouped(f.SamplesPerBlock) + " per block");
+    if (f.HasCoefficients)
+        s.Number("coefficients", f.CoefficientCount, Plural(f.CoefficientCount, "coefficient", "coefficients"));
     if (f.HasExtensible) {
         char mask[24];
         std::snprintf(mask, sizeof mask, "mask 0x%X", f.ChannelMask);
@@ -137,16 +132,38 @@ TChunkSummary SummarizeFormat(const TFormat& f) {
     return s.Take();
 }
 
-TChunkSummary SummarizeData(const TChunkHeaderView& chunk, const TFormat* f) {
+TChunkSummary SummarizeData(const TDataLength& d) {
     TBuilder s;
-    if (!f || !f->HasBasic || f->BlockAlign == 0) return s.Take();
-    const std::uint64_t frames = chunk.Size / f->BlockAlign, rest = chunk.Size % f->BlockAlign;
-    s.Number("frames", frames, Plural(frames, "frame", "frames") + (rest ? " and " + ByteCount(rest) : ""));
-    if (f->SampleRate > 0) {
-        const std::string seconds = Duration(frames, f->SampleRate);
-        s.Decimal("duration_seconds", seconds).Part(seconds + " s");
+    if (d.Short) s.Field("bytes_held", d.HeldBytes);
+    if (!d.HasFormat) return s.Take();
+    // What the file holds: whole frames, or blocks and the samples they carry.
+    std::string held;
+    if (d.Unit == TFormat::TUnit::Block) {
+        s.Field("blocks", d.Units);
+        held = Plural(d.Units, "block", "blocks") + (d.Leftover ? " and " + ByteCount(d.Leftover) : "");
     }
-    return s.Take();
+    if (d.Known) {
+        s.Field("frames", d.Frames).Text("length_from", d.Source);
+        if (d.Rate > 0) s.Decimal("duration_seconds", Seconds(d.Frames, d.Rate));
+        std::string frames = FramesAndTime(d.Frames, d.Rate);
+        if (d.Unit == TFormat::TUnit::Frame && d.Leftover) {  // "1 frame and 2 bytes, 0.000 s"
+            const std::size_t comma = frames.find(',');
+            frames.insert(comma == std::string::npos ? frames.size() : comma, " and " + ByteCount(d.Leftover));
+        }
+        held += (held.empty() ? "" : ", ") + frames;
+    } else {
+        held += (held.empty() ? "" : "; ") + std::string("length unknown without a fact chunk");
+    }
+    if (d.DeclaredKnown) s.Field("declared_frames", d.DeclaredFrames);
+    if (d.Placeholder) {
+        held += " to the end of the file; the size was never filled in";
+    } else if (d.Short) {
+        held += " in the file";
+        if (d.DeclaredKnown)
+            held += std::string(d.DeclaredByFact ? "; fact says " : "; the size says ") +
+                    FramesAndTime(d.DeclaredFrames, d.Rate);
+    }
+    return s.Part(held).Take();
 }
 
 TChunkSummary SummarizeChunk(const TChunkHeaderView& chunk, TChunkBody& body) {

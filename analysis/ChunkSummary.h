@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/ChunkWalk.h"
+#include "analysis/DataLength.h"
 #include "analysis/FormatChunk.h"
 
 namespace sondrel {
@@ -23,7 +24,7 @@ struct TChunkSummary {
 
 TChunkSummary SummarizeFormat(const TFormat& format);
 // The data chunk: its frames and duration when a format came before it.
-TChunkSummary SummarizeData(const TChunkHeaderView& chunk, const TFormat* format);
+TChunkSummary SummarizeData(const TDataLength& length);
 // Every other chunk (fmt and data aside).
 TChunkSummary SummarizeChunk(const TChunkHeaderView& chunk, TChunkBody& body);
 

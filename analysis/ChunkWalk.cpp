@@ -9,13 +9,15 @@
 
 #include "analysis/LittleEndian.h"
 #include "analysis/NumberText.h"
+#include "analysis/RiffSizeFindings.h"
+#include "analysis/Wave64Guids.h"
 
 namespace sondrel {
 
 namespace {
 
-constexpr std::uint64_t kHeader = 8;
 constexpr std::uint64_t kUnknownSize = 0xFFFFFFFF;  // RF64/BW64: "see ds64"
+constexpr std::uint64_t k4GiB = std::uint64_t{1} << 32;
 // LISTs nested deeper are shown as plain chunks: no writer nests so deep, and the walk's
 // memory stays flat whatever the file holds.
 constexpr int kMaxDepth = 32;
@@ -26,21 +28,6 @@ std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
     return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
-// Control bytes never stand in a chunk id: where one does, the walk has lost the chunks.
-bool IdPlausible(const TChunkId& id) {
-    return std::none_of(id.begin(), id.end(), [](std::uint8_t b) { return b < 0x20 || b == 0x7F; });
-}
-
-const char* IdOddity(const TChunkId& id) {
-    if (std::any_of(id.begin(), id.end(), [](std::uint8_t b) { return b >= 0x80; }))
-        return "holds bytes outside printable ASCII";
-    for (std::size_t i = 0; i + 1 < id.size(); ++i)
-        if (id[i] == ' ' && id[i + 1] != ' ') return "holds a space before a printable byte";
-    return nullptr;
-}
-
-std::string Quoted(const TChunkId& id) { return "\"" + IdBytes(id) + "\""; }
-
 struct TDs64 {
     bool Present = false;
     std::uint64_t Riff = 0, Data = 0;
@@ -49,9 +36,12 @@ struct TDs64 {
 
 struct THeader {
     TChunkId Id{};
+    TIdTrust Trust = TIdTrust::None;
     std::uint32_t Declared = 0;
     std::uint64_t Size = 0;
     std::uint64_t BodyEnd = 0;
+    bool FromDs64 = false;
+    bool Wrapped = false;
 };
 
 class TWalk {
@@ -60,61 +50,103 @@ public:
         : Reader_(reader), Visitor_(visitor), Findings_(findings), FileSize_(reader.FileSize()) {}
 
     TWalkResult Run() {
-        TWalkResult result;
-        result.FileSize = FileSize_;
-        std::uint8_t head[12]{};
+        Result_.FileSize = FileSize_;
+        std::uint8_t head[40]{};
         const std::size_t n = Reader_.ReadAt(0, head, sizeof head);
-        result.Form.assign(reinterpret_cast<const char*>(head), std::min<std::size_t>(n, 4));
+        Result_.Form.assign(reinterpret_cast<const char*>(head), std::min<std::size_t>(n, 4));
         const TChunkId form = ReadId(head);
+        Wave64_ = n >= 16 && IsWave64Riff(head);
         const bool riff = n >= 4 && (IdIs(form, "RIFF") || IdIs(form, "RF64") || IdIs(form, "BW64"));
         if (n >= 4 && IdIs(form, "RIFX")) {
             Findings_.Add(finding::RifxNotWalked, 0,
                           "the file is RIFX, the big-endian form of RIFF, which is not walked");
-            return result;
+            return Result_;
         }
-        if (!riff) {
+        if (!riff && !Wave64_) {
             Findings_.Add(finding::NotRiff, 0,
                           n < 4 ? "the file is " + ByteCount(n) + " long, too short to begin with RIFF"
-                                : "the file begins with \"" + result.Form + "\", not RIFF, RF64 or BW64");
-            return result;
+                                : "the file begins with \"" + Result_.Form + "\", not RIFF, RF64, BW64 or Wave64");
+            return Result_;
         }
-        if (n < 12) {
+        if (Wave64_) Result_.Form = "Wave64";
+        const std::size_t formHeader = Wave64_ ? 40 : 12;
+        if (n < formHeader) {
             Findings_.Add(finding::ChunkTruncated, 0,
-                          "the file ends after " + ByteCount(n) + ", inside the RIFF header, which takes 12");
-            return result;
+                          "the file ends after " + ByteCount(n) + ", inside the " + Result_.Form +
+                              " header, which takes " + Grouped(formHeader));
+            Result_.Cut = true;
+            return Result_;
         }
-        Rf64_ = !IdIs(form, "RIFF");
+        Rf64_ = riff && !IdIs(form, "RIFF");
         if (Rf64_) ReadDs64();
 
-        TChunkHeaderView riffView;
-        riffView.Id = form;
-        riffView.DeclaredSize = ReadUInt32LE(head + 4);
-        riffView.Size = Resolve(form, riffView.DeclaredSize);
-        riffView.BodyEnd = SaturatingAdd(kHeader, riffView.Size);
-        riffView.IsList = true;
-        riffView.ListType = ReadId(head + 8);
-        RiffEnd_ = riffView.BodyEnd;
-        result.Walked = true;
-        result.Wave = IdIs(riffView.ListType, "WAVE");
-        result.RiffEnd = RiffEnd_;
-        FrameFindings(result.Form, riffView.ListType);
+        TChunkHeaderView riffView = RiffView(head);
+        Riff_.Form = Result_.Form;
+        Riff_.Declared = riffView.DeclaredSize;
+        Riff_.Size = riffView.Size;
+        Riff_.DeclaredEnd = riffView.BodyEnd;
+        Riff_.FileSize = FileSize_;
+        // A size the writer never filled in says nothing of where the RIFF chunk ends: the
+        // walk goes on to the end of the file.
+        const bool never = riffView.Size == 0 || (!Riff_.FromDs64 && !Riff_.Wrapped && riffView.DeclaredSize >= kPlaceholderFrom);
+        Riff_.Placeholder = !Wave64_ && never && riffView.BodyEnd != FileSize_;
+        const std::uint64_t walkEnd = Riff_.Placeholder ? std::max(FileSize_, riffView.BodyEnd) : riffView.BodyEnd;
+        Result_.Walked = true;
+        Result_.Wave = Wave64_ ? IsWave64Wave(head + 24) : IdIs(riffView.ListType, "WAVE");
+        Result_.RiffEnd = riffView.BodyEnd;
+        if (!Result_.Wave)
+            Findings_.Add(finding::NotWave, 8,
+                          "the form type is " + QuotedId(riffView.ListType) + (Wave64_ ? " (a GUID)" : "") +
+                              ", not " + (Wave64_ ? "Wave64's \"wave\"" : "\"WAVE\""));
 
-        TChunkBody body(Reader_, kHeader, std::min(RiffEnd_, FileSize_) - kHeader);
+        riffView.Held = std::min(walkEnd, FileSize_) - riffView.HeaderSize;
+        TChunkBody body(Reader_, riffView.HeaderSize, riffView.Held);
         Visitor_.Chunk(riffView, body);
-        Levels_.push_back({TLevel::Riff, RiffEnd_, 1, riffView.ListType, riffView, 0});
-        Walk(12);
-        return result;
+        Levels_.push_back({TLevel::Riff, walkEnd, 1, riffView.ListType, riffView, 0});
+        Walk(formHeader);
+        AddRiffSizeFindings(Riff_, Findings_);
+        return Result_;
     }
 
 private:
     struct TLevel {
         enum TKind { Riff, Outside, List } Kind;
-        std::uint64_t End;  // the container's declared end
+        std::uint64_t End;  // where the walk takes the container to end
         int Depth;          // of the chunks in it
         TChunkId Type;
         TChunkHeaderView Header;  // of the RIFF or LIST chunk
         std::uint64_t Resume;  // where the walk goes on after a LIST
     };
+
+    std::uint64_t HeaderSize() const { return Wave64_ ? kWave64Header : 8; }
+
+    TChunkHeaderView RiffView(const std::uint8_t* head) {
+        TChunkHeaderView view;
+        view.Id = ReadId(head);
+        view.IsList = true;
+        view.HeaderSize = static_cast<std::uint32_t>(HeaderSize());
+        if (Wave64_) {
+            const std::uint64_t declared = ReadUInt64LE(head + 16);
+            bool known = false;
+            view.ListType = Wave64Id(head + 24, known);
+            view.DeclaredSize = static_cast<std::uint32_t>(declared);
+            view.Size = declared > kWave64Header ? declared - kWave64Header : 0;
+        } else {
+            view.ListType = ReadId(head + 8);
+            view.DeclaredSize = ReadUInt32LE(head + 4);
+            view.Size = view.DeclaredSize;
+            if (Rf64_ && view.DeclaredSize == kUnknownSize && Ds64_.Present) {
+                view.Size = Ds64_.Riff;
+                Riff_.FromDs64 = true;
+            } else if (!Rf64_ && FileSize_ >= k4GiB + 8 && (FileSize_ - 8) % k4GiB == view.DeclaredSize) {
+                // A writer that went on past 4 GiB and let the size wrap.
+                view.Size = FileSize_ - 8;
+                view.Wrapped = Riff_.Wrapped = true;
+            }
+        }
+        view.BodyEnd = SaturatingAdd(view.HeaderSize, view.Size);
+        return view;
+    }
 
     void ReadDs64() {
         std::uint8_t header[8];
@@ -136,48 +168,71 @@ private:
             Ds64_.Table.emplace_back(ReadId(&body[28 + 12 * i]), ReadUInt64LE(&body[32 + 12 * i]));
     }
 
-    std::uint64_t Resolve(const TChunkId& id, std::uint32_t declared) const {
-        if (!Rf64_ || declared != kUnknownSize || !Ds64_.Present) return declared;
-        if (IdIs(id, "RF64") || IdIs(id, "BW64")) return Ds64_.Riff;
-        if (IdIs(id, "data")) return Ds64_.Data;
-        for (const auto& [tableId, size] : Ds64_.Table)
-            if (tableId == id) return size;
-        return declared;
-    }
-
-    void FrameFindings(const std::string& form, const TChunkId& formType) {
-        if (RiffEnd_ > FileSize_) {
-            Findings_.Add(finding::RiffSizeLarger, 4,
-                          "the " + form + " size says the file is " + ByteCount(RiffEnd_) + " long, but it is " +
-                              Grouped(FileSize_) + ": " + ByteCount(RiffEnd_ - FileSize_) +
-                              " are missing, so it was cut short");
-        } else if (RiffEnd_ < FileSize_) {
-            Findings_.Add(finding::RiffSizeSmaller, RiffEnd_,
-                          ByteCount(FileSize_ - RiffEnd_) + " follow the " + form + " chunk's declared end at " +
-                              Grouped(RiffEnd_) + "; the walk goes on through them");
+    // The size of a chunk other than the RIFF chunk, as the walk takes it.
+    void Resolve(THeader& h, std::uint64_t pos) const {
+        h.Size = h.Declared;
+        if (Rf64_ && h.Declared == kUnknownSize && Ds64_.Present) {
+            if (IdIs(h.Id, "data")) {
+                h.Size = Ds64_.Data;
+                h.FromDs64 = true;
+                return;
+            }
+            for (const auto& [tableId, size] : Ds64_.Table)
+                if (tableId == h.Id) {
+                    h.Size = size;
+                    h.FromDs64 = true;
+                    return;
+                }
+            return;
         }
-        if (!IdIs(formType, "WAVE"))
-            Findings_.Add(finding::NotWave, 8, "the form type is " + Quoted(formType) + ", not \"WAVE\"");
+        // A plain RIFF's data chunk that runs to the end of a file past 4 GiB, its size the
+        // remainder modulo 4 GiB: the size wrapped, and the true one is the file's.
+        if (!Rf64_ && IdIs(h.Id, "data") && FileSize_ >= k4GiB && FileSize_ - pos - 8 > h.Declared &&
+            (FileSize_ - pos - 8) % k4GiB == h.Declared) {
+            h.Size = FileSize_ - pos - 8;
+            h.Wrapped = true;
+        }
     }
 
     // The chunk header at pos, when it is a plausible one in level: an id without control
     // bytes, and a body that ends inside its LIST, or inside the RIFF chunk or the file. A
-    // data chunk may claim more than the file holds: that is the file cut short, or a
-    // recorder that never wrote its size, and both are worth showing.
-    std::optional<THeader> Header(std::uint64_t pos, const TLevel& level) {
-        std::uint8_t bytes[kHeader];
-        if (Reader_.ReadAt(pos, bytes, kHeader) < kHeader) return std::nullopt;
+    // data chunk may claim more than the file holds, and so may a chunk whose id writers use:
+    // that is the file cut short, or a recorder that never wrote its size, and both are worth
+    // showing.
+    std::optional<THeader> Header(std::uint64_t pos, const TLevel& level) const {
+        std::uint8_t bytes[kWave64Header];
+        const std::uint64_t headerSize = HeaderSize();
+        if (Reader_.ReadAt(pos, bytes, headerSize) < headerSize) return std::nullopt;
         THeader h;
-        h.Id = ReadId(bytes);
-        if (!IdPlausible(h.Id)) return std::nullopt;
-        h.Declared = ReadUInt32LE(bytes + 4);
-        h.Size = Resolve(h.Id, h.Declared);
-        h.BodyEnd = SaturatingAdd(pos + kHeader, h.Size);
+        if (Wave64_) {
+            bool known = false;
+            h.Id = Wave64Id(bytes, known);
+            h.Trust = known ? TIdTrust::Known : TIdTrust::Odd;
+            const std::uint64_t declared = ReadUInt64LE(bytes + 16);
+            if (declared < kWave64Header) return std::nullopt;  // it counts its own header
+            h.Declared = static_cast<std::uint32_t>(declared);
+            h.Size = declared - kWave64Header;
+        } else {
+            h.Id = ReadId(bytes);
+            h.Trust = IdTrust(h.Id);
+            h.Declared = ReadUInt32LE(bytes + 4);
+            Resolve(h, pos);
+        }
+        if (h.Trust == TIdTrust::None) return std::nullopt;
+        h.BodyEnd = SaturatingAdd(pos + headerSize, h.Size);
         const bool fits = level.Kind == TLevel::List
                               ? h.BodyEnd <= level.End
-                              : h.BodyEnd <= std::max(level.End, FileSize_) || IdIs(h.Id, "data");
+                              : h.BodyEnd <= std::max(level.End, FileSize_) || IdIs(h.Id, "data") ||
+                                    h.Trust == TIdTrust::Known;
         if (!fits) return std::nullopt;
         return h;
+    }
+
+    // Whether a chunk a writer would write starts at pos, at the level of the RIFF form.
+    bool ChunkFollows(std::uint64_t pos) const {
+        const TLevel file{TLevel::Outside, FileSize_, 0, TChunkId{}, {}, 0};
+        const std::optional<THeader> h = Header(pos, file);
+        return h && h->Trust >= TIdTrust::Written;
     }
 
     std::string Where(const TLevel& level) const {
@@ -188,20 +243,21 @@ private:
 
     void Walk(std::uint64_t pos) {
         while (!Levels_.empty()) {
-            const TLevel& level = Levels_.back();
+            TLevel& level = Levels_.back();
             const std::uint64_t stop = std::min(level.End, FileSize_);
             if (pos >= stop) {
                 pos = Close(pos);
                 continue;
             }
-            if (stop - pos < kHeader) {
-                if (level.End > FileSize_)
-                    Findings_.Add(finding::ChunkTruncated, pos,
-                                  "the file ends " + ByteCount(stop - pos) + " into a chunk header, which takes 8");
-                else
-                    Findings_.Add(finding::UnwalkedBytes, pos,
-                                  ByteCount(stop - pos) + " before the end of " + Where(level) +
-                                      " are too few for a chunk header: not walked");
+            if (stop - pos < HeaderSize()) {
+                // The RIFF chunk's declared end falls inside a chunk header the file holds
+                // (a writer stopped before it went back to the header): walk on to the end.
+                if (level.Kind == TLevel::Riff && level.End < FileSize_ && ChunkFollows(pos)) {
+                    Riff_.EndInHeader = pos;
+                    level.End = FileSize_;
+                    continue;
+                }
+                ShortRest(pos, stop, level);
                 pos = stop;
                 continue;
             }
@@ -211,13 +267,30 @@ private:
                 Reader_.ReadAt(pos, id, sizeof id);
                 Findings_.Add(finding::UnwalkedBytes, pos,
                               ByteCount(stop - pos) + " from here to the end of " + Where(level) +
-                                  " hold no plausible chunk header (the next would be " + Quoted(ReadId(id)) +
+                                  " hold no plausible chunk header (the next bytes are " + HexBytes(id, sizeof id) +
                                   "): not walked");
                 pos = stop;
                 continue;
             }
             pos = Visit(pos, *header, level);
         }
+    }
+
+    // Fewer bytes than a header before the end of a level.
+    void ShortRest(std::uint64_t pos, std::uint64_t stop, const TLevel& level) {
+        if (level.End > FileSize_) {
+            std::uint8_t id[4]{};
+            const std::size_t n = Reader_.ReadAt(pos, id, std::min<std::uint64_t>(sizeof id, stop - pos));
+            const bool data = std::memcmp(id, "data", n) == 0 && n > 0;
+            Findings_.Add(finding::ChunkTruncated, pos,
+                          "the file ends " + ByteCount(stop - pos) + " into a " + (data ? "\"data\" " : "") +
+                              "chunk header, which takes " + Grouped(HeaderSize()) + ": it was cut short");
+            Result_.Cut = true;
+            return;
+        }
+        Findings_.Add(finding::UnwalkedBytes, pos,
+                      ByteCount(stop - pos) + " before the end of " + Where(level) +
+                          (stop - pos == 1 ? " is" : " are") + " too few for a chunk header: not walked");
     }
 
     // Ends the innermost level; returns where the walk goes on.
@@ -227,62 +300,131 @@ private:
         if (level.Kind != TLevel::Outside) Visitor_.ListEnd(level.Header);
         if (level.Kind == TLevel::List) return level.Resume;
         if (level.Kind == TLevel::Riff) {
-            pos = std::max(pos, RiffEnd_);
+            pos = std::max(pos, level.End);
             if (pos < FileSize_) Levels_.push_back({TLevel::Outside, FileSize_, 0, TChunkId{}, {}, 0});
         }
         return pos;
     }
 
+    // A data size that a writer never filled in: 0 (or ds64's 0) where the audio follows, or
+    // 0x7FFF0000 and more where the file ends first. Both leave the audio running to the end.
+    bool DataPlaceholder(std::uint64_t pos, const THeader& h, const TLevel& level) const {
+        if (level.Kind == TLevel::List || Wave64_ || !IdIs(h.Id, "data") || h.Wrapped) return false;
+        if (h.Size == 0) return pos + 8 < FileSize_ && !ChunkFollows(pos + 8);
+        return !h.FromDs64 && h.Declared >= kPlaceholderFrom && h.BodyEnd > FileSize_;
+    }
+
     std::uint64_t Visit(std::uint64_t pos, const THeader& h, const TLevel& level) {
         TChunkHeaderView view;
         view.Offset = pos;
+        view.HeaderSize = static_cast<std::uint32_t>(HeaderSize());
         view.Id = h.Id;
         view.DeclaredSize = h.Declared;
         view.Size = h.Size;
         view.BodyEnd = h.BodyEnd;
+        view.Wrapped = h.Wrapped;
         view.Depth = level.Depth;
         view.ParentType = level.Type;
         view.OutsideRiff = level.Kind == TLevel::Outside;
-        const std::string name = Quoted(h.Id) + " chunk at " + Grouped(pos);
-        if (const char* oddity = IdOddity(h.Id))
+        const std::string name = QuotedId(h.Id) + " chunk at " + Grouped(pos);
+        if (const char* oddity = Wave64_ ? nullptr : IdOddity(h.Id))
             Findings_.Add(finding::BadChunkId, pos, "the id of the " + name + " " + oddity);
-        const bool truncated = h.BodyEnd > FileSize_;
-        if (truncated) {
-            Findings_.Add(finding::ChunkTruncated, pos,
-                          "the file ends " + ByteCount(h.BodyEnd - FileSize_) + " before the " + name +
-                              " does: it was cut short");
-        } else if (level.Kind == TLevel::Riff && h.BodyEnd > RiffEnd_) {
-            Findings_.Add(finding::ChunkOutsideRiff, pos,
-                          "the " + name + " ends " + ByteCount(h.BodyEnd - RiffEnd_) +
-                              " past the RIFF chunk's declared end at " + Grouped(RiffEnd_));
+        const std::uint64_t bodyStart = pos + view.HeaderSize;
+        view.Placeholder = DataPlaceholder(pos, h, level);
+        std::uint64_t next = 0;
+        if (view.Placeholder) {
+            Riff_.DataPlaceholder = true;
+            Riff_.DataBodyStart = bodyStart;
+            view.Held = FileSize_ - bodyStart;
+            next = FileSize_;
+        } else {
+            view.Held = std::min(h.BodyEnd, FileSize_) - bodyStart;
+            next = Checked(view, level, name);
         }
-        const std::uint64_t next = truncated ? FileSize_ : Next(view, level, name);
-        view.PadByte = h.Size % 2 == 1 && next == h.BodyEnd + 1;
+        if (IdIs(h.Id, "data") && level.Kind != TLevel::List) DataSizes(view, h, name);
 
-        const std::uint64_t bodyStart = pos + kHeader;
-        const std::uint64_t available = std::min(h.BodyEnd, FileSize_) - bodyStart;
-        TChunkBody body(Reader_, bodyStart, available);
-        if (IdIs(h.Id, "LIST") && available >= 4 && level.Depth < kMaxDepth) {
+        TChunkBody body(Reader_, bodyStart, view.Held);
+        if (!Wave64_ && IdIs(h.Id, "LIST") && view.Held >= 4 && level.Depth < kMaxDepth) {
             std::uint8_t type[4];
             body.Read(0, type, sizeof type);
             view.IsList = true;
             view.ListType = ReadId(type);
         }
+        view.PadByte = !Wave64_ && h.Size % 2 == 1 && next == h.BodyEnd + 1;
         Visitor_.Chunk(view, body);
         if (!view.IsList) return next;
         Levels_.push_back({TLevel::List, h.BodyEnd, level.Depth + 1, view.ListType, view, next});
         return bodyStart + 4;
     }
 
+    // The findings of a chunk whose size is taken as it stands; returns where the next starts.
+    std::uint64_t Checked(const TChunkHeaderView& view, const TLevel& level, const std::string& name) {
+        if (view.BodyEnd > FileSize_) {
+            Findings_.Add(finding::ChunkTruncated, view.Offset,
+                          "the file ends " + ByteCount(view.BodyEnd - FileSize_) + " before the " + name +
+                              " does: it holds " + Grouped(view.Held) + " of its " + ByteCount(view.Size) +
+                              ", so it was cut short");
+            Result_.Cut = true;
+            return FileSize_;
+        }
+        if (level.Kind == TLevel::Riff && view.BodyEnd > level.End)
+            Findings_.Add(finding::ChunkOutsideRiff, view.Offset,
+                          "the " + name + " ends " + ByteCount(view.BodyEnd - level.End) +
+                              " past the RIFF chunk's declared end at " + Grouped(level.End));
+        return Next(view, level, name);
+    }
+
+    // The data chunk's sizes where the walk did not take them as they stand.
+    void DataSizes(const TChunkHeaderView& view, const THeader& h, const std::string& name) {
+        if (view.Wrapped) {
+            Riff_.DataWrapped = true;
+            Riff_.DataOffset = view.Offset;
+            Riff_.DataDeclared = view.DeclaredSize;
+            Riff_.DataSize = view.Size;
+        }
+        // RF64 takes ds64's data size only where the chunk's own says 0xFFFFFFFF.
+        if (Rf64_ && Ds64_.Present && !h.FromDs64 && Ds64_.Data != h.Declared)
+            Findings_.Add(finding::Ds64SizeUnused, view.Offset,
+                          "the " + name + " gives its size, " + Grouped(h.Declared) +
+                              ", not 0xFFFFFFFF: that size is taken, not ds64's data size, " + Grouped(Ds64_.Data));
+    }
+
     // Where the chunk after view starts: after its pad byte when its size is odd, unless the
-    // next header plainly starts at once, without one.
+    // next header plainly starts at once, without one; Wave64 aligns every chunk to 8 bytes.
     std::uint64_t Next(const TChunkHeaderView& view, const TLevel& level, const std::string& name) {
         const std::uint64_t end = view.BodyEnd;
-        if (view.Size % 2 == 0 || end >= std::min(level.End, FileSize_)) return end;
-        if (Header(end + 1, level) || !Header(end, level)) return end + 1;
+        if (Wave64_) return std::min(SaturatingAdd(end, 7) & ~std::uint64_t{7}, std::max(end, FileSize_));
+        if (view.Size % 2 == 0) return end;
+        const std::uint64_t stop = std::min(level.End, FileSize_);
+        if (end >= stop) return LastOddChunk(view, level, name);
+        // The surer of the two places for the next header is taken.
+        const std::optional<THeader> padded = Header(end + 1, level), unpadded = Header(end, level);
+        const TIdTrust withPad = padded ? padded->Trust : TIdTrust::None;
+        const TIdTrust without = unpadded ? unpadded->Trust : TIdTrust::None;
+        if (without <= withPad || without < TIdTrust::Written) return end + 1;
         Findings_.Add(finding::MissingPadByte, end,
                       "the " + name + " has an odd size, " + Grouped(view.Size) +
                           ", but the next chunk follows at once, with no pad byte");
+        return end;
+    }
+
+    // An odd chunk that ends its level: its pad byte may be missing at the end of the file, or
+    // lie just past the RIFF chunk's declared end.
+    std::uint64_t LastOddChunk(const TChunkHeaderView& view, const TLevel& level, const std::string& name) {
+        const std::uint64_t end = view.BodyEnd;
+        if (level.Kind == TLevel::List) return end;
+        if (end == FileSize_) {
+            Riff_.PadMissingAtEnd = true;
+            Findings_.Add(finding::MissingPadByte, end,
+                          "the " + name + " has an odd size, " + Grouped(view.Size) +
+                              ", but the file ends without the pad byte that should follow it");
+            return end;
+        }
+        if (level.Kind == TLevel::Riff && end + 1 == FileSize_) {
+            Riff_.PadAfterEnd = true;
+            Riff_.PadChunk = name;
+            return end + 1;
+        }
         return end;
     }
 
@@ -290,17 +432,15 @@ private:
     TChunkVisitor& Visitor_;
     TFindingList& Findings_;
     const std::uint64_t FileSize_;
-    std::uint64_t RiffEnd_ = 0;
+    TWalkResult Result_;
+    TRiffFacts Riff_;
     bool Rf64_ = false;
+    bool Wave64_ = false;
     TDs64 Ds64_;
     std::vector<TLevel> Levels_;
 };
 
 }  // namespace
-
-bool IdIs(const TChunkId& id, const char* four) { return std::memcmp(id.data(), four, 4) == 0; }
-
-std::string IdBytes(const TChunkId& id) { return {reinterpret_cast<const char*>(id.data()), id.size()}; }
 
 TWalkResult WalkChunks(TChunkReader& reader, TChunkVisitor& visitor, TFindingList& findings) {
     return TWalk(reader, visitor, findings).Run();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/ChunkIds.h"
 #include "analysis/ChunkReader.h"
 #include "analysis/FindingCodes.h"
 #include "analysis/HeaderInfo.h"
@@ -13,11 +14,16 @@
 namespace sondrel {
 
 struct TChunkHeaderView {
-    std::uint64_t Offset = 0;        // of the 8-byte header
-    TChunkId Id{};
-    std::uint32_t DeclaredSize = 0;  // as the header says
-    std::uint64_t Size = 0;          // the ds64 size where RF64/BW64 says 0xFFFFFFFF
-    std::uint64_t BodyEnd = 0;       // Offset + 8 + Size: may lie past the file's end
+    std::uint64_t Offset = 0;        // of the header
+    std::uint32_t HeaderSize = 8;    // 24 in Wave64: a GUID and a 64-bit size
+    TChunkId Id{};                   // in Wave64, the GUID's first four bytes
+    std::uint32_t DeclaredSize = 0;  // as the header says (Wave64: its low 32 bits)
+    std::uint64_t Size = 0;          // the size taken: ds64's where RF64/BW64 says 0xFFFFFFFF, the
+                                     // true size where a plain RIFF's data went past 4 GiB
+    std::uint64_t BodyEnd = 0;       // Offset + HeaderSize + Size: may lie past the file's end
+    std::uint64_t Held = 0;          // the body's bytes the file holds, as the walk takes them
+    bool Placeholder = false;        // a size the writer never filled in: the body runs to the file's end
+    bool Wrapped = false;            // a 32-bit size that went past 4 GiB, taken as the true size
     bool PadByte = false;            // an odd size, and the walk steps over a pad byte
     int Depth = 0;                   // 0: the RIFF chunk and chunks after its end; 1 inside it
     bool IsList = false;             // RIFF or LIST: a list type, then sub-chunks
@@ -36,18 +42,15 @@ public:
 };
 
 struct TWalkResult {
-    std::string Form;      // the first four bytes (fewer in a shorter file)
-    bool Walked = false;   // RIFF, RF64 or BW64 with its form type
+    std::string Form;      // the first four bytes (fewer in a shorter file), or "Wave64"
+    bool Walked = false;   // RIFF, RF64, BW64 or Wave64 with its form type
     bool Wave = false;     // ... and the form type is WAVE
     std::uint64_t RiffEnd = 0;
     std::uint64_t FileSize = 0;
+    bool Cut = false;      // the file ends inside a chunk or a chunk header: it was cut short
 };
 
 // Walks the whole file; the frame's and the walk's own findings go to findings.
 TWalkResult WalkChunks(TChunkReader& reader, TChunkVisitor& visitor, TFindingList& findings);
-
-// Ids compared with four characters.
-bool IdIs(const TChunkId& id, const char* four);
-std::string IdBytes(const TChunkId& id);
 
 }  // namespace sondrel

@@ -18,11 +18,15 @@ inline constexpr TFindingKind NotWave{"not-wave", TSeverity::Error};
 inline constexpr TFindingKind RiffSizeLarger{"riff-size-larger", TSeverity::Error};
 inline constexpr TFindingKind RiffSizeSmaller{"riff-size-smaller", TSeverity::Warning};
 inline constexpr TFindingKind Ds64Missing{"ds64-missing", TSeverity::Error};
+inline constexpr TFindingKind SizePlaceholder{"size-placeholder", TSeverity::Warning};
+inline constexpr TFindingKind RiffOver4GiB{"riff-over-4gib", TSeverity::Warning};
+inline constexpr TFindingKind PadByteOutsideRiff{"pad-byte-outside-riff", TSeverity::Warning};
 // The walk.
 inline constexpr TFindingKind ChunkTruncated{"chunk-truncated", TSeverity::Error};
 inline constexpr TFindingKind ChunkOutsideRiff{"chunk-outside-riff", TSeverity::Warning};
 inline constexpr TFindingKind MissingPadByte{"missing-pad-byte", TSeverity::Warning};
 inline constexpr TFindingKind BadChunkId{"bad-chunk-id", TSeverity::Warning};
+inline constexpr TFindingKind Ds64SizeUnused{"ds64-size-unused", TSeverity::Warning};
 inline constexpr TFindingKind UnwalkedBytes{"unwalked-bytes", TSeverity::Warning};
 // The WAVE chunks.
 inline constexpr TFindingKind NoFmt{"no-fmt", TSeverity::Error};

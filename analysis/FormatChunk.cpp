@@ -36,6 +36,15 @@ TFormat ReadFormat(TChunkBody& body, std::uint64_t size) {
     if (!has(18)) return f;
     f.HasExtensionSize = true;
     f.ExtensionSize = ReadUInt16LE(&b[16]);
+    const bool blockFormat = f.Tag == kFormatImaAdpcm || f.Tag == kFormatMsAdpcm || f.Tag == kFormatGsm610;
+    if (blockFormat && f.ExtensionSize >= 2 && has(20)) {
+        f.HasSamplesPerBlock = true;
+        f.SamplesPerBlock = ReadUInt16LE(&b[18]);
+    }
+    if (f.Tag == kFormatMsAdpcm && f.ExtensionSize >= 4 && has(22)) {
+        f.HasCoefficients = true;
+        f.CoefficientCount = ReadUInt16LE(&b[20]);
+    }
     if (f.Tag != kFormatExtensible || !has(40)) return f;
     f.HasExtensible = true;
     f.ValidBits = ReadUInt16LE(&b[18]);
@@ -54,6 +63,24 @@ bool TFormat::IsPcmOrFloat() const {
     return format == kFormatPcm || format == kFormatFloat;
 }
 
+TFormat::TUnit TFormat::Unit() const {
+    switch (SampleFormat()) {
+        case kFormatPcm: case kFormatFloat: case 0x0006: case 0x0007: case 0x0101: case 0x0102:
+            return TUnit::Frame;
+        case 0x0050: case 0x0055: case 0x2000:
+            return TUnit::Stream;
+        default:
+            return TUnit::Block;
+    }
+}
+
+std::uint32_t TFormat::BlockSamples() const {
+    if (HasSamplesPerBlock && SamplesPerBlock > 0) return SamplesPerBlock;
+    // GSM 6.10 packs two 160-sample frames in 65 bytes, with or without the extension.
+    if (Tag == kFormatGsm610 && BlockAlign == 65) return 320;
+    return 0;
+}
+
 std::string FormatName(std::uint16_t tag) {
     switch (tag) {
         case 0x0001: return "PCM";
@@ -62,9 +89,16 @@ std::string FormatName(std::uint16_t tag) {
         case 0x0006: return "A-law";
         case 0x0007: return "mu-law";
         case 0x0011: return "IMA ADPCM";
+        case 0x0020: return "Yamaha ADPCM";
         case 0x0031: return "GSM 6.10";
+        case 0x0038: return "NMS VBXADPCM";
+        case 0x0040: return "G.721 ADPCM";
+        case 0x0045: return "G.726 ADPCM";
         case 0x0050: return "MPEG";
         case 0x0055: return "MPEG layer 3";
+        case 0x0101: return "IBM mu-law";
+        case 0x0102: return "IBM A-law";
+        case 0x2000: return "AC-3";
         case 0xFFFE: return "extensible";
         default: break;
     }

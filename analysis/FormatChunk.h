@@ -11,6 +11,9 @@ namespace sondrel {
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+constexpr std::uint16_t kFormatMsAdpcm = 0x0002;
+constexpr std::uint16_t kFormatImaAdpcm = 0x0011;
+constexpr std::uint16_t kFormatGsm610 = 0x0031;
 
 struct TFormat {
     std::uint64_t Size = 0;  // as declared
@@ -23,6 +26,12 @@ struct TFormat {
     std::uint16_t ValidBits = 0;
     std::uint32_t ChannelMask = 0;
     std::array<std::uint8_t, 16> SubFormat{};
+    // The extension of the block formats: IMA and MS ADPCM and GSM 6.10 give the samples in
+    // a block, MS ADPCM its coefficients too.
+    bool HasSamplesPerBlock = false;
+    std::uint16_t SamplesPerBlock = 0;
+    bool HasCoefficients = false;
+    std::uint16_t CoefficientCount = 0;
 
     // The format the samples are in: the sub-format's code when it is one of the usual
     // GUIDs, else the tag.
@@ -30,6 +39,16 @@ struct TFormat {
     bool IsPcmOrFloat() const;
     // The size its format needs: 16, or 40 for extensible.
     std::uint64_t NeededSize() const { return Tag == kFormatExtensible ? 40 : 16; }
+
+    // What one block align of bytes holds.
+    enum class TUnit {
+        Frame,  // one sample of each channel: PCM, float, A-law, mu-law
+        Block,  // a coded block of several samples (ADPCM, GSM 6.10, ...)
+        Stream, // no fixed unit: MPEG, MP3 and AC-3 give a block align that is no frame size
+    };
+    TUnit Unit() const;
+    // The samples in one block: from the extension, or the format's own (GSM 6.10); 0 unknown.
+    std::uint32_t BlockSamples() const;
 };
 
 TFormat ReadFormat(TChunkBody& body, std::uint64_t size);

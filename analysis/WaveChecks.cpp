@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "analysis/NumberText.h"
+#include "analysis/RiffSizeFindings.h"
 
 namespace sondrel {
 
@@ -17,8 +18,13 @@ constexpr std::uint64_t kSearchStart = 36;  // where the report's search for "da
 
 std::string Quoted(const std::string& id) { return "\"" + id + "\""; }
 
-// The formats whose block align and byte rate follow from the other fields.
-bool Uncompressed(std::uint16_t format) { return format == 1 || format == 3 || format == 6 || format == 7; }
+// Bytes past the last whole frame or block, where they are a fault: not in a stream format,
+// whose block align is no frame size, and not where the file was cut (its finding says so).
+std::uint64_t PartFrameBytes(const TDataLength& d, std::uint64_t declared) {
+    if (!d.HasFormat || d.Unit == TFormat::TUnit::Stream) return 0;
+    if (!d.Short) return declared % d.UnitBytes;
+    return d.Placeholder ? d.Leftover : 0;
+}
 
 }  // namespace
 
@@ -26,8 +32,8 @@ void TWaveChecks::Chunk(const TChunkHeaderView& chunk) {
     // The search hit: the innermost chunk around it comes last, as lists come before their
     // sub-chunks. The RIFF chunk holds everything and says nothing.
     if (SearchHit_ && (chunk.Depth > 0 || chunk.OutsideRiff) && *SearchHit_ >= chunk.Offset &&
-        (*SearchHit_ < chunk.Offset + 8 || *SearchHit_ < chunk.BodyEnd))
-        HitPlace_ = TPlace{IdBytes(chunk.Id), chunk.Offset, *SearchHit_ < chunk.Offset + 8};
+        (*SearchHit_ < chunk.Offset + chunk.HeaderSize || *SearchHit_ < chunk.BodyEnd))
+        HitPlace_ = TPlace{IdBytes(chunk.Id), chunk.Offset, *SearchHit_ < chunk.Offset + chunk.HeaderSize};
     if (!IsTopLevel(chunk)) return;
     if (chunk.Offset == 12) ChunkAt12_ = TPlace{IdBytes(chunk.Id), 12, false};
     Once(chunk);
@@ -44,7 +50,8 @@ void TWaveChecks::Chunk(const TChunkHeaderView& chunk) {
     if (IdIs(chunk.Id, "data") && !DataOffset_) {
         DataOffset_ = chunk.Offset;
         DataSize_ = chunk.Size;
-        DataEnd_ = chunk.BodyEnd + (chunk.PadByte ? 1 : 0);
+        DataEnd_ = chunk.Placeholder ? chunk.Offset + chunk.HeaderSize + chunk.Held
+                                     : chunk.BodyEnd + (chunk.PadByte ? 1 : 0);
         DataPad_ = chunk.PadByte;
         DataBeforeFmt_ = !FmtOffset_;
     }
@@ -63,10 +70,24 @@ void TWaveChecks::Once(const TChunkHeaderView& chunk) {
     }
 }
 
+void TWaveChecks::Data(const TChunkHeaderView& chunk, const TDataLength& length) {
+    if (DataOffset_) return;  // the first is the one readers take
+    DataLength_ = length;
+    if (!chunk.Placeholder) return;
+    const std::string value = chunk.Size != chunk.DeclaredSize ? "ds64's data size, " + SizeValueText(chunk.Size)
+                                                                : "the data size, " + SizeValueText(chunk.DeclaredSize);
+    const std::string held = length.Known ? FramesAndTime(length.Frames, length.Rate) : ByteCount(length.HeldBytes);
+    Findings_.Add(finding::SizePlaceholder, chunk.Offset,
+                  value + ", is one that " + kPlaceholderWhy + ": the data runs to the end of the file, " + held);
+}
+
 void TWaveChecks::Format(const TChunkHeaderView& chunk, const TFormat& f) {
     if (FmtOffset_) return;
     FmtOffset_ = chunk.Offset;
     Format_ = f;
+    // A format chunk cut short is said once, by its chunk-truncated finding.
+    const bool cut = chunk.Held < chunk.Size;
+    if (cut && !f.HasBasic) return;
     if (f.HasBasic && f.Size < f.NeededSize()) {
         Findings_.Add(finding::FmtTooShort, chunk.Offset,
                       "the fmt chunk holds " + ByteCount(f.Size) + ", but the " + FormatName(f.Tag) +
@@ -81,12 +102,12 @@ void TWaveChecks::Format(const TChunkHeaderView& chunk, const TFormat& f) {
 }
 
 void TWaveChecks::FormatFields(const TChunkHeaderView& chunk, const TFormat& f) {
-    const std::uint64_t body = chunk.Offset + 8;
+    const std::uint64_t body = chunk.Offset + chunk.HeaderSize;
     if (f.Channels == 0) Findings_.Add(finding::ZeroChannels, body + 2, "the fmt chunk gives 0 channels");
     if (f.SampleRate == 0) Findings_.Add(finding::ZeroRate, body + 4, "the fmt chunk gives a sampling rate of 0");
     if (f.BlockAlign == 0) Findings_.Add(finding::ZeroBlockAlign, body + 12, "the fmt chunk gives a block align of 0");
-    const std::uint16_t format = f.SampleFormat();
-    if (Uncompressed(format)) {
+    if (f.Unit() == TFormat::TUnit::Block) BlockByteRate(body, f);
+    if (f.Unit() == TFormat::TUnit::Frame) {
         const std::uint64_t needed = std::uint64_t{f.Channels} * ((f.Bits + 7u) / 8u);
         if (f.Channels > 0 && f.Bits > 0 && f.BlockAlign > 0 && f.BlockAlign != needed)
             Findings_.Add(finding::BlockAlignMismatch, body + 12,
@@ -121,24 +142,45 @@ void TWaveChecks::FormatFields(const TChunkHeaderView& chunk, const TFormat& f) 
     }
 }
 
+// A block format's byte rate follows from the rate, the block and the samples in it; writers
+// round either way.
+void TWaveChecks::BlockByteRate(std::uint64_t body, const TFormat& f) {
+    const std::uint32_t perBlock = f.BlockSamples();
+    if (perBlock == 0 || f.SampleRate == 0 || f.BlockAlign == 0) return;
+    const std::uint64_t bytes = std::uint64_t{f.SampleRate} * f.BlockAlign;
+    const std::uint64_t low = bytes / perBlock, high = (bytes + perBlock - 1) / perBlock;
+    if (f.ByteRate == low || f.ByteRate == high) return;
+    Findings_.Add(finding::ByteRateMismatch, body + 8,
+                  "the byte rate is " + Grouped(f.ByteRate) + ", but " + Grouped(f.SampleRate) + " Hz in blocks of " +
+                      ByteCount(f.BlockAlign) + " that hold " + Grouped(perBlock) + " samples each make " +
+                      Grouped(low) + " bytes a second");
+}
+
 void TWaveChecks::Finish(const TWalkResult& walk) {
     if (!walk.Walked || !walk.Wave) return;
-    if (!FmtOffset_) Findings_.Add(finding::NoFmt, 12, "no fmt chunk: nothing says how the samples are stored");
-    if (!DataOffset_) Findings_.Add(finding::NoData, walk.FileSize, "no data chunk: the walk found none in the file");
+    // A file cut short before a chunk explains its absence, and what follows from it.
+    const bool cutBeforeData = walk.Cut && !DataOffset_;
+    if (!FmtOffset_ && !cutBeforeData)
+        Findings_.Add(finding::NoFmt, 12, "no fmt chunk: nothing says how the samples are stored");
+    if (!DataOffset_ && !cutBeforeData)
+        Findings_.Add(finding::NoData, walk.FileSize, "no data chunk: the walk found none in the file");
     if (DataOffset_ && FmtOffset_ && DataBeforeFmt_)
         Findings_.Add(finding::DataBeforeFmt, *DataOffset_,
                       "the data chunk at " + Grouped(*DataOffset_) + " comes before the fmt chunk at " +
                           Grouped(*FmtOffset_) + ": a reader that streams the file meets the samples first");
-    if (FmtOffset_ && Format_.HasBasic && !Format_.IsPcmOrFloat() && !Fact_)
+    if (FmtOffset_ && Format_.HasBasic && !Format_.IsPcmOrFloat() && !Fact_ && !cutBeforeData)
         Findings_.Add(finding::NoFact, *FmtOffset_,
                       "the format is " + FormatName(Format_.SampleFormat()) +
                           ", not PCM or float, and no fact chunk gives the number of samples");
-    if (DataOffset_ && FmtOffset_ && Format_.HasBasic && Format_.BlockAlign > 0 && DataSize_ % Format_.BlockAlign)
+    if (const std::uint64_t part = DataOffset_ ? PartFrameBytes(DataLength_, DataSize_) : 0) {
+        const char* unit = DataLength_.Unit == TFormat::TUnit::Block ? "blocks" : "frames";
+        const std::string what = DataLength_.Short ? "the data that runs to the end of the file, " + ByteCount(DataLength_.HeldBytes)
+                                                   : "the data size, " + Grouped(DataSize_);
         Findings_.Add(finding::PartialFrame, *DataOffset_,
-                      "the data size, " + Grouped(DataSize_) + ", is not a whole number of " +
-                          Grouped(Format_.BlockAlign) + "-byte frames: " + ByteCount(DataSize_ % Format_.BlockAlign) +
-                          " are left over");
-    ReportAndWalk();
+                      what + ", is not a whole number of " + Grouped(Format_.BlockAlign) + "-byte " + unit + ": " +
+                          ByteCount(part) + (part == 1 ? " is" : " are") + " left over");
+    }
+    ReportAndWalk(cutBeforeData);
     if (AfterDataCount_ > 0) {
         const std::uint64_t after = walk.FileSize > DataEnd_ ? walk.FileSize - DataEnd_ : 0;
         const bool one = AfterDataCount_ == 1;
@@ -158,7 +200,7 @@ void TWaveChecks::Finish(const TWalkResult& walk) {
     }
 }
 
-void TWaveChecks::ReportAndWalk() {
+void TWaveChecks::ReportAndWalk(bool cutBeforeData) {
     if (FmtOffset_ && *FmtOffset_ != 12) {
         const std::string instead = ChunkAt12_ ? "the " + Quoted(ChunkAt12_->Id) + " chunk there" : "the bytes there";
         Findings_.Add(finding::FmtNotAt12, *FmtOffset_,
@@ -173,7 +215,8 @@ void TWaveChecks::ReportAndWalk() {
                               "no data chunk");
         return;
     }
-    if (DataOffset_ && *SearchHit_ == *DataOffset_) return;
+    // The hit in a data chunk header that the cut left is no second fault.
+    if ((DataOffset_ && *SearchHit_ == *DataOffset_) || cutBeforeData) return;
     std::string where = "in bytes that no chunk holds";
     if (HitPlace_)
         where = std::string(HitPlace_->InHeader ? "in the header of" : "inside") + " the " + Quoted(HitPlace_->Id) +

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/ChunkWalk.h"
+#include "analysis/DataLength.h"
 #include "analysis/FindingCodes.h"
 #include "analysis/FormatChunk.h"
 
@@ -20,6 +21,8 @@ public:
     void Chunk(const TChunkHeaderView& chunk);
     // The first fmt chunk among the top-level ones.
     void Format(const TChunkHeaderView& chunk, const TFormat& format);
+    // The first data chunk among the top-level ones, measured.
+    void Data(const TChunkHeaderView& chunk, const TDataLength& length);
     // The format found so far, if any: the data chunk's summary needs it.
     const TFormat* CurrentFormat() const { return FmtOffset_ ? &Format_ : nullptr; }
     void Finish(const TWalkResult& walk);
@@ -36,7 +39,8 @@ private:
 
     void Once(const TChunkHeaderView& chunk);
     void FormatFields(const TChunkHeaderView& chunk, const TFormat& f);
-    void ReportAndWalk();
+    void BlockByteRate(std::uint64_t body, const TFormat& f);
+    void ReportAndWalk(bool cutBeforeData);
 
     TFindingList& Findings_;
     std::optional<std::uint64_t> SearchHit_;
@@ -45,6 +49,7 @@ private:
     std::optional<std::uint64_t> FmtOffset_, DataOffset_;
     TFormat Format_;
     std::uint64_t DataSize_ = 0, DataEnd_ = 0;
+    TDataLength DataLength_;
     bool DataBeforeFmt_ = false, DataPad_ = false, Fact_ = false;
     std::uint64_t AfterDataCount_ = 0, AfterDataFirst_ = 0;
     std::string AfterDataNames_;

@@ -141,7 +141,8 @@ TEST(ChunkMap, MessagesGiveTheNumbersGrouped) {
     ASSERT_EQ(cut.Findings.size(), 2u) << Codes(cut);
     EXPECT_EQ(cut.Findings[0].Message, "the RIFF size says the file is 1,256 bytes long, but it is 56: 1,200 bytes are "
                                        "missing, so it was cut short");
-    EXPECT_EQ(cut.Findings[1].Message, "the file ends 1,200 bytes before the \"data\" chunk at 36 does: it was cut short");
+    EXPECT_EQ(cut.Findings[1].Message, "the file ends 1,200 bytes before the \"data\" chunk at 36 does: it holds 12 of its "
+                                       "1,212 bytes, so it was cut short");
 }
 
 TEST(ChunkMap, ListsNestWithTheirTypesAndInfoTexts) {
@@ -192,10 +193,13 @@ TEST(ChunkMap, PadBytesAreSteppedOverAndTheirAbsenceNoticed) {
     const TChunkMap unpadded = Map(Riff(Join({Pcm(), Chunk("abcd", {1, 2, 3}, false), Data(4)})));
     EXPECT_FALSE(unpadded.Chunks[0].Children[1].PadByte);
     EXPECT_EQ(unpadded.Chunks[0].Children[2].Offset, 47u);
-    // An odd last chunk without its pad at the end of the file is harmless.
+    // An odd last chunk whose pad byte the file lacks (readers differ on it), said once.
     Bytes lastWithoutPad = Riff(Join({Fmt(1, 1, 8000, 8000, 1, 8), Data(3)}), "WAVE", -1);
     lastWithoutPad.pop_back();
-    EXPECT_EQ(Codes(Map(lastWithoutPad)), "");
+    EXPECT_EQ(Codes(Map(lastWithoutPad)), "missing-pad-byte@47 ");
+    Bytes countedButMissing = Riff(Join({Fmt(1, 1, 8000, 8000, 1, 8), Data(3)}));
+    countedButMissing.pop_back();
+    EXPECT_EQ(Codes(Map(countedButMissing)), "missing-pad-byte@47 ");
 }
 
 TEST(ChunkMap, WalkStopsOnGarbageAndGoesOnAfterTheRiffEnd) {
@@ -204,14 +208,14 @@ TEST(ChunkMap, WalkStopsOnGarbageAndGoesOnAfterTheRiffEnd) {
     const TChunkMap map = Map(file);
     EXPECT_EQ(Codes(map), "unwalked-bytes@48 riff-size-smaller@60 chunks-after-data@60 ");
     EXPECT_EQ(map.Findings[0].Message, "12 bytes from here to the end of the RIFF chunk hold no plausible chunk header "
-                                       "(the next would be \"\x01\x02zz\"): not walked");
+                                       "(the next bytes are 01 02 7A 7A): not walked");
     ASSERT_EQ(map.Chunks.size(), 2u);
     EXPECT_EQ(map.Chunks[0].Children.size(), 2u);
     EXPECT_TRUE(map.Chunks[1].OutsideRiff);
     EXPECT_EQ(map.Chunks[1].Children.size(), 2u);
 
-    // A size that points past the end of everything is no chunk either.
-    EXPECT_EQ(Codes(Map(Riff(Join({Pcm(), Data(4), TWavBytes().Id("JUNK").U32(1000)})))), "unwalked-bytes@48 ");
+    // A size that points past the end of everything is no chunk either, unless writers use its id.
+    EXPECT_EQ(Codes(Map(Riff(Join({Pcm(), Data(4), TWavBytes().Id("Junq").U32(1000)})))), "unwalked-bytes@48 ");
 }
 
 TEST(ChunkMap, TextShowsTheMapAndWhyTheDataCheckSaysNG) {
@@ -232,7 +236,8 @@ TEST(ChunkMap, TextShowsTheMapAndWhyTheDataCheckSaysNG) {
     EXPECT_EQ(ChunkMapText(map), expected);
     EXPECT_EQ(ChunkMapText(Map(CanonicalWav())).back(), "no findings: the chunks are in order");
     EXPECT_EQ(ChunkMapText(Map(TWavBytes().Id("OggS").Fill(4))),
-              std::vector<std::string>{"error   not-riff at 0: the file begins with \"OggS\", not RIFF, RF64 or BW64"});
+              (std::vector<std::string>{"error   not-riff at 0: the file begins with \"OggS\", not RIFF, RF64, BW64 or",
+                                        "        Wave64"}));
 }
 
 TEST(ChunkMap, TextEscapesIdsAndTexts) {

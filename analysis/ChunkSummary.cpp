@@ -145,11 +145,10 @@ TChunkSummary SummarizeData(const TDataLength& d) {
     if (d.Known) {
         s.Field("frames", d.Frames).Text("length_from", d.Source);
         if (d.Rate > 0) s.Decimal("duration_seconds", Seconds(d.Frames, d.Rate));
-        std::string frames = FramesAndTime(d.Frames, d.Rate);
-        if (d.Unit == TFormat::TUnit::Frame && d.Leftover) {  // "1 frame and 2 bytes, 0.000 s"
-            const std::size_t comma = frames.find(',');
-            frames.insert(comma == std::string::npos ? frames.size() : comma, " and " + ByteCount(d.Leftover));
-        }
+        // "1 frame and 2 bytes, 0.000 s"
+        std::string frames = Plural(d.Frames, "frame", "frames");
+        if (d.Unit == TFormat::TUnit::Frame && d.Leftover) frames += " and " + ByteCount(d.Leftover);
+        if (d.Rate > 0) frames += ", " + Seconds(d.Frames, d.Rate) + " s";
         held += (held.empty() ? "" : ", ") + frames;
     } else {
         held += (held.empty() ? "" : "; ") + std::string("length unknown without a fact chunk");

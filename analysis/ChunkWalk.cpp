@@ -278,13 +278,16 @@ private:
 
     // Fewer bytes than a header before the end of a level.
     void ShortRest(std::uint64_t pos, std::uint64_t stop, const TLevel& level) {
-        if (level.End > FileSize_) {
-            std::uint8_t id[4]{};
-            const std::size_t n = Reader_.ReadAt(pos, id, std::min<std::uint64_t>(sizeof id, stop - pos));
-            const bool data = std::memcmp(id, "data", n) == 0 && n > 0;
+        std::uint8_t id[4]{};
+        const std::size_t n = Reader_.ReadAt(pos, id, std::min<std::uint64_t>(sizeof id, stop - pos));
+        // The header of a chunk that writers write, cut by the end of the file, is a cut
+        // whatever the RIFF size says.
+        const bool known = !Wave64_ && n == sizeof id && IdTrust(ReadId(id)) == TIdTrust::Known;
+        if (level.End > FileSize_ || (known && stop == FileSize_)) {
+            const std::string what = known ? "the " + QuotedId(ReadId(id)) + " chunk's header" : "a chunk header";
             Findings_.Add(finding::ChunkTruncated, pos,
-                          "the file ends " + ByteCount(stop - pos) + " into a " + (data ? "\"data\" " : "") +
-                              "chunk header, which takes " + Grouped(HeaderSize()) + ": it was cut short");
+                          "the file ends " + ByteCount(stop - pos) + " into " + what + ", which takes " +
+                              Grouped(HeaderSize()) + ": it was cut short");
             Result_.Cut = true;
             return;
         }

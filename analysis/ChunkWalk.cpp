@@ -38,6 +38,7 @@ struct THeader {
     TChunkId Id{};
     TIdTrust Trust = TIdTrust::None;
     std::uint32_t Declared = 0;
+    std::uint64_t Declared64 = 0;  // Wave64's 64-bit size, its header counted
     std::uint64_t Size = 0;
     std::uint64_t BodyEnd = 0;
     bool FromDs64 = false;
@@ -82,14 +83,16 @@ public:
 
         TChunkHeaderView riffView = RiffView(head);
         Riff_.Form = Result_.Form;
-        Riff_.Declared = riffView.DeclaredSize;
+        Riff_.Declared = Wave64_ ? ReadUInt64LE(head + 16) : riffView.DeclaredSize;
         Riff_.Size = riffView.Size;
         Riff_.DeclaredEnd = riffView.BodyEnd;
         Riff_.FileSize = FileSize_;
         // A size the writer never filled in says nothing of where the RIFF chunk ends: the
         // walk goes on to the end of the file.
-        const bool never = riffView.Size == 0 || (!Riff_.FromDs64 && !Riff_.Wrapped && riffView.DeclaredSize >= kPlaceholderFrom);
-        Riff_.Placeholder = !Wave64_ && never && riffView.BodyEnd != FileSize_;
+        const bool never = riffView.Size == 0 ||
+                           (Wave64_ ? Riff_.Declared >= kWave64PlaceholderFrom
+                                    : !Riff_.FromDs64 && !Riff_.Wrapped && riffView.DeclaredSize >= kPlaceholderFrom);
+        Riff_.Placeholder = never && riffView.BodyEnd != FileSize_;
         const std::uint64_t walkEnd = Riff_.Placeholder ? std::max(FileSize_, riffView.BodyEnd) : riffView.BodyEnd;
         Result_.Walked = true;
         Result_.Wave = Wave64_ ? IsWave64Wave(head + 24) : IdIs(riffView.ListType, "WAVE");
@@ -209,9 +212,11 @@ private:
             h.Id = Wave64Id(bytes, known);
             h.Trust = known ? TIdTrust::Known : TIdTrust::Odd;
             const std::uint64_t declared = ReadUInt64LE(bytes + 16);
-            if (declared < kWave64Header) return std::nullopt;  // it counts its own header
+            // It counts its own header; a streamed data chunk may say less (0, or 23), never filled in.
+            if (declared < kWave64Header && !IdIs(h.Id, "data")) return std::nullopt;
             h.Declared = static_cast<std::uint32_t>(declared);
-            h.Size = declared - kWave64Header;
+            h.Declared64 = declared;
+            h.Size = declared > kWave64Header ? declared - kWave64Header : 0;
         } else {
             h.Id = ReadId(bytes);
             h.Trust = IdTrust(h.Id);
@@ -312,9 +317,11 @@ private:
     // A data size that a writer never filled in: 0 (or ds64's 0) where the audio follows, or
     // 0x7FFF0000 and more where the file ends first. Both leave the audio running to the end.
     bool DataPlaceholder(std::uint64_t pos, const THeader& h, const TLevel& level) const {
-        if (level.Kind == TLevel::List || Wave64_ || !IdIs(h.Id, "data") || h.Wrapped) return false;
-        if (h.Size == 0) return pos + 8 < FileSize_ && !ChunkFollows(pos + 8);
-        return !h.FromDs64 && h.Declared >= kPlaceholderFrom && h.BodyEnd > FileSize_;
+        if (level.Kind == TLevel::List || !IdIs(h.Id, "data") || h.Wrapped) return false;
+        if (h.Size == 0) return pos + HeaderSize() < FileSize_ && !ChunkFollows(pos + HeaderSize());
+        const bool never = Wave64_ ? h.Declared64 >= kWave64PlaceholderFrom
+                                   : !h.FromDs64 && h.Declared >= kPlaceholderFrom;
+        return never && h.BodyEnd > FileSize_;
     }
 
     std::uint64_t Visit(std::uint64_t pos, const THeader& h, const TLevel& level) {
@@ -323,6 +330,8 @@ private:
         view.HeaderSize = static_cast<std::uint32_t>(HeaderSize());
         view.Id = h.Id;
         view.DeclaredSize = h.Declared;
+        view.Declared64 = h.Declared64;
+        view.FromDs64 = h.FromDs64;
         view.Size = h.Size;
         view.BodyEnd = h.BodyEnd;
         view.Wrapped = h.Wrapped;

@@ -11,10 +11,12 @@ namespace sondrel {
 // Sizes from 0x7FFF0000 up are what streaming writers leave where they cannot go back to
 // the header: 0x7FFFF000 and more, 0x80000000, 0xFFFFFFFF.
 constexpr std::uint32_t kPlaceholderFrom = 0x7FFF0000;
+// Wave64's streaming writers leave 0x7FFFFFFFFFFFFFFF or all ones.
+constexpr std::uint64_t kWave64PlaceholderFrom = 0x7FFFFFFF00000000;
 
 struct TRiffFacts {
     std::string Form;                 // "RIFF", "RF64", ...
-    std::uint32_t Declared = 0;       // as the header says
+    std::uint64_t Declared = 0;       // as the header says (64 bits in Wave64)
     std::uint64_t Size = 0;           // as taken: ds64's, or the true size past 4 GiB
     std::uint64_t DeclaredEnd = 0;    // 8 + Size
     std::uint64_t FileSize = 0;

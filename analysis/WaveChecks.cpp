@@ -74,8 +74,9 @@ void TWaveChecks::Data(const TChunkHeaderView& chunk, const TDataLength& length)
     if (DataOffset_) return;  // the first is the one readers take
     DataLength_ = length;
     if (!chunk.Placeholder) return;
-    const std::string value = chunk.Size != chunk.DeclaredSize ? "ds64's data size, " + SizeValueText(chunk.Size)
-                                                                : "the data size, " + SizeValueText(chunk.DeclaredSize);
+    const std::string value =
+        chunk.FromDs64 ? "ds64's data size, " + SizeValueText(chunk.Size)
+                       : "the data size, " + SizeValueText(chunk.HeaderSize == 8 ? chunk.DeclaredSize : chunk.Declared64);
     const std::string held = length.Known ? FramesAndTime(length.Frames, length.Rate) : ByteCount(length.HeldBytes);
     Findings_.Add(finding::SizePlaceholder, chunk.Offset,
                   value + ", is one that " + kPlaceholderWhy + ": the data runs to the end of the file, " + held);

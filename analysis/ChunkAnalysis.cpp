@@ -50,9 +50,9 @@ private:
 }  // namespace
 
 TChunkAnalysis AnalyzeChunks(TStream& stream, TChunkSink& sink, TSearchHint hint) {
-    // The report's offsets are signed 32-bit; beyond 2 GiB the hint is not the true offset.
-    const std::int64_t size = stream.Size();
-    if (!hint.Known || size > 0x7FFFFFFF) hint = {true, FindDataChunk(stream, 36, size)};
+    // A known hint is the search's own 64-bit result, whatever the file's size: a second
+    // search of a large file would read it all again.
+    if (!hint.Known) hint = {true, FindDataChunk(stream, 36, stream.Size())};
     std::optional<std::uint64_t> searchHit;
     if (hint.DataLoc >= 0) searchHit = static_cast<std::uint64_t>(hint.DataLoc);
 

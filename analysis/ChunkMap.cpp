@@ -44,6 +44,12 @@ void AddLines(const TChunkMapLayout& layout, const TChunkNode& node, int depth, 
     for (const TChunkNode& child : node.Children) AddLines(layout, child, depth + 1, scratch, lines);
 }
 
+std::uint64_t LargestSize(const std::vector<TChunkNode>& nodes) {
+    std::uint64_t largest = 0;
+    for (const TChunkNode& node : nodes) largest = std::max({largest, node.Size, LargestSize(node.Children)});
+    return largest;
+}
+
 }  // namespace
 
 const char* SeverityName(TSeverity Severity) {
@@ -83,7 +89,7 @@ TChunkMap MapChunks(const std::string& Path) {
 std::vector<std::string> ChunkMapText(const TChunkMap& Map) {
     std::vector<std::string> lines;
     if (!Map.Chunks.empty()) {
-        const TChunkMapLayout layout(Map.FileSize);
+        const TChunkMapLayout layout(Map.FileSize, LargestSize(Map.Chunks));
         lines.push_back(layout.Heading());
         std::string scratch;
         for (const TChunkNode& node : Map.Chunks) AddLines(layout, node, 0, scratch, lines);

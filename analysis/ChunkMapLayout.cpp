@@ -66,29 +66,30 @@ std::vector<std::string> Wrap(const std::string& text, std::size_t first, std::s
 
 }  // namespace
 
-TChunkMapLayout::TChunkMapLayout(std::uint64_t fileSize)
-    : NumberWidth_(std::max<std::size_t>(6, Grouped(fileSize).size())) {}
+TChunkMapLayout::TChunkMapLayout(std::uint64_t fileSize, std::uint64_t largestSize)
+    : OffsetWidth_(std::max<std::size_t>(6, Grouped(fileSize).size())),
+      SizeWidth_(std::max(OffsetWidth_, Grouped(largestSize).size())) {}
 
 std::string TChunkMapLayout::Heading() const {
-    return PadLeft("offset", NumberWidth_) + "  " + PadRight("id", kIdColumn) + PadLeft("size", NumberWidth_) +
+    return PadLeft("offset", OffsetWidth_) + "  " + PadRight("id", kIdColumn) + PadLeft("size", SizeWidth_) +
            "  summary";
 }
 
 void TChunkMapLayout::AppendChunk(std::string& out, int depth, std::uint64_t offset, std::string_view id,
                                   std::uint64_t size, std::string_view summary, bool outsideRiff) const {
     const std::size_t rowStart = out.size();
-    AppendPadLeft(out, Grouped(offset), NumberWidth_);
+    AppendPadLeft(out, Grouped(offset), OffsetWidth_);
     out.append(2 + 2 * static_cast<std::size_t>(std::max(depth, 0)), ' ');
     AppendEscaped(out, id);
-    const std::size_t idEnd = rowStart + NumberWidth_ + 2 + kIdColumn;
+    const std::size_t idEnd = rowStart + OffsetWidth_ + 2 + kIdColumn;
     out.append(out.size() < idEnd ? idEnd - out.size() : 1, ' ');
-    AppendPadLeft(out, Grouped(size), NumberWidth_);
+    AppendPadLeft(out, Grouped(size), SizeWidth_);
     if (summary.empty() && !outsideRiff) {
         out += '\n';
         return;
     }
     const std::string text = EscapeForTerminal(MapSummary(summary, outsideRiff));
-    const std::size_t column = 2 * NumberWidth_ + 2 + kIdColumn + 2;  // where summaries start
+    const std::size_t column = OffsetWidth_ + 2 + kIdColumn + SizeWidth_ + 2;  // where summaries start
     const std::size_t room = kColumns > column ? std::max(kColumns - column, kMinSummary) : kMinSummary;
     // A long id or a deep list pushes the row's summary to the right.
     const std::size_t rowLength = out.size() - rowStart;

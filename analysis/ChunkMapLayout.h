@@ -12,8 +12,10 @@ namespace sondrel {
 
 class TChunkMapLayout {
 public:
-    // The offset and size columns are as wide as the file's size needs.
-    explicit TChunkMapLayout(std::uint64_t fileSize);
+    // The offset column is as wide as the file's size needs, and the size column too, or
+    // as the largest size shown when that is wider: a placeholder of 4,294,967,295 in a
+    // small file stays in its column.
+    explicit TChunkMapLayout(std::uint64_t fileSize, std::uint64_t largestSize = 0);
 
     std::string Heading() const;
     // Appends a chunk's row to out, and more lines when its summary does not fit beside it,
@@ -22,7 +24,8 @@ public:
                      std::string_view summary, bool outsideRiff) const;
 
 private:
-    std::size_t NumberWidth_;
+    std::size_t OffsetWidth_;
+    std::size_t SizeWidth_;
 };
 
 // "severity code at OFFSET: message", wrapped to 80 columns.

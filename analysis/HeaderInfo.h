@@ -65,4 +65,9 @@ THeaderInfo ReadHeaderInfo(const std::string& path, TSearchProgress* progress = 
 // The same over any stream; the file is named by the caller.
 THeaderInfo ReadHeaderInfo(TStream& stream, TSearchProgress* progress = nullptr);
 
+// Both again, giving also the true offset of the "data" found: past 2 GiB, DataLoc holds
+// only its low 32 bits, and the chunk walk needs the offset itself not to search again.
+THeaderInfo ReadHeaderInfo(const std::string& path, std::int64_t& dataOffset, TSearchProgress* progress = nullptr);
+THeaderInfo ReadHeaderInfo(TStream& stream, std::int64_t& dataOffset, TSearchProgress* progress = nullptr);
+
 }  // namespace sondrel

@@ -32,7 +32,7 @@ THeaderBlock DecodeBlock(const std::array<std::uint8_t, THeaderBlock::Length>& b
 
 }  // namespace
 
-THeaderInfo ReadHeaderInfo(TStream& stream, TSearchProgress* progress) {
+THeaderInfo ReadHeaderInfo(TStream& stream, std::int64_t& dataOffset, TSearchProgress* progress) {
     // Both buffers start as zeros and a short read leaves the rest alone, so every byte the
     // file does not supply reads as 0: a short file is not an error.
     std::array<std::uint8_t, THeaderBlock::Length> block{};
@@ -55,17 +55,28 @@ THeaderInfo ReadHeaderInfo(TStream& stream, TSearchProgress* progress) {
     // value, the offset and the length are then their low 32 bits read as signed.
     info.DataLoc = Low32(dataLoc);
     info.FileSize = Low32(length);
+    dataOffset = dataLoc;
     return info;
 }
 
-THeaderInfo ReadHeaderInfo(const std::string& path, TSearchProgress* progress) {
+THeaderInfo ReadHeaderInfo(TStream& stream, TSearchProgress* progress) {
+    std::int64_t dataOffset = -1;
+    return ReadHeaderInfo(stream, dataOffset, progress);
+}
+
+THeaderInfo ReadHeaderInfo(const std::string& path, std::int64_t& dataOffset, TSearchProgress* progress) {
     try {
         TFileStream file(path);
-        return ReadHeaderInfo(file, progress);  // the file is closed on the way out
+        return ReadHeaderInfo(file, dataOffset, progress);  // the file is closed on the way out
     } catch (Exception& error) {
         if (error.FileName().empty()) error.SetFileName(path);
         throw;
     }
+}
+
+THeaderInfo ReadHeaderInfo(const std::string& path, TSearchProgress* progress) {
+    std::int64_t dataOffset = -1;
+    return ReadHeaderInfo(path, dataOffset, progress);
 }
 
 }  // namespace sondrel

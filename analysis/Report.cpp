@@ -8,9 +8,10 @@ namespace {
 
 std::string Num(std::int32_t value) { return std::to_string(value); }
 
-TAnalysis Complete(const THeaderInfo& info) {
+TAnalysis Complete(const THeaderInfo& info, std::int64_t dataOffset) {
     TAnalysis analysis;
     analysis.Info = info;
+    analysis.DataOffset = dataOffset;
     analysis.Time = ComputePlayTime(info.Data.Size, info.Block.BlockAlign, info.Block.SamplingRate);
     analysis.Sizes = ComputeDerivedSizes(info);
     analysis.Lines = BuildReport(info, analysis.Time);
@@ -67,12 +68,17 @@ TReportLines BuildReport(const THeaderInfo& info, const TPlayTime& time) {
     };
 }
 
-TAnalysis Analyze(TStream& stream, TSearchProgress* progress) { return Complete(ReadHeaderInfo(stream, progress)); }
+TAnalysis Analyze(TStream& stream, TSearchProgress* progress) {
+    std::int64_t dataOffset = -1;
+    const THeaderInfo info = ReadHeaderInfo(stream, dataOffset, progress);
+    return Complete(info, dataOffset);
+}
 
 TAnalysis Analyze(const std::string& path, TSearchProgress* progress) {
-    const THeaderInfo info = ReadHeaderInfo(path, progress);  // the file is closed from here on
+    std::int64_t dataOffset = -1;
+    const THeaderInfo info = ReadHeaderInfo(path, dataOffset, progress);  // the file is closed from here on
     try {
-        return Complete(info);
+        return Complete(info, dataOffset);
     } catch (Exception& error) {
         error.SetFileName(path);
         throw;

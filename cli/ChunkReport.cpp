@@ -1,5 +1,6 @@
 #include "cli/ChunkReport.h"
 
+#include <algorithm>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -12,15 +13,19 @@ namespace sondrel {
 
 namespace {
 
+// The first rows are held back until the widest size among them is known, so that the size
+// column fits them as the whole map's text would; rows after those take the same widths.
 class TTextSink final : public TChunkSink {
 public:
-    TTextSink(std::ostream& out, std::uint64_t fileSize) : Out_(out), Layout_(fileSize) {}
+    TTextSink(std::ostream& out, std::uint64_t fileSize) : Out_(out), FileSize_(fileSize) {}
 
     void Chunk(const TChunkHeaderView& chunk, const TChunkSummary& summary) override {
-        if (!Started_) Buffer_ += Layout_.Heading() + '\n';
-        Started_ = true;
-        Layout_.AppendChunk(Buffer_, chunk.Depth, chunk.Offset, IdBytes(chunk.Id), chunk.Size, summary.Text,
-                            chunk.OutsideRiff);
+        if (!Layout_) {
+            Held_.push_back({chunk.Depth, chunk.Offset, IdBytes(chunk.Id), chunk.Size, summary.Text, chunk.OutsideRiff});
+            if (Held_.size() == kHeldRows) LayOut();
+        } else {
+            Append(chunk.Depth, chunk.Offset, IdBytes(chunk.Id), chunk.Size, summary.Text, chunk.OutsideRiff);
+        }
         if (Buffer_.size() >= kFlushAt) Flush();
     }
 
@@ -34,14 +39,44 @@ public:
 
     // What was walked before a failure.
     void Flush() {
+        LayOut();
         Out_ << Buffer_;
         Buffer_.clear();
     }
 
 private:
+    struct THeldRow {
+        int Depth;
+        std::uint64_t Offset;
+        std::string Id;
+        std::uint64_t Size;
+        std::string Summary;
+        bool OutsideRiff;
+    };
+
+    void LayOut() {
+        if (Layout_) return;
+        std::uint64_t largest = 0;
+        for (const THeldRow& row : Held_) largest = std::max(largest, row.Size);
+        Layout_.emplace(FileSize_, largest);
+        for (const THeldRow& row : Held_) Append(row.Depth, row.Offset, row.Id, row.Size, row.Summary, row.OutsideRiff);
+        Held_ = {};
+    }
+
+    void Append(int depth, std::uint64_t offset, std::string_view id, std::uint64_t size, std::string_view summary,
+                bool outsideRiff) {
+        if (!Started_) Buffer_ += Layout_->Heading() + '\n';
+        Started_ = true;
+        Layout_->AppendChunk(Buffer_, depth, offset, id, size, summary, outsideRiff);
+    }
+
+    // Few files have more chunks; a wider size after these pushes its own row out of line.
+    static constexpr std::size_t kHeldRows = 4096;
     static constexpr std::size_t kFlushAt = 64 * 1024;
     std::ostream& Out_;
-    TChunkMapLayout Layout_;
+    std::uint64_t FileSize_;
+    std::optional<TChunkMapLayout> Layout_;  // once the held rows are written
+    std::vector<THeldRow> Held_;
     std::string Buffer_;
     bool Started_ = false;
 };

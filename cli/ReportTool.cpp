@@ -90,7 +90,7 @@ private:
 
     void Show(const std::string& file, const TAnalysis& analysis) {
         CheckFailed_ = CheckFailed_ || !analysis.Sizes.RiffSizeOK || !analysis.Sizes.DataSizeOK;
-        const TSearchHint hint{true, analysis.Info.DataLoc};
+        const TSearchHint hint{true, analysis.DataOffset};  // DataLoc wraps past 2 GiB
         if (Options_.Json) {
             Out_ << OpenObject(AnalysisJson(file, analysis));
             EndFile(file, hint, true);

@@ -10,6 +10,7 @@
 #include "analysis/Report.h"
 #include "core/Stream.h"
 #include "tests/support/ChunkBytes.h"
+#include "tests/support/SparseStream.h"
 
 namespace sondrel::test {
 namespace {
@@ -202,28 +203,6 @@ TEST(ChunkWalkWriters, Wave64IsWalkedChunkByChunk) {
     EXPECT_EQ(DataNode(cut).Summary, "49 frames, 0.001 s in the file; the size says 100 frames, 0.002 s");
 }
 
-// A file of any length, without the disk: the header it is given, then zeros.
-class TSparseStream final : public TStream {
-public:
-    TSparseStream(Bytes head, std::int64_t size) : Head_(std::move(head)), Size_(size) {}
-    std::int64_t Size() override { return Size_; }
-    void Seek(std::int64_t offset) override { Position_ = offset; }
-    std::int32_t Read(void* buffer, std::int32_t count) override {
-        const std::int64_t n = std::clamp<std::int64_t>(Size_ - Position_, 0, count);
-        auto* out = static_cast<std::uint8_t*>(buffer);
-        std::memset(out, 0, static_cast<std::size_t>(n));
-        for (std::int64_t i = 0; i < n && Position_ + i < static_cast<std::int64_t>(Head_.size()); ++i)
-            out[i] = Head_[static_cast<std::size_t>(Position_ + i)];
-        Position_ += n;
-        return static_cast<std::int32_t>(n);
-    }
-
-private:
-    Bytes Head_;
-    std::int64_t Size_;
-    std::int64_t Position_ = 0;
-};
-
 TEST(ChunkWalkWriters, SizesPastTwoAndFourGiBAreTrueInTheMapAndThirtyTwoBitInTheReport) {
     constexpr std::int64_t kGiB = std::int64_t{1} << 30;
     const struct {
@@ -242,7 +221,8 @@ TEST(ChunkWalkWriters, SizesPastTwoAndFourGiBAreTrueInTheMapAndThirtyTwoBitInThe
         const std::uint64_t data = static_cast<std::uint64_t>(c.size) - 44;
         const Bytes head = TWavBytes().Id("RIFF").U32(static_cast<std::uint32_t>(c.size - 8)).Id("WAVE").Raw(Pcm())
                                .Id("data").U32(static_cast<std::uint32_t>(data));
-        TSparseStream stream(head, c.size);
+        TSparseStream stream(c.size);
+        stream.Put(0, head);
         const TChunkMap map = MapChunks(stream);
         EXPECT_EQ(Codes(map), c.codes) << c.size;
         EXPECT_EQ(map.Chunks.at(0).Size, static_cast<std::uint64_t>(c.size) - 8) << c.size;
@@ -255,7 +235,8 @@ TEST(ChunkWalkWriters, SizesPastTwoAndFourGiBAreTrueInTheMapAndThirtyTwoBitInThe
         EXPECT_NE(node.Summary.find(seconds + " s"), std::string::npos) << node.Summary << " " << seconds;
 
         // The twenty lines keep their signed 32-bit values.
-        TSparseStream again(head, c.size);
+        TSparseStream again(c.size);
+        again.Put(0, head);
         const TAnalysis report = Analyze(again);
         EXPECT_EQ(report.Info.DataLoc, 36);
         EXPECT_EQ(report.Info.FileSize, static_cast<std::int32_t>(static_cast<std::uint32_t>(c.size)));
@@ -263,7 +244,8 @@ TEST(ChunkWalkWriters, SizesPastTwoAndFourGiBAreTrueInTheMapAndThirtyTwoBitInThe
     }
     const Bytes head6 = TWavBytes().Id("RIFF").U32(static_cast<std::uint32_t>(6 * kGiB - 8)).Id("WAVE").Raw(Pcm())
                             .Id("data").U32(static_cast<std::uint32_t>(6 * kGiB - 44));
-    TSparseStream six(head6, 6 * kGiB);
+    TSparseStream six(6 * kGiB);
+    six.Put(0, head6);
     EXPECT_EQ(MapChunks(six).Findings.at(0).Message,
               "the file is 6,442,450,944 bytes, more than a RIFF chunk's 32-bit sizes can count: the data chunk's "
               "size, 2,147,483,604, is its true size, 6,442,450,900, less 4 GiB, and so is the RIFF size; the walk "

@@ -161,6 +161,31 @@ TEST_F(ReportToolChunks, MapAndFindingsFollowTheTwentyLines) {
     EXPECT_EQ(RunTool({"--chunks", Good}).out, kCanonicalText + "\n" + JoinedLines(ChunkMapText(MapChunks(Good)), "\n"));
 }
 
+TEST_F(ReportToolChunks, TheMapWrittenAsTheWalkGoesIsTheWholeMapsText) {
+    // The tool writes rows before the walk ends, yet its size column is the whole map's.
+    const auto riff = [](std::uint32_t size, std::uint32_t dataSize, int junkChunks) {
+        TWavBytes b;
+        b.Id("RIFF").U32(size).Id("WAVE").Fmt(16).Id("data").U32(dataSize).Fill(4);
+        for (int i = 0; i < junkChunks; ++i) b.Id("JUNK").U32(0);
+        return b.Take();
+    };
+    struct {
+        const char* name;
+        Bytes bytes;
+    } const cases[] = {
+        {"placeholder sizes, wider than the file's", riff(0xFFFFFFFF, 0xFFFFFFFF, 0)},
+        {"more chunks than are held back", riff(4 + 24 + 12 + 5000 * 8, 4, 5000)},
+        {"a placeholder, then more chunks than are held back", riff(0xFFFFFFFF, 4, 5000)},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Dir.Write("streamed.wav", c.bytes);
+        const std::string out = RunTool({"--chunks", path}).out;
+        const std::size_t report = JoinedLines(AnalyzeFile(path), "\n").size();
+        ASSERT_GE(out.size(), report) << c.name;
+        EXPECT_EQ(out.substr(report), "\n" + JoinedLines(ChunkMapText(MapChunks(path)), "\n")) << c.name;
+    }
+}
+
 TEST_F(ReportToolChunks, MapIsShownWhenTheReportCannotBeMade) {
     const TRun run = RunTool({"--chunks", DataAt12, Missing});
     EXPECT_EQ(run.status, 2);

@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""sondrel-report --json --chunks on sparse files either side of 2 GiB and 4 GiB.
+
+Each file is a canonical 44-byte header (44,100 Hz, 2 channels, 16 bits) whose RIFF and data
+sizes are the file's true ones modulo 2^32, as writers that go past the limit leave them,
+and a hole after it. The twenty lines keep their signed 32-bit values; the chunk map gives
+the data chunk its true size.
+"""
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+TOOL = sys.argv[1]
+GIB = 1 << 30
+SIZES = [2 * GIB - 1, 2 * GIB, 4 * GIB - 1, 4 * GIB, 4 * GIB + 1, 6 * GIB]
+RATE, ALIGN = 44100, 4
+failures = []
+checked = 0
+
+
+def check(what, condition):
+    global checked
+    checked += 1
+    if not condition:
+        failures.append(what)
+
+
+def s32(value):
+    """The low 32 bits read as signed, as the report reads every header value."""
+    value &= 0xFFFFFFFF
+    return value - (1 << 32) if value >= 1 << 31 else value
+
+
+def trunc_div(a, b):
+    """Division truncated toward zero, as the report's extended-precision division is."""
+    q = abs(a) // abs(b)
+    return q if (a < 0) == (b < 0) else -q
+
+
+def play_time(data_size):
+    """The report's playing time: negative totals are not reduced."""
+    total = trunc_div(data_size, ALIGN)
+    frames = total - trunc_div(total, RATE) * RATE  # the sign of the dividend
+    seconds = trunc_div(total - frames, RATE)
+    hours = trunc_div(seconds, 3600)
+    if hours > 0:
+        seconds -= trunc_div(seconds, 3600) * 3600
+    minutes = trunc_div(seconds, 60)
+    if minutes > 0:
+        seconds -= trunc_div(seconds, 60) * 60
+    return hours, minutes, seconds, frames
+
+
+def sparse_wav(path, size):
+    header = (b"RIFF" + struct.pack("<I", (size - 8) % (1 << 32)) + b"WAVEfmt " +
+              struct.pack("<IHHIIHH", 16, 1, 2, RATE, RATE * ALIGN, ALIGN, 16) +
+              b"data" + struct.pack("<I", (size - 44) % (1 << 32)))
+    with open(path, "wb") as f:
+        f.write(header)
+        f.truncate(size)
+
+
+def expected_findings(size):
+    """(code, severity) of every finding, sorted: the data's odd bytes, its missing pad byte at
+    the end of the file, and the sizes that went past what 32 bits count."""
+    found = []
+    if (size - 44) % ALIGN:
+        found.append(("partial-frame", "warning"))
+    if (size - 44) % 2:
+        found.append(("missing-pad-byte", "warning"))
+    if size - 44 >= 1 << 32:
+        found.append(("riff-over-4gib", "warning"))
+    return sorted(found)
+
+
+with tempfile.TemporaryDirectory() as tmp:
+    for size in SIZES:
+        name = f"{size} bytes"
+        path = os.path.join(tmp, f"{size}.wav")
+        sparse_wav(path, size)
+        try:
+            done = subprocess.run([TOOL, "--json", "--chunks", path], capture_output=True, timeout=60)
+        finally:
+            os.remove(path)
+        check(f"{name}: exit 0, nothing on stderr", done.returncode == 0 and done.stderr == b"")
+        try:
+            # Decimals as their text: the duration is compared digit by digit.
+            row = json.loads(done.stdout.decode("utf-8"), parse_float=str)
+        except ValueError:
+            check(f"{name}: one JSON object", False)
+            continue
+
+        # The report: signed 32-bit values, as for every file.
+        riff, data, file_size = s32(size - 8), s32(size - 44), s32(size)
+        check(f"{name}: header values", row["Block"]["RiffSize"] == riff and row["Data"]["Size"] == data
+              and row["DataLoc"] == 36 and row["FileSize"] == file_size)
+        check(f"{name}: derived sizes and checks", row["HeaderSize"] == 44 and row["MatsubiSize"] == 0
+              and row["RiffDiff"] == 8 and row["RiffSizeOK"] is True and row["DataSizeOK"] is True)
+        hours, minutes, seconds, frames = play_time(data)
+        check(f"{name}: play time", row["PlayTime"] == {"Hours": hours, "Minutes": minutes, "Seconds": seconds,
+                                                         "Frames": frames})
+        lines = row["lines"]
+        check(f"{name}: the twenty lines", len(lines) == 20 and lines[1] == f"{riff}Byte"
+              and lines[12] == f"{data}Byte(data size)" and lines[13] == f"{file_size}Byte(FileSize)"
+              and lines[14:17] == ["36 data loc", "44Byte (header size)", "0Byte (matsubi size)"]
+              and lines[17] == f"{hours}H {minutes}M {seconds}S {frames}"
+              and lines[18:] == ["filesize - headerikou8 ? OK", "filesize-headersize = data ? OK"])
+
+        # The chunk map: the data chunk's true size, however its header wraps.
+        chunks = row["chunks"]
+        children = chunks[0].get("children", []) if chunks else []
+        data_chunk = next((c for c in children if c["id"] == "data"), None)
+        check(f"{name}: a data chunk at 36 in the RIFF chunk", data_chunk is not None and data_chunk["offset"] == 36)
+        if data_chunk is not None:
+            true_size = size - 44
+            true_frames = true_size // ALIGN
+            duration = f"{true_frames // RATE}.{true_frames % RATE * 1000 // RATE:03d}"
+            check(f"{name}: data size {true_size}, got {data_chunk['size']}", data_chunk["size"] == true_size)
+            check(f"{name}: frames {true_frames}, got {data_chunk.get('frames')}", data_chunk.get("frames") == true_frames)
+            check(f"{name}: duration {duration}, got {data_chunk.get('duration_seconds')}",
+                  data_chunk.get("duration_seconds") == duration)
+        got = sorted((f["code"], f["severity"]) for f in row["findings"])  # listed by offset
+        check(f"{name}: findings {expected_findings(size)}, got {got}", got == expected_findings(size))
+
+    check("every sparse file removed", os.listdir(tmp) == [])
+
+for what in failures:
+    print("FAILED:", what)
+print(f"{checked - len(failures)} passed, {len(failures)} failed")
+sys.exit(1 if failures else 0)

@@ -36,6 +36,9 @@ TDataLength MeasureData(const TChunkHeaderView& chunk, const TFormat* f, std::op
     // Blocks: the fact chunk counts the samples of the whole file; the blocks count those the
     // file holds when the format says how many a block carries.
     const std::uint32_t perBlock = d.Unit == TFormat::TUnit::Block ? f->BlockSamples() : 0;
+    // A writer that never went back to the data size never went back to fact either: it
+    // holds 0, or a guess.
+    if (d.Placeholder) fact.reset();
     if (fact && !d.Short) {
         set(*fact, "fact");
         return d;

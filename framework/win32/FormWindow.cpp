@@ -1,6 +1,7 @@
 #include "framework/win32/FormWindow.h"
 
 #include "core/Exceptions.h"
+#include "framework/win32/Dpi.h"
 #include "framework/win32/DropInHand.h"
 #include "framework/win32/NativeControl.h"
 #include "core/win32/SystemMessage.h"
@@ -77,15 +78,9 @@ std::wstring MenuText(const TMenuItem& item) {
 }  // namespace
 
 TFormWindow::TFormWindow(TForm& Form) : Form_(Form) {
-    const HDC screen = ::GetDC(nullptr);
-    ScreenDpi_ = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-
+    // The screen's dpi until the window exists and the system can say its monitor's.
+    Dpi_ = ScreenDpi();
     ReadColors();
-    const TFont& font = Form.Font();
-    Font_.reset(::CreateFontW(Scale(font.Height), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, font.Italic, FALSE, FALSE,
-                              static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, FromUtf8(font.Name).c_str()));
 
     RegisterFormClass(&TFormWindow::WindowProc);
     const TFrameStyle frame = FrameStyle(Form.BorderStyle());
@@ -95,6 +90,14 @@ TFormWindow::TFormWindow(TForm& Form) : Form_(Form) {
                               frame.Style | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
                               r.bottom - r.top, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
     if (!Hwnd_) throw Exception("cannot create the window: " + SystemMessage(::GetLastError()));
+    const int dpi = DpiOf(Hwnd_);
+    if (dpi != Dpi_) {
+        Dpi_ = dpi;
+        RECT at{};
+        ::GetWindowRect(Hwnd_, &at);
+        PlaceClient(Hwnd_, at.left, at.top, WindowSizeAt(Dpi_), Scale(Form.ClientWidth()), Scale(Form.ClientHeight()));
+    }
+    Font_ = NewFont(Dpi_);
 }
 
 TFormWindow::~TFormWindow() {
@@ -113,17 +116,66 @@ void TFormWindow::ReadColors() {
     Brush_.reset(::CreateSolidBrush(BackColor_));
 }
 
-int TFormWindow::Scale(int Value) const { return ::MulDiv(Value, ScreenDpi_, Form_.PixelsPerInch()); }
+int TFormWindow::ScaleAt(int Value, int Dpi) const { return ::MulDiv(Value, Dpi, Form_.PixelsPerInch()); }
 
-RECT TFormWindow::Scale(const TBounds& Bounds) const {
-    const int left = Scale(Bounds.Left), top = Scale(Bounds.Top);
-    return RECT{left, top, left + Scale(Bounds.Width), top + Scale(Bounds.Height)};
+RECT TFormWindow::ScaleAt(const TBounds& Bounds, int Dpi) const {
+    const int left = ScaleAt(Bounds.Left, Dpi), top = ScaleAt(Bounds.Top, Dpi);
+    return RECT{left, top, left + ScaleAt(Bounds.Width, Dpi), top + ScaleAt(Bounds.Height, Dpi)};
 }
 
-void TFormWindow::Place() {
-    RECT window{};
+TGdiObject<HFONT> TFormWindow::NewFont(int Dpi) const {
+    const TFont& font = Form_.Font();
+    return TGdiObject<HFONT>(::CreateFontW(ScaleAt(font.Height, Dpi), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL,
+                                           font.Italic, FALSE, FALSE, static_cast<DWORD>(font.Charset),
+                                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                           DEFAULT_PITCH | FF_DONTCARE, FromUtf8(font.Name).c_str()));
+}
+
+SIZE TFormWindow::WindowSizeAt(int Dpi) const {
+    const int width = ScaleAt(Form_.ClientWidth(), Dpi), height = ScaleAt(Form_.ClientHeight(), Dpi);
+    SIZE size{};
+    if (FrameSizeAt(Hwnd_, Dpi, width, height, size)) return size;
+    RECT window{}, client{};
     ::GetWindowRect(Hwnd_, &window);
-    const int width = window.right - window.left, height = window.bottom - window.top;
+    ::GetClientRect(Hwnd_, &client);
+    return SIZE{window.right - window.left - client.right + width, window.bottom - window.top - client.bottom + height};
+}
+
+// The window has moved onto a monitor of another dpi. It takes the suggested rectangle
+// (a form that cannot be resized: its top left, and its design client size at the new
+// dpi), the form's font made anew at that dpi, and each control its design bounds at it.
+void TFormWindow::ChangeDpi(int Dpi, const RECT& Suggested) {
+    if (Dpi <= 0) return;
+    const int old = Dpi_;
+    Dpi_ = Dpi;
+    const TGdiObject<HFONT> oldFont = std::move(Font_);  // deleted once no control has it
+    Font_ = NewFont(Dpi_);
+    const SIZE size{Suggested.right - Suggested.left, Suggested.bottom - Suggested.top};
+    if (Sizeable())
+        ::SetWindowPos(Hwnd_, nullptr, Suggested.left, Suggested.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        PlaceClient(Hwnd_, Suggested.left, Suggested.top, size, Scale(Form_.ClientWidth()), Scale(Form_.ClientHeight()));
+    for (::HWND child = ::GetWindow(Hwnd_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (TNativeControl* control = TNativeControl::Of(child)) control->Rescale(*this, old);
+    ::RedrawWindow(Hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void TFormWindow::MoveTo(POINT (TFormWindow::*Where)(SIZE) const) {
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT window{};
+        ::GetWindowRect(Hwnd_, &window);
+        const SIZE size{window.right - window.left, window.bottom - window.top};
+        const POINT at = (this->*Where)(size);
+        ::SetWindowPos(Hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::GetWindowRect(Hwnd_, &window);
+        if (window.right - window.left == size.cx && window.bottom - window.top == size.cy) return;
+    }
+}
+
+void TFormWindow::Place() { MoveTo(&TFormWindow::PlaceFor); }
+
+POINT TFormWindow::PlaceFor(SIZE Size) const {
+    const int width = Size.cx, height = Size.cy;
     int left = 0, top = 0;
     switch (Form_.Position()) {
         case TPosition::poDesktopCenter:  // the whole desktop, every monitor on it
@@ -139,7 +191,7 @@ void TFormWindow::Place() {
             top = Scale(Form_.Bounds().Top);
             break;
     }
-    ::SetWindowPos(Hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return POINT{left, top};
 }
 
 void TFormWindow::Show() {
@@ -165,12 +217,13 @@ void TFormWindow::PlaceBeside(sondrel::TWindowHandle Other) {
 
 // Right of the other window, or left of it where the work area ends; where neither side
 // has room, on the side with more, inside the work area. Top edges level.
-void TFormWindow::PlaceBesideNow() {
-    RECT other{}, self{};
+void TFormWindow::PlaceBesideNow() { MoveTo(&TFormWindow::BesideFor); }
+
+POINT TFormWindow::BesideFor(SIZE Size) const {
+    RECT other{};
     ::GetWindowRect(Beside_, &other);
-    ::GetWindowRect(Hwnd_, &self);
     const RECT work = WorkAreaOf(Beside_);
-    const int width = self.right - self.left, height = self.bottom - self.top;
+    const int width = Size.cx, height = Size.cy;
     const int gap = Scale(8);
     int left = other.right + gap;
     if (left + width > work.right) {
@@ -180,7 +233,7 @@ void TFormWindow::PlaceBesideNow() {
     }
     left = std::max<int>(work.left, std::min<int>(left, work.right - width));
     const int top = std::max<int>(work.top, std::min<int>(other.top, work.bottom - height));
-    ::SetWindowPos(Hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return POINT{left, top};
 }
 
 void TFormWindow::AddToSystemMenu(TPopupMenu& Menu) {
@@ -344,10 +397,24 @@ LRESULT TFormWindow::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
             if (RunSystemMenuItem(WParam)) return 0;
             return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
         case WM_SIZE:
-            if (Form_.BorderStyle() == TFormBorderStyle::bsSizeable && WParam != SIZE_MINIMIZED)
-                Form_.Resize(::MulDiv(LOWORD(LParam), Form_.PixelsPerInch(), ScreenDpi_),
-                             ::MulDiv(HIWORD(LParam), Form_.PixelsPerInch(), ScreenDpi_));
+            if (Sizeable() && WParam != SIZE_MINIMIZED)
+                Form_.Resize(::MulDiv(LOWORD(LParam), Form_.PixelsPerInch(), Dpi_),
+                             ::MulDiv(HIWORD(LParam), Form_.PixelsPerInch(), Dpi_));
             return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
+        case kWmGetDpiScaledSize: {
+            // A form that cannot be resized asks for its design client size at the new dpi
+            // and its frame there; a sizeable one takes the system's proportional size.
+            const int dpi = static_cast<int>(WParam);
+            SIZE size{};
+            if (Sizeable() ||
+                !FrameSizeAt(Hwnd_, dpi, ScaleAt(Form_.ClientWidth(), dpi), ScaleAt(Form_.ClientHeight(), dpi), size))
+                return FALSE;
+            *reinterpret_cast<SIZE*>(LParam) = size;
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            ChangeDpi(HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam));
+            return 0;
         default:
             return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
     }

@@ -43,16 +43,32 @@ public:
 
     ::HWND Hwnd() const { return Hwnd_; }
     HFONT Font() const { return Font_.get(); }
-    // Design-scale bounds in the screen's pixels: the form was laid out at its
-    // PixelsPerInch, the screen has its own.
-    RECT Scale(const TBounds& Bounds) const;
-    int Scale(int Value) const;
+    // The dpi the window is laid out at now: its monitor's.
+    int Dpi() const { return Dpi_; }
+    // Design-scale bounds in the window's pixels: the form was laid out at its
+    // PixelsPerInch, the window's monitor has its own dpi.
+    RECT Scale(const TBounds& Bounds) const { return ScaleAt(Bounds, Dpi_); }
+    int Scale(int Value) const { return ScaleAt(Value, Dpi_); }
+    RECT ScaleAt(const TBounds& Bounds, int Dpi) const;
+    int ScaleAt(int Value, int Dpi) const;
+    // The form's font at Dpi.
+    TGdiObject<HFONT> NewFont(int Dpi) const;
     // A command id for the next child; the form itself never looks at ids.
     HMENU NextControlId() { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextId_++)); }
 
 private:
     static LRESULT CALLBACK WindowProc(::HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
     LRESULT OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam);
+    bool Sizeable() const { return Form_.BorderStyle() == TFormBorderStyle::bsSizeable; }
+    // The window's size for the form's client size at Dpi: asked of the system where it
+    // can tell, else the frame the window has now around it.
+    SIZE WindowSizeAt(int Dpi) const;
+    void ChangeDpi(int Dpi, const RECT& Suggested);
+    // Moves the window's top left to where Where says for its size; again when the move
+    // took it onto a monitor of another dpi, where it has another size.
+    void MoveTo(POINT (TFormWindow::*Where)(SIZE) const);
+    POINT PlaceFor(SIZE Size) const;
+    POINT BesideFor(SIZE Size) const;
     void Place();
     // Takes the form's colours as the system gives them now, and a brush of its own.
     void ReadColors();
@@ -66,7 +82,7 @@ private:
     TGdiObject<HBRUSH> Brush_;
     COLORREF BackColor_ = 0;
     COLORREF TextColor_ = 0;
-    int ScreenDpi_ = 96;
+    int Dpi_ = 96;
     int NextId_ = 100;  // above IDOK and IDCANCEL, which the dialog manager sends by itself
     ::HWND LastFocus_ = nullptr;
     bool Shown_ = false;

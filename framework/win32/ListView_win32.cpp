@@ -2,6 +2,7 @@
 // list view cannot nest, so a tree's depth is each row's indent, in widths of its (empty)
 // small image list. The list shows the system's standard icons before its first cell.
 #include "framework/ComCtrls.h"
+#include "framework/win32/Dpi.h"
 #include "framework/win32/FormWindow.h"
 #include "framework/win32/NativeControl.h"
 #include "framework/win32/TextConversion.h"
@@ -35,18 +36,23 @@ int ImageOf(TItemIcon icon) {
     return I_IMAGENONE;
 }
 
+// A standard icon at cx x cy. The system shares its icons at their standard size only; at
+// any other it is loaded again from the system's resources, at that size.
+HICON StandardIcon(int id, int cx, int cy, bool& Owned) {
+    const auto shared = static_cast<HICON>(::LoadImageW(nullptr, MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                                        ::GetSystemMetrics(SM_CXSMICON),
+                                                        ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    Owned = shared && (cx != ::GetSystemMetrics(SM_CXSMICON) || cy != ::GetSystemMetrics(SM_CYSMICON));
+    if (!Owned) return shared;
+    return static_cast<HICON>(::CopyImage(shared, IMAGE_ICON, cx, cy, LR_COPYFROMRESOURCE));
+}
+
 class TListViewControl final : public TNativeControl, public backend::TRowsWidget {
 public:
     TListViewControl(TFormWindow& Form, TCustomListView& Control, bool Icons)
-        : TNativeControl(Form, ListArgs(Control)), Form_(Form) {
+        : TNativeControl(Form, ListArgs(Control)), Form_(Form), Icons_(Icons) {
         ::SendMessageW(Hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP);
-        const int cx = ::GetSystemMetrics(SM_CXSMICON), cy = ::GetSystemMetrics(SM_CYSMICON);
-        Images_ = ::ImageList_Create(cx, cy, ILC_COLOR32 | ILC_MASK, 3, 0);
-        if (Icons)
-            for (const int id : kIconIds)
-                ::ImageList_AddIcon(Images_, static_cast<HICON>(::LoadImageW(nullptr, MAKEINTRESOURCEW(id), IMAGE_ICON,
-                                                                             cx, cy, LR_SHARED)));
-        ::SendMessageW(Hwnd_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(Images_));
+        SetImages(Form.Dpi());
     }
     ~TListViewControl() override {
         if (::IsWindow(Hwnd_)) ::SendMessageW(Hwnd_, LVM_SETIMAGELIST, LVSIL_SMALL, 0);
@@ -55,10 +61,26 @@ public:
 
     void SetBounds(const TBounds& Bounds) override { Move(Form_, Bounds); }
 
+    // The icons (and a tree's indent, in their widths) at the new dpi's small-icon size. A
+    // column the user has not widened takes its design width at the new dpi; one widened
+    // keeps its share of the text.
+    void Rescale(const TFormWindow& Form, int OldDpi) override {
+        TNativeControl::Rescale(Form, OldDpi);
+        SetImages(Form.Dpi());
+        for (std::size_t i = 0; i < Widths_.size(); ++i) {
+            const int now = static_cast<int>(::SendMessageW(Hwnd_, LVM_GETCOLUMNWIDTH, i, 0));
+            const int width = now == Form.ScaleAt(Widths_[i], OldDpi) ? Form.Scale(Widths_[i])
+                                                                       : ::MulDiv(now, Form.Dpi(), OldDpi);
+            ::SendMessageW(Hwnd_, LVM_SETCOLUMNWIDTH, i, width);
+        }
+    }
+
     void SetColumns(const std::vector<TListColumn>& Columns) override {
         while (::SendMessageW(Hwnd_, LVM_DELETECOLUMN, 0, 0)) {
         }
+        Widths_.clear();
         for (std::size_t i = 0; i < Columns.size(); ++i) {
+            Widths_.push_back(Columns[i].Width);
             std::wstring caption = FromUtf8(Columns[i].Caption);
             LVCOLUMNW column{};
             column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
@@ -97,8 +119,31 @@ public:
     }
 
 private:
+    void SetImages(int Dpi) {
+        const int cx = MetricAt(SM_CXSMICON, Dpi), cy = MetricAt(SM_CYSMICON, Dpi);
+        if (Images_) {
+            int nowX = 0, nowY = 0;
+            ::ImageList_GetIconSize(Images_, &nowX, &nowY);
+            if (nowX == cx && nowY == cy) return;
+        }
+        const HIMAGELIST images = ::ImageList_Create(cx, cy, ILC_COLOR32 | ILC_MASK, 3, 0);
+        if (!images) return;  // the icons stay as they were
+        if (Icons_)
+            for (const int id : kIconIds) {
+                bool owned = false;
+                const HICON icon = StandardIcon(id, cx, cy, owned);
+                ::ImageList_AddIcon(images, icon);  // the list keeps a copy
+                if (owned) ::DestroyIcon(icon);
+            }
+        ::SendMessageW(Hwnd_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+        if (Images_) ::ImageList_Destroy(Images_);
+        Images_ = images;
+    }
+
     TFormWindow& Form_;
+    bool Icons_;
     HIMAGELIST Images_ = nullptr;
+    std::vector<int> Widths_;  // each column's, at the design scale
 };
 
 TFormWindow& FormOf(const TControl& Control) { return static_cast<TFormWindow&>(Control.ParentForm()->Window()); }

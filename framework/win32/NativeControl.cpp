@@ -11,7 +11,7 @@ namespace {
 constexpr wchar_t kWrapperProperty[] = L"Sondrel.Control";
 }  // namespace
 
-TNativeControl::TNativeControl(TFormWindow& Form, const TChildArgs& Args) {
+TNativeControl::TNativeControl(TFormWindow& Form, const TChildArgs& Args) : Bounds_(Args.Bounds) {
     const RECT r = Form.Scale(Args.Bounds);
     DWORD style = WS_CHILD | WS_VISIBLE | Args.Style;
     if (Args.TabStop) style |= WS_TABSTOP;
@@ -31,8 +31,14 @@ TNativeControl::~TNativeControl() {
 }
 
 void TNativeControl::Move(const TFormWindow& Form, const TBounds& Bounds) {
+    Bounds_ = Bounds;
     const RECT r = Form.Scale(Bounds);
     ::MoveWindow(Hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+void TNativeControl::Rescale(const TFormWindow& Form, int) {
+    ::SendMessageW(Hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Form.Font()), FALSE);
+    Move(Form, Bounds_);
 }
 
 TNativeControl* TNativeControl::Of(::HWND Window) {

@@ -32,6 +32,9 @@ public:
     ::HWND Hwnd() const { return Hwnd_; }
     // To new bounds at the design scale, scaled as the form scales them.
     void Move(const TFormWindow& Form, const TBounds& Bounds);
+    // The form is now at another dpi (it was at OldDpi): the control takes the form's new
+    // font and its design bounds at the new scale.
+    virtual void Rescale(const TFormWindow& Form, int OldDpi);
 
     // A WM_COMMAND notification (BN_CLICKED, EN_CHANGE...) that the control sent its form.
     virtual void OnCommand(WORD Code) { (void)Code; }
@@ -41,6 +44,9 @@ public:
 
 protected:
     ::HWND Hwnd_ = nullptr;
+
+private:
+    TBounds Bounds_;  // at the design scale
 };
 
 }  // namespace sondrel::win32

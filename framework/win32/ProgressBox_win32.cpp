@@ -4,12 +4,14 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Exceptions.h"
 #include "core/win32/SystemMessage.h"
 #include "framework/Backend.h"
 #include "framework/Forms.h"
 #include "framework/win32/Application.h"
+#include "framework/win32/Dpi.h"
 #include "framework/win32/FormWindow.h"
 #include "framework/win32/Handles.h"
 #include "framework/win32/TextConversion.h"
@@ -50,7 +52,8 @@ int Permille(double Fraction) {
 }
 
 // The box while it is up. Cancel, Esc and the close button all ask to cancel; the loop
-// closes it then.
+// closes it then. It is laid out at its owner's dpi, and again at its own when it moves
+// onto a monitor of another.
 class TProgressWindow {
 public:
     TProgressWindow(const backend::TProgressView& View, ::HWND Owner);
@@ -63,12 +66,21 @@ public:
     void Show(double Fraction);
 
 private:
+    struct TPart {
+        ::HWND Window;
+        TBounds Bounds;  // at the form's design scale
+    };
+
     static LRESULT CALLBACK WindowProc(::HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
     ::HWND Child(const wchar_t* ClassName, const std::wstring& Text, const TBounds& Bounds, DWORD Style, int Id);
     void Center();
+    void ChangeDpi(int Dpi, const RECT& Suggested);
 
     ::HWND Owner_;
     const TFormWindow* Form_;
+    int Dpi_;
+    TGdiObject<HFONT> Font_;
+    std::vector<TPart> Parts_;
     ::HWND Hwnd_ = nullptr;
     ::HWND Bar_ = nullptr;
     ::HWND Percent_ = nullptr;
@@ -92,8 +104,9 @@ void RegisterProgressClass(WNDPROC Procedure) {
 }
 
 TProgressWindow::TProgressWindow(const backend::TProgressView& View, ::HWND Owner)
-    : Owner_(Owner), Form_(TFormWindow::Of(Owner)) {
+    : Owner_(Owner), Form_(TFormWindow::Of(Owner)), Dpi_(Form_ ? Form_->Dpi() : 96) {
     if (!Form_) throw Exception("a progress box needs a form window as its owner");
+    Font_ = Form_->NewFont(Dpi_);
     RegisterProgressClass(&TProgressWindow::WindowProc);
     RECT r{0, 0, Form_->Scale(kClientWidth), Form_->Scale(kClientHeight)};
     ::AdjustWindowRectEx(&r, kBoxStyle, FALSE, kBoxExStyle);
@@ -113,6 +126,13 @@ TProgressWindow::TProgressWindow(const backend::TProgressView& View, ::HWND Owne
     }
     Show(0);
     Center();
+    // Over an owner that stands across two monitors, the box may be on the other one.
+    const int dpi = DpiOf(Hwnd_);
+    if (dpi != Dpi_) {
+        ::GetWindowRect(Hwnd_, &r);
+        ChangeDpi(dpi, r);
+        Center();
+    }
 }
 
 TProgressWindow::~TProgressWindow() {
@@ -126,14 +146,32 @@ TProgressWindow::~TProgressWindow() {
 
 ::HWND TProgressWindow::Child(const wchar_t* ClassName, const std::wstring& Text, const TBounds& Bounds, DWORD Style,
                               int Id) {
-    const RECT r = Form_->Scale(Bounds);
+    const RECT r = Form_->ScaleAt(Bounds, Dpi_);
     const ::HWND child = ::CreateWindowExW(0, ClassName, Text.c_str(), WS_CHILD | WS_VISIBLE | Style, r.left, r.top,
                                            r.right - r.left, r.bottom - r.top, Hwnd_,
                                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
                                            ::GetModuleHandleW(nullptr), nullptr);
     if (!child) throw Exception("cannot create the progress box: " + SystemMessage(::GetLastError()));
-    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(Form_->Font()), FALSE);
+    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.get()), FALSE);
+    Parts_.push_back(TPart{child, Bounds});
     return child;
+}
+
+// At the suggested place, its design client size at the new dpi, with its font made anew.
+void TProgressWindow::ChangeDpi(int Dpi, const RECT& Suggested) {
+    if (Dpi <= 0) return;
+    Dpi_ = Dpi;
+    const TGdiObject<HFONT> oldFont = std::move(Font_);  // deleted once no part has it
+    Font_ = Form_->NewFont(Dpi_);
+    PlaceClient(Hwnd_, Suggested.left, Suggested.top,
+                SIZE{Suggested.right - Suggested.left, Suggested.bottom - Suggested.top},
+                Form_->ScaleAt(kClientWidth, Dpi_), Form_->ScaleAt(kClientHeight, Dpi_));
+    for (const TPart& part : Parts_) {
+        const RECT r = Form_->ScaleAt(part.Bounds, Dpi_);
+        ::SendMessageW(part.Window, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.get()), FALSE);
+        ::MoveWindow(part.Window, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    }
+    ::RedrawWindow(Hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // Over the middle of the owner, inside the work area of its monitor.
@@ -175,6 +213,18 @@ LRESULT CALLBACK TProgressWindow::WindowProc(::HWND Window, UINT Msg, WPARAM WPa
             return 0;
         case DM_GETDEFID:
             return MAKELRESULT(IDCANCEL, DC_HASDEFID);
+        case kWmGetDpiScaledSize: {  // its design client size at the new dpi, and its frame there
+            const int dpi = static_cast<int>(WParam);
+            SIZE size{};
+            if (!FrameSizeAt(Window, dpi, self->Form_->ScaleAt(kClientWidth, dpi),
+                             self->Form_->ScaleAt(kClientHeight, dpi), size))
+                return FALSE;
+            *reinterpret_cast<SIZE*>(LParam) = size;
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            self->ChangeDpi(HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam));
+            return 0;
         case WM_ACTIVATE:
             if (LOWORD(WParam) != WA_INACTIVE && self->Cancel_) ::SetFocus(self->Cancel_);
             return 0;

@@ -11,11 +11,13 @@ Commands (each in a display and a wineserver of its own, under --work):
   wine_app.py --work DIR template
   wine_app.py --work DIR [--template PREFIX] run PROGRAM.exe ARGS...
   wine_app.py --work DIR [--template PREFIX] scenarios --exe Sondrel.exe --helpers DIR
-              --xdnd-drop PATH --code-page 932|1252 [--utf8] [--artifacts DIR] [--only startup,...]
+              --xdnd-drop PATH --code-page 932|1252 [--utf8] [--dpi N] [--screen WxH]
+              [--artifacts DIR] [--only startup,...]
 
 --code-page is the system's ANSI code page (the locale's); --utf8 says that the program's
 manifest asks for the UTF-8 code page, so that its narrow text is UTF-8 (GetACP() 65001).
-The helpers have no such manifest: they read texts in UTF-16.
+The helpers have no such manifest: they read texts in UTF-16. --dpi sets the prefix's
+LogPixels before the program starts; the scenarios of dpi_scenarios.py run only when named.
 
 A 32-bit program (the shipped Sondrel.exe, the 32-bit helpers and unit tests) runs on Wine's
 32-bit side under qemu's user-mode emulation (scripts/install-wine32 sets it up), started by
@@ -461,6 +463,25 @@ class WineApp(Driver):
         return answered, (f"SendMessageTimeout(WM_NULL, 500 ms) to the main window: "
                           f"{'answered' if raw['answered'] else 'no answer'} after {raw['ms']} ms")
 
+    # -- other dpis (dpi_scenarios.py)
+
+    def probe(self, title):
+        """What the program's own process measures of each child of our window titled `title`
+        (a form or the progress box), in the order made: font, caption, client size, the
+        caption's extent (font_probe.cpp)."""
+        answer = self.helper("window_fonts", title)
+        if "error" in answer:
+            raise SessionError("window_fonts: " + answer["error"])
+        return answer["controls"]
+
+    def change_dpi(self, title, old, new, proportional=False):
+        """Tells our window titled `title` that it is now on a monitor of `new` dpi, as the
+        system does (dpi_change.cpp); returns the rectangle suggested and the window's after."""
+        answer = self.helper("dpi_change", title, str(old), str(new), *(["proportional"] if proportional else []))
+        if "error" in answer or not answer.get("answered"):
+            raise SessionError(f"dpi_change: {answer}")
+        return answer
+
     # -- the chunk map window (chunkmap_scenarios.py)
 
     line_break = b"\r\n"
@@ -517,6 +538,7 @@ def _regex_escape(text):
 
 
 def main():
+    import dpi_scenarios
     import scenarios
 
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -536,12 +558,14 @@ def main():
     drive.add_argument("--artifacts")
     drive.add_argument("--only", help="comma-separated scenario names")
     drive.add_argument("--report", help="sondrel-report, for the chunk map's expected rows")
+    drive.add_argument("--screen", default="1600x900", help="the display's size, WIDTHxHEIGHT")
     args = parser.parse_args()
     WINE_ENV.update(wine32_env())
 
     work = os.path.abspath(args.work)
-    # Wide enough for the chunk map window beside the centred main window.
-    with Session(os.path.join(work, "session"), width=1600, height=900) as session:
+    # By default wide enough for the chunk map window beside the centred main window.
+    width, height = (int(v) for v in getattr(args, "screen", "1600x900").split("x"))
+    with Session(os.path.join(work, "session"), width=width, height=height) as session:
         template = os.path.abspath(args.template) if args.template else os.path.join(work, "template", "prefix")
         if not os.path.isdir(os.path.join(template, "drive_c")):
             started = time.monotonic()
@@ -558,8 +582,11 @@ def main():
             emulated(app)
         os.makedirs(app.work_dir, exist_ok=True)
         app.report_tool = os.path.abspath(args.report) if args.report else None
-        failed = scenarios.run(app, os.path.join(work, "files"), args.artifacts,
-                               args.only.split(",") if args.only else None)
+        only = args.only.split(",") if args.only else None
+        table = scenarios.SCENARIOS
+        if only and any(name in only for name, _ in dpi_scenarios.SCENARIOS):  # run only when named
+            table = table[:-1] + dpi_scenarios.SCENARIOS + table[-1:]
+        failed = scenarios.run(app, os.path.join(work, "files"), args.artifacts, only, scenarios=table)
     return 1 if failed else 0
 
 

@@ -1,7 +1,8 @@
 // chunk_map SUFFIX: prints the top-level window of our form class whose caption ends with
-// SUFFIX ("Chunk map"): its caption, whether it is shown, its frame rectangle, its label,
-// and each list view's rows (indent, image, cells), read with the list view's own messages
-// through memory in the program's process. Also whether a popup menu is shown now.
+// SUFFIX ("Chunk map"): its caption, whether it is shown, its frame rectangle, its client
+// size, each child's class and rectangle in client coordinates, its label, and each list
+// view's column widths and rows (indent, image, cells), read with the list view's own
+// messages through memory in the program's process. Also whether a popup menu is shown now.
 #include "tests/e2e/winhelpers/Json.h"
 
 #include <commctrl.h>
@@ -53,6 +54,20 @@ private:
 
 constexpr int kTextRoom = 4096;
 
+std::string Rect(const RECT& r) {
+    return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right - r.left) +
+           ", " + std::to_string(r.bottom - r.top) + "]";
+}
+
+std::string Widths(HWND list) {
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    std::string out;
+    for (int c = 0; c < columns; ++c)
+        out += std::string(out.empty() ? "" : ", ") + std::to_string(SendMessageW(list, LVM_GETCOLUMNWIDTH, c, 0));
+    return "[" + out + "]";
+}
+
 std::string Rows(HWND list, HANDLE process) {
     const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     const HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
@@ -102,21 +117,31 @@ int main() {
     DWORD pid = 0;
     GetWindowThreadProcessId(found.Window, &pid);
     const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    RECT frame{};
+    RECT frame{}, client{};
     GetWindowRect(found.Window, &frame);
-    std::string lists, label = "\"\"";
+    GetClientRect(found.Window, &client);
+    std::string lists, widths, parts, label = "\"\"";
     for (HWND child = GetWindow(found.Window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const std::wstring cls = helpers::ClassOf(child);
-        if (_wcsicmp(cls.c_str(), WC_LISTVIEWW) == 0)
+        RECT r{};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, found.Window, reinterpret_cast<POINT*>(&r), 2);
+        parts += std::string(parts.empty() ? "" : ", ") + "{\"class\": " + helpers::Quote(cls) + ", \"rect\": " + Rect(r) +
+                 "}";
+        if (_wcsicmp(cls.c_str(), WC_LISTVIEWW) == 0) {
             lists += std::string(lists.empty() ? "" : ", ") + Rows(child, process);
-        else if (_wcsicmp(cls.c_str(), L"Static") == 0)
+            widths += std::string(widths.empty() ? "" : ", ") + Widths(child);
+        } else if (_wcsicmp(cls.c_str(), L"Static") == 0) {
             label = helpers::Quote(helpers::WindowText(child));
+        }
     }
     CloseHandle(process);
     helpers::Print("{\"window\": {\"title\": " + helpers::Quote(helpers::WindowText(found.Window)) +
                    ", \"visible\": " + (IsWindowVisible(found.Window) ? "true" : "false") + ", \"frame\": [" +
                    std::to_string(frame.left) + ", " + std::to_string(frame.top) + ", " +
                    std::to_string(frame.right - frame.left) + ", " + std::to_string(frame.bottom - frame.top) +
-                   "], \"label\": " + label + ", \"lists\": [" + lists + "]}, \"popup_menu\": " + menu + "}");
+                   "], \"client\": [" + std::to_string(client.right) + ", " + std::to_string(client.bottom) +
+                   "], \"parts\": [" + parts + "], \"label\": " + label + ", \"lists\": [" + lists +
+                   "], \"widths\": [" + widths + "]}, \"popup_menu\": " + menu + "}");
     return 0;
 }

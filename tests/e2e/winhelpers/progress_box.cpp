@@ -1,8 +1,9 @@
 // progress_box TITLE: prints the progress box over the main window of that title (a visible
 // window of our progress class that the main window owns): its caption, the file's name,
 // the percentage as shown, the bar's position, its buttons with their rectangles in the
-// box's client coordinates. And whether the main window answers a message meanwhile, and
-// how long that took, and whether it takes input.
+// box's client coordinates, its client size and every child's class and rectangle. And
+// whether the main window answers a message meanwhile, how long that took, and whether it
+// takes input.
 #include "tests/e2e/winhelpers/Json.h"
 
 #include <commctrl.h>
@@ -30,10 +31,15 @@ std::string Rect(const RECT& r) {
 }
 
 std::string Box(HWND box) {
-    std::string text = "\"\"", percent = "\"\"", position = "null", buttons, rects;
+    std::string text = "\"\"", percent = "\"\"", position = "null", buttons, rects, parts;
     bool named = false;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const std::wstring cls = helpers::ClassOf(child);
+        RECT at{};
+        GetWindowRect(child, &at);
+        MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&at), 2);
+        parts += std::string(parts.empty() ? "" : ", ") + "{\"class\": " + helpers::Quote(cls) + ", \"rect\": " + Rect(at) +
+                 "}";
         if (_wcsicmp(cls.c_str(), L"Static") == 0) {
             // The file's name comes first, the percentage after the bar.
             (named ? percent : text) = helpers::Quote(helpers::WindowText(child));
@@ -52,7 +58,11 @@ std::string Box(HWND box) {
             rects += Rect(r);
         }
     }
+    RECT client{};
+    GetClientRect(box, &client);
     return "{\"title\": " + helpers::Quote(helpers::WindowText(box)) + ", \"text\": " + text +
+           ", \"client\": [" + std::to_string(client.right) + ", " + std::to_string(client.bottom) +
+           "], \"parts\": [" + parts + "]" +
            ", \"percent\": " + percent + ", \"position\": " + position + ", \"buttons\": [" + buttons +
            "], \"button_rects\": [" + rects + "]}";
 }

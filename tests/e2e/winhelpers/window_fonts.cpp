@@ -1,5 +1,6 @@
-// window_fonts TITLE: prints the font of each control of our main window of that title,
-// read inside the program by the hook in font_probe.dll (see there).
+// window_fonts TITLE: prints the font of each control of our window of that title (a form
+// or the progress box), with what else only the program's own process can measure, read
+// there by the hook in font_probe.dll (see there).
 #include "tests/e2e/winhelpers/Json.h"
 
 namespace {
@@ -18,7 +19,8 @@ LRESULT CALLBACK Receive(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int main() {
-    const HWND form = helpers::FormOrExit();
+    const HWND box = FindWindowW(L"SondrelProgress", helpers::Argument(1).c_str());
+    const HWND form = box ? box : helpers::FormOrExit();
     WNDCLASSW wc{};
     wc.lpfnWndProc = Receive;
     wc.hInstance = GetModuleHandleW(nullptr);

@@ -79,7 +79,7 @@ class GtkApp(Driver):
     label = "gtk"
     artifact_name = "linux"
 
-    def __init__(self, session, work_dir, xdnd_drop, exe, locale="C.UTF-8", theme=None):
+    def __init__(self, session, work_dir, xdnd_drop, exe, locale="C.UTF-8", theme=None, gdk_scale=None):
         super().__init__(session, work_dir, xdnd_drop)
         self.exe = exe
         self.locale = locale
@@ -88,6 +88,10 @@ class GtkApp(Driver):
         self.dark_theme = bool(theme and theme.endswith(":dark"))
         if theme:
             self.label = "gtk " + theme.replace(":", " ").lower()
+        # GDK_SCALE: device pixels per logical pixel. AT-SPI still speaks in logical ones.
+        self.gdk_scale = gdk_scale
+        if gdk_scale:
+            self.label = f"gtk gdk_scale {gdk_scale}"
         self.proc = self.bus = self.reader = None
 
     # -- lifetime
@@ -99,6 +103,8 @@ class GtkApp(Driver):
                     "GDK_BACKEND": "x11", "GSETTINGS_BACKEND": "memory"})
         if self.theme:
             env["GTK_THEME"] = self.theme
+        if self.gdk_scale:
+            env["GDK_SCALE"] = str(self.gdk_scale)
         self.env = env
         self.reader = Reader(self.session, env)
         self.proc = self.session.spawn("sondrel", [self.exe, *args], env=env, log="sondrel.log",
@@ -576,6 +582,12 @@ def main():
                           os.path.abspath(args.exe), theme="Adwaita:dark")
             os.makedirs(dark.work_dir, exist_ok=True)
             failed += scenarios.run(dark, os.path.join(work, "files"), args.artifacts, ["colours"])
+        if not only or "gdk_scale" in only:  # the same windows drawn at twice the pixels
+            scaled = GtkApp(session, os.path.join(work, "app-scaled"), os.path.abspath(args.xdnd_drop),
+                            os.path.abspath(args.exe), gdk_scale=2)
+            os.makedirs(scaled.work_dir, exist_ok=True)
+            failed += scenarios.run(scaled, os.path.join(work, "files"), args.artifacts, ["gdk_scale"],
+                                    scenarios=gtk_scenarios.SCALE_SCENARIOS)
     return 1 if failed else 0
 
 

@@ -8,6 +8,7 @@ import os
 
 import scenarios
 from scenarios import CANONICAL_REPORT, _browse_to, _wait, _wait_clipboard, wav
+from session import wait_for
 
 REPLACEMENT = "\ufffd".encode("utf-8")
 
@@ -104,6 +105,34 @@ GTK_SCENARIOS = [
     ("glyphs", glyphs), ("twenty_lines", twenty_lines), ("any_case_filter", any_case_filter), ("visible_replacement", visible_replacement),
     ("drops_anywhere", drops_anywhere), ("modal_refuses_drops", modal_refuses_drops),
 ]
+
+
+def gdk_scale(d, c, files, artifacts):
+    """Under GDK_SCALE the windows keep their layout in logical pixels and are drawn with
+    that many device pixels to each: twice the size on the screen, nothing cut."""
+    scale = d.gdk_scale
+    _, _, w, h = d.client_rect()
+    c.equal(f"GDK_SCALE={scale}: the main window's size on the screen", (w, h), (327 * scale, 356 * scale))
+    # AT-SPI gives sizes in logical pixels (its places mix the two kinds of pixel).
+    for name, rect in scenarios.LAYOUT.items():
+        got = d.controls().get(name)
+        c.check(f"GDK_SCALE={scale}: {name} keeps its logical size",
+                got is not None and all(abs(a - b) <= 1 for a, b in zip(got.rect[2:], rect[2:])),
+                f"{got and got.rect}, designed {rect}")
+    where = artifacts or d.work_dir
+    d.drop([files.canonical])
+    _wait(d.report_box, CANONICAL_REPORT)
+    d.screenshot(os.path.join(where, f"{d.artifact_name}-gdk-scale{scale}.png"))
+    d.focus()
+    d.press("ctrl+m")
+    regex = r"^(.* - )?Chunk map$"
+    wid = wait_for(lambda: d.find_window_by_name(regex), 20, "the chunk map window")
+    _, _, w, h = d.client_rect(wid)
+    c.equal(f"GDK_SCALE={scale}: the chunk map's size on the screen", (w, h), (560 * scale, 420 * scale))
+    d.screenshot_window(regex, os.path.join(where, f"{d.artifact_name}-chunk-map-gdk-scale{scale}.png"))
+
+
+SCALE_SCENARIOS = [("gdk_scale", gdk_scale)]
 
 
 def run(driver, files_dir, artifacts=None, only=None):

@@ -22,11 +22,6 @@ Bytes Ima(std::uint32_t byteRate, std::uint16_t align = 256, std::uint16_t perBl
     return Chunk("fmt ", TWavBytes().U16(0x11).U16(1).U32(8000).U32(byteRate).U16(align).U16(4).U16(2).U16(perBlock));
 }
 
-Bytes Cut(Bytes bytes, std::size_t length) {
-    bytes.resize(length);
-    return bytes;
-}
-
 const TChunkNode& DataNode(const TChunkMap& map) { return TopChunk(map, "data"); }
 
 struct TCase {

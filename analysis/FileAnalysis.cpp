@@ -26,7 +26,6 @@ TFileAnalysis AnalyzeWithMap(const std::string& path, TSearchProgress* progress,
             analysis.Map = MapChunks(*stream, TSearchHint{true, analysis.Report.DataOffset});
         } catch (Exception& error) {
             NameFile(error, path);
-            analysis.Map = {};
             analysis.MapFailure = error.Message();
         }
         // The walk does not look at the cancel: one asked for meanwhile still counts, so

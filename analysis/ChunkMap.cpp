@@ -66,10 +66,12 @@ bool HasErrorFinding(const std::vector<TFinding>& Findings) {
                        [](const TFinding& f) { return f.Severity == TSeverity::Error; });
 }
 
-TChunkMap MapChunks(TStream& Stream) {
+TChunkMap MapChunks(TStream& Stream) { return MapChunks(Stream, TSearchHint{}); }
+
+TChunkMap MapChunks(TStream& Stream, const TSearchHint& Hint) {
     TChunkMap map;
     TTreeSink sink(map.Chunks);
-    TChunkAnalysis analysis = AnalyzeChunks(Stream, sink);
+    TChunkAnalysis analysis = AnalyzeChunks(Stream, sink, Hint);
     map.Form = analysis.Walk.Form;
     map.Findings = std::move(analysis.Findings);
     map.FileSize = analysis.Walk.FileSize;

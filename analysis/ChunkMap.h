@@ -9,6 +9,8 @@
 
 namespace sondrel {
 
+struct TSearchHint;  // ChunkAnalysis.h
+
 enum class TSeverity { Error, Warning, Info };
 const char* SeverityName(TSeverity Severity);  // "error", "warning", "info"
 
@@ -46,6 +48,8 @@ struct TChunkMap {
 // sondrel::Exception subclasses whose Message() names the file.
 TChunkMap MapChunks(const std::string& Path);
 TChunkMap MapChunks(TStream& Stream);
+// With the report's search result for "data", which the walk then does not search for again.
+TChunkMap MapChunks(TStream& Stream, const TSearchHint& Hint);
 
 // Exactly the lines `sondrel-report --chunks` prints after the twenty report lines and the
 // blank line: the map (ids escaped like the plain report output) and the findings, or the

@@ -69,22 +69,22 @@ void TForm2::FormCreate(TObject*) {
     ListView1->SetColumns({{captions::kSeverity, 80}, {captions::kCode, 136}, {captions::kOffset, 72}, {captions::kMessage, 248}});
 }
 
-void TForm2::ShowFileMap(const std::string& Path) {
+void TForm2::ShowMap(const std::string& Path, const TChunkMap& Map) {
     SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + captions::kChunkMapTitle);
-    try {
-        const TChunkMap map = MapChunks(Path);
-        MapText_ = ChunkMapText(map);
-        Label1->SetCaption(AnsiToUtf8(Path));
-        TreeView1->SetNodes(TreeOf(map.Chunks));
-        ListView1->SetItems(RowsOf(map.Findings));
-    } catch (const Exception& error) {
-        // The report was made, so this is rare (the file changed, a read failed): say so here
-        // rather than with a second error box over the report that was shown.
-        MapText_.clear();
-        Label1->SetCaption(AnsiToUtf8(error.Message()));
-        TreeView1->Clear();
-        ListView1->Clear();
-    }
+    MapText_ = ChunkMapText(Map);
+    Label1->SetCaption(AnsiToUtf8(Path));
+    TreeView1->SetNodes(TreeOf(Map.Chunks));
+    ListView1->SetItems(RowsOf(Map.Findings));
+}
+
+void TForm2::ShowMapFailure(const std::string& Path, const std::string& Reason) {
+    SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + captions::kChunkMapTitle);
+    // The report was made, so this is rare (the file changed, a read failed): say so here
+    // rather than with a second error box over the report that was shown.
+    MapText_.clear();
+    Label1->SetCaption(AnsiToUtf8(Reason));
+    TreeView1->Clear();
+    ListView1->Clear();
 }
 
 // Copy: the lines the report tool prints after the twenty, each ended by the system's line break.

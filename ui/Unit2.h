@@ -22,9 +22,11 @@ public:  // bound by name by the design data (Unit2.dfm)
     explicit TForm2(sondrel::TComponent* Owner);
     ~TForm2() override;
 
-    // Shows the walk of the file at Path (narrow), which the main window has just analysed.
-    // A file that cannot be walked leaves an empty map and the reason in its place.
-    void ShowFileMap(const std::string& Path);
+    // Shows the map of the file at Path (narrow) that the main window's analysis has just
+    // made; it never reads the file itself.
+    void ShowMap(const std::string& Path, const sondrel::TChunkMap& Map);
+    // A file whose report was made but whose walk failed: an empty map, the reason in its place.
+    void ShowMapFailure(const std::string& Path, const std::string& Reason);
     // What Copy puts on the clipboard, without line ends: empty before any file.
     const std::vector<std::string>& MapText() const { return MapText_; }
 

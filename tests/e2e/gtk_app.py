@@ -333,6 +333,15 @@ class GtkApp(Driver):
         # The form's top, which the box (centred on it) leaves uncovered.
         return self.covered_and_redrawn(band=40)
 
+    def answer_seconds(self, timeout=300):
+        """One round trip to the main loop: the reader asks the main window for its extents
+        over AT-SPI, again while the program does not answer, until it does."""
+        start = time.monotonic()
+        while not self.reader.ask("ping", timeout=timeout, pid=self.proc.pid, form=FORM_ID)["answered"]:
+            if time.monotonic() - start > timeout:
+                raise SessionError(f"the main window gave no answer within {timeout} s")
+        return time.monotonic() - start
+
     def clipboard_bytes(self):
         result = self.session.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
                                   check=False, text=False)
@@ -533,7 +542,15 @@ def atspi_reader():
                             "cancel_rect": rect(buttons[0]) if buttons else None}}
         return {"box": None}
 
-    ops = {"form": form, "alert": alert, "dialog": dialog, "memo_char": memo_char, "popup": popup,
+    def ping(req):
+        """Whether the main window answers a question now: its extents, never cached."""
+        try:
+            frames = [t for t in toplevels(req["pid"], (pyatspi.ROLE_FRAME,)) if t.accessibleId == req["form"]]
+            return {"answered": bool(frames) and bool(rect(frames[0]))}
+        except Exception:  # a call that timed out while the program was busy
+            return {"answered": False}
+
+    ops = {"form": form, "alert": alert, "ping": ping, "dialog": dialog, "memo_char": memo_char, "popup": popup,
            "chunk_map": chunk_map, "progress": progress}
     for line in sys.stdin:
         try:

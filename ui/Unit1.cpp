@@ -96,5 +96,5 @@ void TForm1::AnalyzePath(const std::string& Path) {
                        [&] { Progress.Cancel(); }});
     Memo1->Lines->Clear();
     for (const std::string& Line : Analysis.Lines) Memo1->Lines->Add(Line);
-    Form2->ShowFileMap(FileName);  // the chunk map follows; a failure above leaves it as it was
+    Form2->ShowFileMap(FileName, Analysis);  // the chunk map follows; a failure above leaves it as it was
 }

@@ -81,8 +81,8 @@ void TForm2::FormCreate(TObject*) {
     SetCaption(captions::kChunkMapTitle);
     Label1->SetCaption(captions::kNoFileYet);
     Button1->SetCaption(captions::kCopy);
-    TreeView1->SetColumns({{captions::kOffset, 80}, {captions::kId, 48}, {captions::kSize, 80}, {captions::kSummary, 390}});
-    ListView1->SetColumns({{captions::kSeverity, 80}, {captions::kCode, 136}, {captions::kOffset, 72}, {captions::kMessage, 310}});
+    TreeView1->SetColumns({{captions::kOffset, 80}, {captions::kId, 48}, {captions::kSize, 80}, {captions::kSummary, 350}});
+    ListView1->SetColumns({{captions::kSeverity, 80}, {captions::kCode, 136}, {captions::kOffset, 72}, {captions::kMessage, 270}});
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->Add(captions::kCopyItem, scCtrl | 'C', [this](TObject* Sender) { Button1Click(Sender); });
     SetPopupMenu(PopupMenu1);

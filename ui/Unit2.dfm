@@ -3,7 +3,7 @@ object Form2: TForm2
   Top = 0
   BorderStyle = bsSizeable
   ClientHeight = 580
-  ClientWidth = 640
+  ClientWidth = 600
   Color = clBtnFace
   Font.Charset = SHIFTJIS_CHARSET
   Font.Color = clWindowText
@@ -18,14 +18,14 @@ object Form2: TForm2
   object Label1: TLabel
     Left = 8
     Top = 8
-    Width = 624
+    Width = 584
     Height = 14
     Anchors = [akLeft, akTop, akRight]
   end
   object TreeView1: TTreeView
     Left = 8
     Top = 28
-    Width = 624
+    Width = 584
     Height = 168
     Anchors = [akLeft, akTop, akRight]
     TabOrder = 0
@@ -35,7 +35,7 @@ object Form2: TForm2
   object ByteView1: TByteView
     Left = 8
     Top = 202
-    Width = 624
+    Width = 584
     Height = 195
     Anchors = [akLeft, akTop, akRight, akBottom]
     TabOrder = 1
@@ -45,7 +45,7 @@ object Form2: TForm2
   object ListView1: TListView
     Left = 8
     Top = 403
-    Width = 624
+    Width = 584
     Height = 90
     Anchors = [akLeft, akRight, akBottom]
     TabOrder = 2
@@ -55,7 +55,7 @@ object Form2: TForm2
   object Memo1: TMemo
     Left = 8
     Top = 497
-    Width = 624
+    Width = 584
     Height = 44
     Anchors = [akLeft, akRight, akBottom]
     ReadOnly = True
@@ -65,7 +65,7 @@ object Form2: TForm2
     OnEnter = ControlEnter
   end
   object Button1: TButton
-    Left = 557
+    Left = 517
     Top = 547
     Width = 75
     Height = 25

@@ -87,7 +87,7 @@ def chunk_map_menu(d, c, files, artifacts):
     d.right_click(scaled_point(d, 290, 200))
     c.check("a right-click on the background opens the menu", _wait_true(d.popup_shown), "no menu")
     d.press("Down", "Return")
-    shown = _map(d, lambda m: m["visible"])
+    shown = _map(d, lambda m: m["visible"] and m["frame"] is not None)
     c.check("its first item opens the chunk map", shown is not None and shown["visible"], f"{shown}")
     if not shown:
         return

@@ -99,7 +99,7 @@ void TForm1::AnalyzePath(const std::string& Path) {
     for (const std::string& Line : Analysis.Report.Lines) Memo1->Lines->Add(Line);
     // The chunk map follows; a failure above leaves it as it was.
     if (Analysis.MapFailure.empty())
-        Form2->ShowMap(FileName, Analysis.Map);
+        Form2->ShowMap(FileName, std::move(Analysis.Map), Analysis.Report);
     else
-        Form2->ShowMapFailure(FileName, Analysis.MapFailure);
+        Form2->ShowMapFailure(FileName, Analysis.MapFailure, Analysis.Report);
 }

@@ -511,11 +511,21 @@ class WineApp(Driver):
         raw = self._chunk_map_raw()["window"]
         if not raw:
             return None
-        lists = raw["lists"] + [[], []]
+        lists = raw["lists"] + [{"rows": [], "selected": -1}, {"rows": [], "selected": -1}]
+        tree, findings = lists[0], lists[1]
+        bytes_view = raw["bytes"] or {"text": "", "marks": []}
         return {"title": raw["title"], "visible": raw["visible"], "frame": tuple(raw["frame"]), "label": raw["label"],
-                "tree": [(r["indent"], r["cells"]) for r in lists[0]],
-                "findings": [r["cells"] for r in lists[1]],
-                "icons": [r["image"] for r in lists[1]]}
+                "tree": [(r["indent"], r["cells"]) for r in tree["rows"]],
+                "findings": [r["cells"] for r in findings["rows"]],
+                "icons": [r["image"] for r in findings["rows"]],
+                "tree_selected": tree["selected"] if tree["selected"] >= 0 else None,
+                "findings_selected": findings["selected"] if findings["selected"] >= 0 else None,
+                "rows": {"tree": [r["rect"] for r in tree["rows"]], "findings": [r["rect"] for r in findings["rows"]]},
+                "message": raw["message"],
+                # The rich edit counts one CR between lines, as the marks' offsets do.
+                "bytes": bytes_view["text"].replace("\r", "\n"),
+                "marks": [tuple(m) for m in bytes_view["marks"]],
+                "controls": raw["controls"], "focus": raw["focus"]}
 
     def info_box(self, title):
         box = self.helper("message_box", title)["box"]

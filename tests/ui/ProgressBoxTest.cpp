@@ -291,7 +291,8 @@ TEST_F(ProgressBox, AWalkThatFailsShowsTheReportAndTheReasonInTheMapsPlace) {
     EXPECT_EQ(Form->Memo1->Text(), kCanonicalReportText);
     EXPECT_EQ(Form2->Label1->Caption(), Canonical + ": cannot read the file: the disk went away");
     EXPECT_EQ(fake::ShownCaption(*Form2), "canonical.wav - Chunk map");
-    EXPECT_TRUE(Form2->TreeView1->Rows().empty());
+    // Only the report's own reading is left in the tree: its bytes were read.
+    EXPECT_EQ(Form2->TreeView1->Rows().size(), 1u);
     EXPECT_TRUE(Form2->ListView1->Rows().empty());
     EXPECT_TRUE(Form2->MapText().empty());
     EXPECT_TRUE(fake::ErrorBoxes().empty());

@@ -57,10 +57,10 @@ std::string Span(std::uint64_t from, std::uint64_t count) { return Grouped(from)
 
 TPaneText ChunkBytesText(const TChunkNode& Chunk) {
     TPaneText pane;
-    const std::uint64_t header = Chunk.HeaderSize;
+    const std::size_t header = Chunk.HeaderSize;
     const bool wave64 = header > 8;
     const std::string id = EscapeForTerminal(Chunk.Id);
-    const std::uint64_t shown = Chunk.Preview.size() > header ? Chunk.Preview.size() - header : 0;
+    const std::size_t shown = Chunk.Preview.size() > header ? Chunk.Preview.size() - header : 0;
     const auto values = {std::pair<const char*, std::string>{"id", id},
                          {"offset", Grouped(Chunk.Offset)},
                          {"header", Grouped(header)},
@@ -76,7 +76,7 @@ TPaneText ChunkBytesText(const TChunkNode& Chunk) {
     AddLine(pane, {{Fill(heading, values)}});
 
     // The id, then the size; a list's type after its header.
-    const std::uint64_t idLength = wave64 ? 16 : 4, sizeLength = wave64 ? 8 : 4;
+    const std::size_t idLength = wave64 ? 16 : 4, sizeLength = wave64 ? 8 : 4;
     std::string declared = Grouped(Chunk.Size);
     if (Chunk.Preview.size() >= header)
         declared = Grouped(wave64 ? ReadUInt64LE(&Chunk.Preview[16]) : ReadUInt32LE(&Chunk.Preview[4]));
@@ -89,7 +89,7 @@ TPaneText ChunkBytesText(const TChunkNode& Chunk) {
              {{"bytes", Span(Chunk.Offset + idLength, sizeLength)}, {"declared", declared}, {"size", Grouped(Chunk.Size)}});
     AddLine(pane, {{idText, 0}, {"  "}, {sizeText, 1}});
     std::vector<THexRange> marks{{0, idLength, 0}, {idLength, sizeLength, 1}};
-    const std::uint64_t typeLength = Chunk.ListType.empty() ? 0 : wave64 ? 16 : 4;
+    const std::size_t typeLength = Chunk.ListType.empty() ? 0 : wave64 ? 16 : 4;
     if (typeLength) {
         AddLine(pane, {{Fill(captions::kListTypeField, {{"bytes", Span(Chunk.Offset + header, typeLength)},
                                                          {"type", EscapeForTerminal(Chunk.ListType)}}),

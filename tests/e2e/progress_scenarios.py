@@ -137,7 +137,9 @@ def one_reading(d, c, files, artifacts):
         c.equal("the report is the long file's", report.split(b"\r\n")[14], line)
         shown = wait_for(lambda: (lambda m: m if m and m["title"] == f"{name} - Chunk map" else None)(d.chunk_map()),
                          60, "the long file's chunk map")
-        c.equal("and so is the chunk map", [cells[1] for _, cells in shown["tree"][:2]], ["RIFF", "fmt "])
+        # The tree's first row is the report's own reading, which has no id; the chunks follow it.
+        chunks = [cells[1] for _, cells in shown["tree"] if cells[1]]
+        c.equal("and so is the chunk map", chunks[:2], ["RIFF", "fmt "])
         c.equal("no error box", d.error_box(), None)
 
         runs.append(_search_then_answer(d, c, path, size))

@@ -27,6 +27,9 @@ Conventions, for every method:
   button (with key, Esc) as a user would and waits until it is gone; main_window_answers()
   returns (bool, str): whether the main window answers while the box is up, and what was
   measured. covered_and_redrawn() here is the plain X way to tell.
+- For one reading of a long file (progress_scenarios.one_reading): answer_seconds() times
+  one round trip to the main window's message loop, repeated while it does not answer;
+  mapped(title) and bytes_read() here ask the X server and the kernel, never the program.
 """
 
 import abc
@@ -261,6 +264,23 @@ class Driver(abc.ABC):
         wid = wait_for(lambda: self.find_window_by_name(name_regex), 10, f"a window named {name_regex}")
         self.x("xdotool", "windowactivate", "--sync", str(wid), check=False)
         self.x("xdotool", "key", "--clearmodifiers", "alt+F4")
+
+    def mapped(self, title):
+        """Whether a window of the program with that exact title is mapped now, as the X
+        server alone tells: a busy program cannot hold up the answer."""
+        out = self.x("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.proc.pid),
+                     "--name", "^" + "".join("\\" + c if c in ".^$*+?()[]{}|\\" else c for c in title) + "$",
+                     check=False)
+        return bool(out.split())
+
+    def bytes_read(self):
+        """What the program's process has read so far, files and sockets (rchar in
+        /proc/PID/io), or None where the kernel does not say."""
+        try:
+            with open(f"/proc/{self.proc.pid}/io") as f:
+                return int(next(line for line in f if line.startswith("rchar:")).split()[1])
+        except (OSError, StopIteration):
+            return None
 
     def covered_and_redrawn(self, band, timeout=5):
         """Covers the main window's client area for a moment (x_cover, beside the XDND source)

@@ -61,7 +61,18 @@ public:
 
     void SetBounds(const TBounds& Bounds) override { Move(Form_, Bounds); }
 
+    // The fixed-width font at the new dpi, not the form's; the text goes in again so that
+    // its marks keep their colours in the new font.
+    void Rescale(const TFormWindow& Form, int OldDpi) override {
+        TNativeControl::Rescale(Form, OldDpi);
+        Font_.reset(FixedFont(Form, *Control_.ParentForm()));
+        ::SendMessageW(Hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.get()), FALSE);
+        SetText(std::vector<std::string>(Lines_), std::vector<TTextMark>(Marks_));
+    }
+
     void SetText(const std::vector<std::string>& Lines, const std::vector<TTextMark>& Marks) override {
+        Lines_ = Lines;
+        Marks_ = Marks;
         // Each line is turned into UTF-16 in runs cut where a mark begins or ends, so that a
         // mark keeps to its characters whatever the code page. The control counts a line
         // break as one character.
@@ -142,6 +153,8 @@ private:
     TFormWindow& Form_;
     TByteView& Control_;
     TGdiObject<HFONT> Font_;
+    std::vector<std::string> Lines_;  // what is shown, to show again at another dpi
+    std::vector<TTextMark> Marks_;
 };
 
 TFormWindow& FormOf(const TControl& Control) { return static_cast<TFormWindow&>(Control.ParentForm()->Window()); }

@@ -22,11 +22,13 @@ MAP_REGEX = r"^(.* - )?Chunk map$"
 PROGRESS_TITLE = progress_scenarios.TITLE
 
 MAIN_CLIENT = (327, 356)
-MAP_CLIENT = (560, 420)
+MAP_CLIENT = (600, 580)
 # The chunk map's controls in the order they are made (their tab order, the label last).
-MAP_LAYOUT = [("TreeView1", "SysListView32", (8, 28, 544, 236)), ("ListView1", "SysListView32", (8, 270, 544, 110)),
-              ("Button1", "Button", (477, 387, 75, 25)), ("Label1", "Static", (8, 8, 544, 14))]
-MAP_COLUMNS = [[80, 48, 80, 316], [80, 136, 72, 248]]
+MAP_LAYOUT = [("TreeView1", "SysListView32", (8, 28, 584, 168)), ("ByteView1", "RichEdit20W", (8, 202, 584, 195)),
+              ("ListView1", "SysListView32", (8, 403, 584, 90)), ("Memo1", "Edit", (8, 497, 584, 44)),
+              ("Button1", "Button", (517, 547, 75, 25)), ("Label1", "Static", (8, 8, 584, 14))]
+MAP_INDEX = {name: i for i, (name, _, _) in enumerate(MAP_LAYOUT)}
+MAP_COLUMNS = [[80, 48, 80, 350], [80, 136, 72, 270]]
 PROGRESS_CLIENT = (320, 100)
 PROGRESS_LAYOUT = [("name", "Static", (12, 12, 296, 16)), ("bar", "msctls_progress32", (12, 34, 296, 18)),
                    ("percent", "Static", (12, 66, 120, 16)), ("Cancel", "Button", (233, 63, 75, 25))]
@@ -109,8 +111,8 @@ def check_map(d, c, dpi, label, slack=1):
                 f"got {got}, expected {at_rect(dpi, rect)}")
     c.equal(f"{label}: the chunk map's column widths", raw["widths"], [[at(dpi, w) for w in ws] for ws in MAP_COLUMNS])
     check_font(c, f"{label}: the chunk map", probed, dpi)
-    check_fits(c, f"{label}: the chunk map's Copy", probed[2], dpi, BUTTON_MARGIN)
-    for probe, name in zip(probed[:2], ("tree", "findings")):
+    check_fits(c, f"{label}: the chunk map's Copy", probed[MAP_INDEX["Button1"]], dpi, BUTTON_MARGIN)
+    for probe, name in ((probed[MAP_INDEX["TreeView1"]], "tree"), (probed[MAP_INDEX["ListView1"]], "findings")):
         for column in probe.get("columns", []):
             cx, cy = column["extent"]
             c.check(f"{label}: the {name} column {column['text']!r} is wider than its caption",
@@ -118,7 +120,7 @@ def check_map(d, c, dpi, label, slack=1):
         c.check(f"{label}: the {name} header is as tall as its captions",
                 all(probe["header"] >= column["extent"][1] for column in probe.get("columns", [])),
                 f"header {probe['header']}, captions {[col['extent'] for col in probe.get('columns', [])]}")
-    icon = probed[1].get("icon")
+    icon = probed[MAP_INDEX["ListView1"]].get("icon")
     c.equal(f"{label}: the findings' icons are the small icons at {dpi} dpi", icon and tuple(icon),
             (at(dpi, SMALL_ICON), at(dpi, SMALL_ICON)))
 

@@ -128,7 +128,7 @@ def gdk_scale(d, c, files, artifacts):
     regex = r"^(.* - )?Chunk map$"
     wid = wait_for(lambda: d.find_window_by_name(regex), 20, "the chunk map window")
     _, _, w, h = d.client_rect(wid)
-    c.equal(f"GDK_SCALE={scale}: the chunk map's size on the screen", (w, h), (560 * scale, 420 * scale))
+    c.equal(f"GDK_SCALE={scale}: the chunk map's size on the screen", (w, h), (600 * scale, 580 * scale))
     d.screenshot_window(regex, os.path.join(where, f"{d.artifact_name}-chunk-map-gdk-scale{scale}.png"))
 
 

@@ -301,6 +301,18 @@ class GtkApp(Driver):
         raw["tree"] = [(depth, cells) for depth, cells in raw["tree"]]
         return raw
 
+    def resize_by(self, window, by):
+        """Asks the window manager for a client area `by` pixels wider and taller; returns the
+        client size (width, height) the window then has."""
+        wid = window or self.window
+        _, _, w, h = self.client_rect(wid)
+        self.x("xdotool", "windowsize", str(wid), str(w + by), str(h + by))
+        try:
+            return wait_for(lambda: (lambda size: size if size != (w, h) else None)(tuple(self.client_rect(wid)[2:])),
+                            2, "a new size")
+        except SessionError:
+            return (w, h)
+
     def info_box(self, title):
         box = self.reader.ask("alert", pid=self.proc.pid, title=title)["alert"]
         return ErrorBox(box["title"], box["text"], box["icon"], box["buttons"]) if box else None
@@ -512,12 +524,15 @@ def atspi_reader():
             return {"map": None}
         top = frames[0]
         parts = {a.accessibleId: a for a in descendants(top) if a.accessibleId in ("Label1", "TreeView1.Rows",
-                                                                                   "ListView1.Rows")}
+                                                                                   "ListView1.Rows", "Button1")}
         tree = rows_of(parts["TreeView1.Rows"])
         depths = depths_of(parts["TreeView1.Rows"])
+        # The Copy button's place in the client area, its parent.
+        copy, client = rect(parts["Button1"]), rect(parts["Button1"].parent)
         return {"map": {"title": top.name, "visible": showing(top), "label": text_of(parts["Label1"]),
                         "tree": [[d, cells] for d, cells in zip(depths, tree)],
-                        "findings": rows_of(parts["ListView1.Rows"])}}
+                        "findings": rows_of(parts["ListView1.Rows"]),
+                        "copy": [copy[0] - client[0], copy[1] - client[1], copy[2], copy[3]]}}
 
     def progress(req):
         app = app_of(req["pid"])

@@ -87,7 +87,15 @@ def chunk_map_menu(d, c, files, artifacts):
     c.equal("before any file its title", shown["title"], "Chunk map")
     c.equal("before any file it says so", shown["label"], "No file has been analysed yet.")
     c.equal("before any file it has no rows", (shown["tree"], shown["findings"]), ([], []))
-    c.check("it is placed beside the main window", _beside(d, shown["frame"]), f"{shown['frame']}, main {d.outer_rect()}")
+    if getattr(d, "placed_by_compositor", False):
+        # Wayland: the program cannot place it, the compositor does.
+        fx, fy, fw, fh = shown["frame"]
+        sw, sh = d.screen_size()
+        c.check("the compositor shows it as a window of its own, wholly on the screen",
+                fx >= 0 and fy >= 0 and fx + fw <= sw and fy + fh <= sh, f"{shown['frame']}")
+    else:
+        c.check("it is placed beside the main window", _beside(d, shown["frame"]),
+                f"{shown['frame']}, main {d.outer_rect()}")
     if hasattr(d, "resize_by"):
         _follows_resize(d, c, shown)
 

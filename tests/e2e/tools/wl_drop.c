@@ -7,7 +7,8 @@
  * A Wayland client cannot move the pointer, and a drag needs the serial of a button press on
  * a surface of the source, so the pointer is the caller's: wl_drop shows a small window
  * titled "wl drop source" and says on stdout, one line each, how the drag goes:
- *   ready          the window is shown: press the left button on it
+ *   ready          the window is shown: bring the pointer to it
+ *   pointer        the pointer is on the window: press the left button
  *   dragging       the drag has begun: move the pointer to the target
  *   accepted       the surface under the pointer takes the list, copied: let go to drop
  *   refused        the surface under the pointer does not take it
@@ -231,6 +232,7 @@ static void pointer_enter(void *data, struct wl_pointer *pointer, uint32_t seria
                           wl_fixed_t x, wl_fixed_t y)
 {
     (void)data, (void)pointer, (void)serial, (void)surface, (void)x, (void)y;
+    say("pointer");
 }
 
 static void pointer_leave(void *data, struct wl_pointer *pointer, uint32_t serial, struct wl_surface *surface)

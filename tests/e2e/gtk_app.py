@@ -618,6 +618,7 @@ def atspi_reader():
                        if showing(b) and placed(b)] if bar else []
             out.append({"title": top.name, "id": top.accessibleId,
                         "active": top.getState().contains(pyatspi.STATE_ACTIVE),
+                        "modal": top.getState().contains(pyatspi.STATE_MODAL),
                         "frame": [left, top_edge, right - left, bottom - top_edge],
                         "title_bar": bar[1] if bar else None,
                         "client": max(parts, key=lambda r: r[1]), "buttons": buttons})
@@ -680,7 +681,8 @@ def main():
         app = driver(os.path.join(work, "app"))
         app.report_tool = os.path.abspath(args.report) if args.report else None
         os.makedirs(app.work_dir, exist_ok=True)
-        failed += scenarios.run(app, os.path.join(work, "files"), args.artifacts, only)
+        failed += scenarios.run(app, os.path.join(work, "files"), args.artifacts, only,
+                                on_failure=getattr(app, "failure_notes", None))
         failed += gtk_scenarios.run(app, os.path.join(work, "files"), args.artifacts, only)
         if not only or "colours" in only:  # the same window under a dark theme
             dark = driver(os.path.join(work, "app-dark"), theme="Adwaita:dark")

@@ -47,9 +47,9 @@ DROP_SOURCE_TITLE = "wl drop source"
 View = collections.namedtuple("View", "role pid title x y width height")
 
 # One of the program's toplevels, all in root coordinates: its view, whether it is the active
-# window, its frame (without shadows), its title bar (None where it has none), its client
+# window and whether a modal one, its frame (without shadows), its title bar (None where it has none), its client
 # area, its title bar's buttons {name: rect}, and the boxes of the views above it.
-Toplevel = collections.namedtuple("Toplevel", "title view active frame title_bar client buttons above")
+Toplevel = collections.namedtuple("Toplevel", "title view active modal frame title_bar client buttons above")
 
 
 def _inside(point, rect, margin=0):
@@ -166,7 +166,8 @@ class WaylandGtkApp(GtkApp):
                     above.append((other.x + x - 10, other.y + y - 10, w + 20, h + 20))
                 else:
                     above.append((other.x, other.y, other.width, other.height))
-            out[view.title] = Toplevel(view.title, view, part["active"], root(part["frame"]), root(part["title_bar"]),
+            out[view.title] = Toplevel(view.title, view, part["active"], part["modal"], root(part["frame"]),
+                                       root(part["title_bar"]),
                                        root(part["client"]), {b["name"]: root(b["rect"]) for b in part["buttons"]},
                                        above)
         return out
@@ -264,11 +265,13 @@ class WaylandGtkApp(GtkApp):
 
     def _uncover(self, title, point):
         """Makes sure that the root point of the toplevel `title` is not under another window:
-        raises it, and where the program keeps a window above it (a modal box), moves that
-        one aside."""
-        if not any(_inside(point, box) for box in self._toplevel(title, settled=True).above):
+        raises it, and where the program keeps a window above it (a modal box, which weston
+        keeps the focus in as well), moves that one aside."""
+        tops = self._settled()
+        if not any(_inside(point, box) for box in tops[title or self.window].above):
             return
-        self.activate(title, raise_it=True)
+        if not any(t.modal for t in tops.values()):
+            self.activate(title, raise_it=True)
         top = self._toplevel(title)
         if any(_inside(point, box) for box in top.above):
             self._move_aside(top, (point[0] - 10, point[1] - 10, 20, 20))
@@ -383,8 +386,9 @@ class WaylandGtkApp(GtkApp):
         raw = self.reader.ask("chunk_map", pid=self.proc.pid)["map"]
         if raw is None:
             return None
-        title = self.find_window_by_name(r"^(.* - )?Chunk map$")
-        top = self._toplevels().get(title) if title else None
+        # AT-SPI calls the window shown a moment before weston has placed it.
+        tops = self._settled() if raw["visible"] else self._toplevels()
+        top = next((t for t in tops.values() if re.search(r"^(.* - )?Chunk map$", t.title)), None)
         raw["frame"] = top.frame if top else None
         raw["tree"] = [(depth, cells) for depth, cells in raw["tree"]]
         return raw
@@ -447,9 +451,22 @@ class WaylandGtkApp(GtkApp):
         self._pointer_away()
         super().screenshot_window(name_regex, path)
 
+    def failure_notes(self, name):
+        """What weston shows when a scenario breaks: windows, stacking and grabs, for the report."""
+        path = os.path.join(self.work_dir, f"{name}-scene.txt")
+        result = self.session.run(["weston-debug", "scene-graph"], env=self.session.wayland_env, check=False)
+        with open(path, "w") as f:
+            f.write(result.stdout)
+        return f"weston's scene: {path}"
+
     # -- the clipboard: wl-copy and wl-paste
 
     def _restore_focus(self, title):
+        """Gives the focus back to the toplevel `title` once the clipboard tools are done with
+        it: wl-copy and wl-paste each show a window of a pixel to be given the keyboard focus,
+        and wl-copy takes its own away only after the clipboard is set."""
+        wait_for(lambda: not any(v.role == "xdg_toplevel" and v.pid != self.proc.pid for v in self._views()), 10,
+                 "the clipboard tool's window to go")
         if title and self._active_title() != title and self._toplevel_xid(title):
             self.activate(title)
 
@@ -553,9 +570,13 @@ def wayland_drop(session, wl_drop, args, point, timeout=10):
                 lines.wait({"accepted"}, 0.3)
             session.run(["xdotool", "mouseup", "1"])
             try:
-                return proc.wait(timeout + 5)
+                status = proc.wait(timeout + 5)
             except subprocess.TimeoutExpired:
-                return 4
+                status = 4
+            lines.wait(set(), 0)  # the rest of what it said, for the log
+            with open(os.path.join(session.root, "wl_drop.log"), "a", errors="backslashreplace") as log:
+                log.write(f"wl_drop {' '.join(args)}: at {point}, it said {lines.seen}, exit {status}\n")
+            return status
         finally:
             session.forget(proc)
     raise SessionError("the compositor kept putting wl_drop's window where the drop goes")

@@ -40,6 +40,7 @@ from session import Session, SessionError, wait_for
 
 MAIN_TITLE = "Sondrel v1.01"
 DROP_SOURCE_TITLE = "wl drop source"
+SOURCE_COLOUR = "srgb(32,96,192)"  # what wl_drop fills its window with, as ImageMagick names it
 
 # A surface in weston's scene: its role ("xdg_toplevel", "xdg_popup", ...), the process, the
 # title ("" for none) and its box in output (= root) coordinates, shadows included. Views are
@@ -89,6 +90,19 @@ class WestonSession(Session):
         # the keys to the X window under the pointer, and weston's fills the screen.
         wait_for(lambda: any(v.title == "" and v.role == "(null)" and v.width == self.width for v in self.views()),
                  30, "weston's desktop")
+        # weston's X11 backend can miss the pointer's first entry into its window, and then
+        # follows the X pointer by its moves alone, from its own 0,0: after a move to the corner
+        # both are there. The pointer's image in the scene shows weston's pointer.
+        self.run(["xdotool", "mousemove", "0", "0"])
+        # The image's top left corner is the pointer less the image's hot spot.
+        corner = wait_for(lambda: (lambda at: at if at and at[0] <= 0 and at[1] <= 0 else None)(self._pointer_image()),
+                          10, "weston's pointer in the corner")
+        self.run(["xdotool", "mousemove", "100", "100"])
+        wait_for(lambda: self._pointer_image() == (corner[0] + 100, corner[1] + 100), 10,
+                 "weston's pointer to follow the X pointer")
+
+    def _pointer_image(self):
+        return next(((v.x, v.y) for v in self.views() if "cursor" in v.role), None)
 
     def views(self):
         """Every surface weston shows now, topmost first (View)."""
@@ -550,14 +564,24 @@ def wayland_drop(session, wl_drop, args, point, timeout=10):
                                             v.title == DROP_SOURCE_TITLE), None), 10, "wl_drop's window")
             if _inside(point, (source.x, source.y, source.width, source.height), 4):
                 continue  # the compositor put it where the drop goes: once more, elsewhere
-            # The press must reach the new window: wait until weston has given it the pointer.
+            # The press must reach the new window. weston finds the window under the pointer
+            # among those it has drawn: wait until the screen shows it, then until weston has
+            # given it the pointer, bringing the pointer in from outside again if it has not.
             x, y = _centre((source.x, source.y, source.width, source.height))
-            for step in (1, 0, 1, 0):
-                session.run(["xdotool", "mousemove", str(x + step), str(y)])
+            wait_for(lambda: SOURCE_COLOUR in session.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}",
+                                                            "+repage", "txt:-"], check=False).stdout,
+                     10, "wl_drop's window on the screen")
+            outside = (source.x + source.width + 20 if source.x < 40 else source.x - 20, y)
+            for attempt in range(5):
+                if attempt:
+                    session.run(["xdotool", "mousemove", *map(str, outside)])
+                session.run(["xdotool", "mousemove", str(x), str(y)])
                 if lines.wait({"pointer"}, 1):
                     break
             else:
-                raise SessionError(f"wl_drop's window never had the pointer: {lines.seen}")
+                where = session.run(["xdotool", "getmouselocation"], check=False).stdout.strip()
+                raise SessionError(f"wl_drop's window {source} never had the pointer ({where}): it said "
+                                   f"{lines.seen}; weston shows {session.views()}")
             session.run(["xdotool", "mousedown", "1"])
             if lines.wait({"dragging"}, 10) is None:
                 session.run(["xdotool", "mouseup", "1"], check=False)

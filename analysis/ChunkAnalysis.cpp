@@ -31,6 +31,7 @@ public:
         }
         Checks_.Chunk(chunk);
         Sink_.Chunk(chunk, summary);
+        Sink_.ChunkBytes(chunk, body);
     }
 
     void ListEnd(const TChunkHeaderView& list) override { Sink_.ListEnd(list); }

@@ -14,6 +14,12 @@ class TChunkSink {
 public:
     virtual ~TChunkSink() = default;
     virtual void Chunk(const TChunkHeaderView& chunk, const TChunkSummary& summary) = 0;
+    // Right after Chunk: the chunk's own bytes, for a sink that keeps some. Body reads its
+    // header and its body, never past the chunk's end.
+    virtual void ChunkBytes(const TChunkHeaderView& chunk, TChunkBody& body) {
+        (void)chunk;
+        (void)body;
+    }
     virtual void ListEnd(const TChunkHeaderView& list) { (void)list; }
 };
 

@@ -25,7 +25,17 @@ public:
         node.ListType = chunk.IsList ? IdBytes(chunk.ListType) : "";
         node.PadByte = chunk.PadByte;
         node.OutsideRiff = chunk.OutsideRiff;
+        node.HeaderSize = chunk.HeaderSize;
+        node.Held = chunk.Held;
+        Last_ = &node;
         if (chunk.IsList) Open_.push_back(&node);  // siblings are not added to while it is open
+    }
+
+    // Right after Chunk, so the node it made is still the last one and still where it was.
+    void ChunkBytes(const TChunkHeaderView& chunk, TChunkBody& body) override {
+        if (Kept_ == kPreviewChunks || !Last_) return;
+        Last_->Preview = body.FromHeader(chunk.HeaderSize, chunk.HeaderSize + kPreviewBodyBytes);
+        ++Kept_;
     }
 
     void ListEnd(const TChunkHeaderView&) override { Open_.pop_back(); }
@@ -33,7 +43,26 @@ public:
 private:
     std::vector<TChunkNode>& Roots_;
     std::vector<TChunkNode*> Open_;
+    TChunkNode* Last_ = nullptr;
+    std::size_t Kept_ = 0;
 };
+
+bool Holds(const TChunkNode& node, std::uint64_t offset) {
+    if (offset < node.Offset) return false;
+    // A size the writer never filled in can run past any offset: the sum saturates.
+    const std::uint64_t length = node.HeaderSize + node.Size;
+    return length < node.HeaderSize || offset - node.Offset < length;
+}
+
+// The innermost of nodes, or of their children, that holds offset.
+const TChunkNode* Innermost(const std::vector<TChunkNode>& nodes, std::uint64_t offset) {
+    for (const TChunkNode& node : nodes)
+        if (Holds(node, offset)) {
+            const TChunkNode* inner = Innermost(node.Children, offset);
+            return inner ? inner : &node;
+        }
+    return nullptr;
+}
 
 void AddLines(const TChunkMapLayout& layout, const TChunkNode& node, int depth, std::string& scratch,
               std::vector<std::string>& lines) {
@@ -61,15 +90,23 @@ const char* SeverityName(TSeverity Severity) {
     return "info";
 }
 
+const TChunkNode* ChunkHolding(const TChunkMap& Map, std::uint64_t Offset) {
+    if (Map.Chunks.empty()) return nullptr;
+    const TChunkNode* inner = Innermost(Map.Chunks, Offset);
+    return inner ? inner : &Map.Chunks.front();
+}
+
 bool HasErrorFinding(const std::vector<TFinding>& Findings) {
     return std::any_of(Findings.begin(), Findings.end(),
                        [](const TFinding& f) { return f.Severity == TSeverity::Error; });
 }
 
-TChunkMap MapChunks(TStream& Stream) {
+TChunkMap MapChunks(TStream& Stream) { return MapChunks(Stream, TSearchHint{}); }
+
+TChunkMap MapChunks(TStream& Stream, const TSearchHint& Hint) {
     TChunkMap map;
     TTreeSink sink(map.Chunks);
-    TChunkAnalysis analysis = AnalyzeChunks(Stream, sink);
+    TChunkAnalysis analysis = AnalyzeChunks(Stream, sink, Hint);
     map.Form = analysis.Walk.Form;
     map.Findings = std::move(analysis.Findings);
     map.FileSize = analysis.Walk.FileSize;

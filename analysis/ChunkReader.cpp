@@ -61,4 +61,12 @@ std::vector<std::uint8_t> TChunkBody::Bytes(std::uint64_t at, std::size_t count)
     return bytes;
 }
 
+std::vector<std::uint8_t> TChunkBody::FromHeader(std::uint32_t headerSize, std::size_t count) {
+    if (Start_ < headerSize) return {};  // no header stands before this body
+    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, headerSize + Available_));
+    std::vector<std::uint8_t> bytes(count);
+    bytes.resize(Reader_.ReadAt(Start_ - headerSize, bytes.data(), count));
+    return bytes;
+}
+
 }  // namespace sondrel

@@ -38,6 +38,9 @@ public:
     std::size_t Read(std::uint64_t at, std::uint8_t* dest, std::size_t count);
     // Up to count bytes from at, as a vector.
     std::vector<std::uint8_t> Bytes(std::uint64_t at, std::size_t count);
+    // Up to count bytes of the chunk from the first of its header, which takes headerSize
+    // bytes before the body: the header, then the body's bytes the file holds.
+    std::vector<std::uint8_t> FromHeader(std::uint32_t headerSize, std::size_t count);
 
 private:
     TChunkReader& Reader_;

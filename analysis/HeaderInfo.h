@@ -49,6 +49,15 @@ struct THeaderInfo {
     bool operator==(const THeaderInfo&) const = default;
 };
 
+// The bytes the report's lines are read from, as the file holds them: the first 36, and the
+// 8 at the data loc. A byte the file does not supply is 0, as the reader takes it.
+struct THeaderBytes {
+    std::array<std::uint8_t, THeaderBlock::Length> Block{};
+    std::array<std::uint8_t, TChunkHeader::Length> Data{};
+    int BlockHeld = 0;  // how many of Block's bytes the file holds
+    int DataHeld = 0;   // and of Data's
+};
+
 // The search for "data" reached the end of the file without a match.
 class ENoDataChunk : public Exception {
 public:
@@ -67,7 +76,10 @@ THeaderInfo ReadHeaderInfo(TStream& stream, TSearchProgress* progress = nullptr)
 
 // Both again, giving also the true offset of the "data" found: past 2 GiB, DataLoc holds
 // only its low 32 bits, and the chunk walk needs the offset itself not to search again.
-THeaderInfo ReadHeaderInfo(const std::string& path, std::int64_t& dataOffset, TSearchProgress* progress = nullptr);
-THeaderInfo ReadHeaderInfo(TStream& stream, std::int64_t& dataOffset, TSearchProgress* progress = nullptr);
+// With bytes, also the bytes the fields were decoded from, for a view that shows them.
+THeaderInfo ReadHeaderInfo(const std::string& path, std::int64_t& dataOffset, TSearchProgress* progress = nullptr,
+                           THeaderBytes* bytes = nullptr);
+THeaderInfo ReadHeaderInfo(TStream& stream, std::int64_t& dataOffset, TSearchProgress* progress = nullptr,
+                           THeaderBytes* bytes = nullptr);
 
 }  // namespace sondrel

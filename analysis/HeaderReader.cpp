@@ -32,12 +32,13 @@ THeaderBlock DecodeBlock(const std::array<std::uint8_t, THeaderBlock::Length>& b
 
 }  // namespace
 
-THeaderInfo ReadHeaderInfo(TStream& stream, std::int64_t& dataOffset, TSearchProgress* progress) {
+THeaderInfo ReadHeaderInfo(TStream& stream, std::int64_t& dataOffset, TSearchProgress* progress,
+                           THeaderBytes* bytes) {
     // Both buffers start as zeros and a short read leaves the rest alone, so every byte the
     // file does not supply reads as 0: a short file is not an error.
     std::array<std::uint8_t, THeaderBlock::Length> block{};
     stream.Seek(0);
-    stream.Read(block.data(), THeaderBlock::Length);
+    const std::int32_t blockHeld = stream.Read(block.data(), THeaderBlock::Length);
 
     const std::int64_t length = stream.Size();
     const std::int64_t dataLoc = FindDataChunk(stream, kSearchStart, length, progress);
@@ -45,7 +46,8 @@ THeaderInfo ReadHeaderInfo(TStream& stream, std::int64_t& dataOffset, TSearchPro
 
     std::array<std::uint8_t, TChunkHeader::Length> data{};
     stream.Seek(dataLoc);
-    stream.Read(data.data(), TChunkHeader::Length);
+    const std::int32_t dataHeld = stream.Read(data.data(), TChunkHeader::Length);
+    if (bytes) *bytes = THeaderBytes{block, data, blockHeld, dataHeld};
 
     THeaderInfo info;
     info.Block = DecodeBlock(block);
@@ -64,10 +66,11 @@ THeaderInfo ReadHeaderInfo(TStream& stream, TSearchProgress* progress) {
     return ReadHeaderInfo(stream, dataOffset, progress);
 }
 
-THeaderInfo ReadHeaderInfo(const std::string& path, std::int64_t& dataOffset, TSearchProgress* progress) {
+THeaderInfo ReadHeaderInfo(const std::string& path, std::int64_t& dataOffset, TSearchProgress* progress,
+                           THeaderBytes* bytes) {
     try {
         TFileStream file(path);
-        return ReadHeaderInfo(file, dataOffset, progress);  // the file is closed on the way out
+        return ReadHeaderInfo(file, dataOffset, progress, bytes);  // the file is closed on the way out
     } catch (Exception& error) {
         if (error.FileName().empty()) error.SetFileName(path);
         throw;

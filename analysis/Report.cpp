@@ -8,10 +8,11 @@ namespace {
 
 std::string Num(std::int32_t value) { return std::to_string(value); }
 
-TAnalysis Complete(const THeaderInfo& info, std::int64_t dataOffset) {
+TAnalysis Complete(const THeaderInfo& info, std::int64_t dataOffset, const THeaderBytes& bytes) {
     TAnalysis analysis;
     analysis.Info = info;
     analysis.DataOffset = dataOffset;
+    analysis.Bytes = bytes;
     analysis.Time = ComputePlayTime(info.Data.Size, info.Block.BlockAlign, info.Block.SamplingRate);
     analysis.Sizes = ComputeDerivedSizes(info);
     analysis.Lines = BuildReport(info, analysis.Time);
@@ -70,15 +71,17 @@ TReportLines BuildReport(const THeaderInfo& info, const TPlayTime& time) {
 
 TAnalysis Analyze(TStream& stream, TSearchProgress* progress) {
     std::int64_t dataOffset = -1;
-    const THeaderInfo info = ReadHeaderInfo(stream, dataOffset, progress);
-    return Complete(info, dataOffset);
+    THeaderBytes bytes;
+    const THeaderInfo info = ReadHeaderInfo(stream, dataOffset, progress, &bytes);
+    return Complete(info, dataOffset, bytes);
 }
 
 TAnalysis Analyze(const std::string& path, TSearchProgress* progress) {
     std::int64_t dataOffset = -1;
-    const THeaderInfo info = ReadHeaderInfo(path, dataOffset, progress);  // the file is closed from here on
+    THeaderBytes bytes;
+    const THeaderInfo info = ReadHeaderInfo(path, dataOffset, progress, &bytes);  // the file is closed from here on
     try {
-        return Complete(info, dataOffset);
+        return Complete(info, dataOffset, bytes);
     } catch (Exception& error) {
         error.SetFileName(path);
         throw;

@@ -36,6 +36,8 @@ struct TAnalysis {
     // The true offset of the first "data" at or after 36, of which Info.DataLoc is the low
     // 32 bits; -1 when none. What the chunk walk is told, so that it does not search again.
     std::int64_t DataOffset = -1;
+    // The bytes the lines were read from, for the chunk map's view of the report's reading.
+    THeaderBytes Bytes;
 };
 
 // Reads the file, works out the playing time and builds the report. Every failure is a

@@ -32,8 +32,9 @@ the data chunk starts, the header size, the bytes after the data, the playing
 time, and two consistency checks. It never writes to the file it reads.
 .
 This package holds the window program, sondrel, which the file manager offers
-for WAV files, and the command-line tool sondrel-report, which prints the same
-report, or JSON, for scripts.")
+for WAV files, the command-line tool sondrel-report, which prints the same
+report, or JSON, for scripts, and sondrel-repair, which writes a repaired copy
+of a broken recording to a new file.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # sondrel_VERSION-RELEASE_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

@@ -21,6 +21,8 @@ public:
     TFileStream& operator=(const TFileStream&) = delete;
 
     const std::string& FileName() const { return FileName_; }
+    // The descriptor or HANDLE, for the system's copy calls.
+    std::intptr_t NativeHandle() const { return Handle_; }
 
     std::int64_t Size() override;
     void Seek(std::int64_t offset) override;

@@ -34,13 +34,27 @@ public:
 
 // A tree or a list in columns. A tree's rows come in depth-first order, each child's
 // Indent one more than its parent's; it is shown fully expanded.
+// A row the user selects goes to TCustomListView::RowSelected through Application->Guard,
+// and the control's getting the focus to TWinControl::Enter.
 class TRowsWidget : public TWidget {
 public:
     virtual void SetColumns(const std::vector<TListColumn>& Columns) = 0;
+    // New rows come with none selected.
     virtual void SetRows(const std::vector<TListRow>& Rows) = 0;
+    // Selects the row at Row (-1: none) and scrolls it into view.
+    virtual void Select(int Row) = 0;
 };
 
-// An edit box or a memo: text in, text out, narrow. A memo's text has CR LF line ends.
+// A byte view: read-only text in a fixed-width font, each kind of mark in colours of its
+// own that stay legible on any theme. Its getting the focus goes to TWinControl::Enter.
+class TByteWidget : public TWidget {
+public:
+    // Shows Lines with Marks, scrolled to the top.
+    virtual void SetText(const std::vector<std::string>& Lines, const std::vector<TTextMark>& Marks) = 0;
+};
+
+// An edit box or a memo: text in, text out, narrow. A memo's text has CR LF line ends. Its
+// getting the focus goes to TWinControl::Enter.
 class TTextWidget : public TWidget {
 public:
     virtual std::string Text() const = 0;
@@ -87,6 +101,7 @@ std::unique_ptr<TWidget> NewButton(TButton& Button);
 std::unique_ptr<TWidget> NewLabel(TLabel& Label);
 std::unique_ptr<TRowsWidget> NewTreeView(TTreeView& Tree);
 std::unique_ptr<TRowsWidget> NewListView(TListView& List);
+std::unique_ptr<TByteWidget> NewByteView(TByteView& View);
 
 // The application's side of the window system. ArgC and ArgV are main's (ArgV[ArgC] is
 // null); the window system may take its own options out of them.

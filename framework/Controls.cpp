@@ -38,4 +38,10 @@ bool TWinControl::SetDesignProperty(const std::string& Name, const TDesignValue&
     return true;
 }
 
+TNotifyEvent* TWinControl::Event(const std::string& Name) { return Name == "OnEnter" ? &OnEnter : nullptr; }
+
+void TWinControl::Enter() {
+    if (OnEnter) OnEnter(this);
+}
+
 }  // namespace sondrel

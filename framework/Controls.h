@@ -51,6 +51,14 @@ public:
 
     int TabOrder() const { return TabOrder_; }
     bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
+    TNotifyEvent* Event(const std::string& Name) override;
+
+    // Raised when the control gets the keyboard focus, by a click or the tab key
+    // (EN_SETFOCUS or NM_SETFOCUS on Windows, "focus-in-event" in GTK). Edit boxes, memos,
+    // trees, lists and byte views raise it; buttons do not.
+    TNotifyEvent OnEnter;
+    // Called by the backend; runs OnEnter.
+    void Enter();
 
 private:
     int TabOrder_ = -1;

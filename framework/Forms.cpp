@@ -28,6 +28,7 @@ const std::map<std::string, TFactory>& ComponentClasses() {
         {"TOpenDialog", [](TComponent* owner) -> TComponent* { return new TOpenDialog(owner); }},
         {"TTreeView", [](TComponent* owner) -> TComponent* { return new TTreeView(owner); }},
         {"TListView", [](TComponent* owner) -> TComponent* { return new TListView(owner); }},
+        {"TByteView", [](TComponent* owner) -> TComponent* { return new TByteView(owner); }},
     };
     return classes;
 }

@@ -94,7 +94,9 @@ bool TButton::SetDesignProperty(const std::string& Name, const TDesignValue& Val
     return true;
 }
 
-TNotifyEvent* TButton::Event(const std::string& Name) { return Name == "OnClick" ? &OnClick : nullptr; }
+TNotifyEvent* TButton::Event(const std::string& Name) {
+    return Name == "OnClick" ? &OnClick : TWinControl::Event(Name);
+}
 
 void TButton::CreateNative() { Native_ = backend::NewButton(*this); }
 

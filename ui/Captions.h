@@ -22,6 +22,37 @@ inline constexpr char kSummary[] = "Summary";
 inline constexpr char kSeverity[] = "Severity";
 inline constexpr char kCode[] = "Code";
 inline constexpr char kMessage[] = "Message";
+inline constexpr char kCopyItem[] = "Copy";  // the window's right-click menu, and Ctrl+C
+
+// The pane under the findings: the message of the finding selected, whole.
+inline constexpr char kMessageHint[] = "Select a finding to read its whole message here.";
+
+// The byte pane. Names in braces are filled in: numbers grouped by thousands, ids escaped as
+// the report tool escapes them.
+inline constexpr char kReportsReading[] = "Report's reading";
+inline constexpr char kBytesHint[] =
+    "Select a chunk to see its header and first bytes, or the report's reading to see which bytes its twenty "
+    "lines come from.";
+inline constexpr char kChunkWhole[] =
+    "\"{id}\" at {offset}: a header of {header} bytes and a body of {size}, all of it shown.";
+inline constexpr char kChunkFirst[] =
+    "\"{id}\" at {offset}: a header of {header} bytes and a body of {size}, of which the first {shown} are shown.";
+inline constexpr char kChunkCut[] =
+    "\"{id}\" at {offset}: a header of {header} bytes and a body of {size}, of which the file holds {held}; "
+    "{shown} shown.";
+inline constexpr char kChunkNoBody[] = "\"{id}\" at {offset}: a header of {header} bytes and no body.";
+inline constexpr char kChunkNotKept[] =
+    "\"{id}\" at {offset}: a header of {header} bytes and a body of {size}. The map keeps the bytes of its "
+    "first {count} chunks only.";
+inline constexpr char kIdField[] = "Id: bytes {bytes}, \"{id}\".";
+inline constexpr char kGuidField[] = "Id: bytes {bytes}, the GUID of \"{id}\".";
+inline constexpr char kSizeField[] = "Size: bytes {bytes}, {size}.";
+inline constexpr char kSizeTaken[] = "Size: bytes {bytes}, {declared}, taken as {size}.";
+inline constexpr char kListTypeField[] = "List type: bytes {bytes}, \"{type}\".";
+// The report's reading: the bytes of the twenty lines, and each line with its source.
+inline constexpr char kReadingHeading[] =
+    "The report's reading: its twenty lines come from the first 36 bytes and the 8 at the data loc, {loc}.";
+inline constexpr char kReadingLine[] = "Line {line}: {text}";
 
 // The About box: the name and version, what it does, the build.
 inline constexpr char kAboutTitle[] = "About Sondrel";

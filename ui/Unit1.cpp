@@ -86,15 +86,20 @@ void TForm1::AnalyzePath(const std::string& Path) {
     Edit1->SetText(Path);
     const std::string FileName = Edit1->Text();
     TSearchProgress Progress;
-    TAnalysis Analysis;
+    TFileAnalysis Analysis;
     ProgressBox1->SetText(ExtractFileName(FileName));
-    ProgressBox1->Run([&] { Analysis = Analyze(FileName, &Progress); },
+    // The report and the map from one reading of the file; the windows only show them.
+    ProgressBox1->Run([&] { Analysis = AnalyzeWithMap(FileName, &Progress, OpenStream); },
                       {[&] {
                            const std::int64_t Total = Progress.Total();
                            return Total > 0 ? static_cast<double>(Progress.Searched()) / static_cast<double>(Total) : 0.0;
                        },
                        [&] { Progress.Cancel(); }});
     Memo1->Lines->Clear();
-    for (const std::string& Line : Analysis.Lines) Memo1->Lines->Add(Line);
-    Form2->ShowFileMap(FileName);  // the chunk map follows; a failure above leaves it as it was
+    for (const std::string& Line : Analysis.Report.Lines) Memo1->Lines->Add(Line);
+    // The chunk map follows; a failure above leaves it as it was.
+    if (Analysis.MapFailure.empty())
+        Form2->ShowMap(FileName, std::move(Analysis.Map), Analysis.Report);
+    else
+        Form2->ShowMapFailure(FileName, Analysis.MapFailure, Analysis.Report);
 }

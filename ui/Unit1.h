@@ -3,6 +3,7 @@
 // dropped on the window are analysed too.
 #include <string>
 
+#include "analysis/FileAnalysis.h"
 #include "framework/Clipboard.h"
 #include "framework/Dialogs.h"
 #include "framework/Forms.h"
@@ -31,6 +32,9 @@ public:  // bound by name by the design data (Unit1.dfm)
 
     // Shows how far a long file's search has got, and cancels it (made in code too).
     sondrel::TProgressBox* ProgressBox1 = nullptr;
+    // Opens the file that an analysis reads, once, off the message loop: the file on disk,
+    // or in tests a stream that counts what is read.
+    sondrel::TStreamOpener OpenStream = sondrel::OpenFileStream;
 
     explicit TForm1(sondrel::TComponent* Owner);
 
@@ -42,7 +46,8 @@ public:  // bound by name by the design data (Unit1.dfm)
 private:
     void WMDropFiles(sondrel::TWMDropFiles& Message);
     // Puts Path in the path box, analyses what the box then holds off the message loop, and
-    // shows the report. A cancelled search leaves the report box as it was, and says nothing.
+    // shows the report and the chunk map. A cancelled search leaves both as they were, and
+    // says nothing.
     void AnalyzePath(const std::string& Path);
     // Makes the menus and the chunk map window, hidden until asked for.
     void CreateMenus();

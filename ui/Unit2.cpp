@@ -1,11 +1,14 @@
 #include "ui/Unit2.h"
 
+#include <algorithm>
+
 #include "analysis/ChunkMapLayout.h"
 #include "analysis/NumberText.h"
 #include "analysis/TerminalEscape.h"
 #include "core/Exceptions.h"
 #include "framework/Clipboard.h"
 #include "framework/SysUtils.h"
+#include "ui/BytePane.h"
 #include "ui/Captions.h"
 
 using namespace sondrel;
@@ -27,6 +30,14 @@ std::vector<TTreeNode> TreeOf(const std::vector<TChunkNode>& chunks) {
                                    EscapeForTerminal(MapSummary(chunk.Summary, chunk.OutsideRiff))},
                                   TreeOf(chunk.Children)});
     return nodes;
+}
+
+// The chunks in the order of the tree's rows.
+void Flatten(const std::vector<TChunkNode>& chunks, std::vector<const TChunkNode*>& rows) {
+    for (const TChunkNode& chunk : chunks) {
+        rows.push_back(&chunk);
+        Flatten(chunk.Children, rows);
+    }
 }
 
 TItemIcon IconOf(TSeverity severity) {
@@ -51,10 +62,15 @@ std::vector<TListRow> RowsOf(const std::vector<TFinding>& findings) {
 TForm2::TForm2(TComponent* Owner) : TForm(Owner, kDesign) {
     Publish("Label1", Label1);
     Publish("TreeView1", TreeView1);
+    Publish("ByteView1", ByteView1);
     Publish("ListView1", ListView1);
+    Publish("Memo1", Memo1);
     Publish("Button1", Button1);
     PublishEvent("FormCreate", [this](TObject* Sender) { FormCreate(Sender); });
     PublishEvent("Button1Click", [this](TObject* Sender) { Button1Click(Sender); });
+    PublishEvent("TreeView1Change", [this](TObject* Sender) { TreeView1Change(Sender); });
+    PublishEvent("ListView1Change", [this](TObject* Sender) { ListView1Change(Sender); });
+    PublishEvent("ControlEnter", [this](TObject* Sender) { ControlEnter(Sender); });
 }
 
 TForm2::~TForm2() {
@@ -65,31 +81,106 @@ void TForm2::FormCreate(TObject*) {
     SetCaption(captions::kChunkMapTitle);
     Label1->SetCaption(captions::kNoFileYet);
     Button1->SetCaption(captions::kCopy);
-    TreeView1->SetColumns({{captions::kOffset, 80}, {captions::kId, 48}, {captions::kSize, 80}, {captions::kSummary, 316}});
-    ListView1->SetColumns({{captions::kSeverity, 80}, {captions::kCode, 136}, {captions::kOffset, 72}, {captions::kMessage, 248}});
+    TreeView1->SetColumns({{captions::kOffset, 80}, {captions::kId, 48}, {captions::kSize, 80}, {captions::kSummary, 350}});
+    ListView1->SetColumns({{captions::kSeverity, 80}, {captions::kCode, 136}, {captions::kOffset, 72}, {captions::kMessage, 270}});
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->Add(captions::kCopyItem, scCtrl | 'C', [this](TObject* Sender) { Button1Click(Sender); });
+    SetPopupMenu(PopupMenu1);
+    ShowBytesHint();
+    ShowMessageHint();
 }
 
-void TForm2::ShowFileMap(const std::string& Path) {
+void TForm2::ShowMapFailure(const std::string& Path, const std::string& Reason, const TAnalysis& Report) {
+    // The report was made, so this is rare (the file changed, a read failed): say so here
+    // rather than with a second error box over the report that was shown.
     SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + captions::kChunkMapTitle);
-    try {
-        const TChunkMap map = MapChunks(Path);
-        MapText_ = ChunkMapText(map);
-        Label1->SetCaption(AnsiToUtf8(Path));
-        TreeView1->SetNodes(TreeOf(map.Chunks));
-        ListView1->SetItems(RowsOf(map.Findings));
-    } catch (const Exception& error) {
-        // The report was made, so this is rare (the file changed, a read failed): say so here
-        // rather than with a second error box over the report that was shown.
-        MapText_.clear();
-        Label1->SetCaption(AnsiToUtf8(error.Message()));
-        TreeView1->Clear();
-        ListView1->Clear();
-    }
+    MapText_.clear();
+    Map_ = TChunkMap{};
+    Label1->SetCaption(AnsiToUtf8(Reason));
+    ShowRows(Report);
+    ListView1->Clear();
+    ShowMessageHint();
 }
 
-// Copy: the lines the report tool prints after the twenty, each ended by the system's line break.
+void TForm2::ShowMap(const std::string& Path, TChunkMap Map, const TAnalysis& Report) {
+    SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + captions::kChunkMapTitle);
+    Map_ = std::move(Map);
+    MapText_ = ChunkMapText(Map_);
+    Label1->SetCaption(AnsiToUtf8(Path));
+    ShowRows(Report);
+    ListView1->SetItems(RowsOf(Map_.Findings));
+    ShowMessageHint();
+}
+
+void TForm2::ShowRows(const std::optional<TAnalysis>& Report) {
+    Report_ = Report;
+    Rows_.clear();
+    std::vector<TTreeNode> nodes;
+    if (Report_) {
+        nodes.push_back(TTreeNode{{"", "", "", captions::kReportsReading}, {}});
+        Rows_.push_back(nullptr);
+    }
+    const std::vector<TTreeNode> chunks = TreeOf(Map_.Chunks);
+    nodes.insert(nodes.end(), chunks.begin(), chunks.end());
+    Flatten(Map_.Chunks, Rows_);
+    TreeView1->SetNodes(nodes);
+    ShowBytesHint();
+}
+
+void TForm2::ShowBytesHint() {
+    const TPaneText hint = BytesHintText();
+    ByteView1->SetText(hint.Lines, hint.Marks);
+    BytesShown_ = false;
+}
+
+void TForm2::ShowMessageHint() {
+    Memo1->SetText(captions::kMessageHint);
+    MessageShown_ = false;
+}
+
+// A row of the tree: the report's reading, or a chunk's bytes. The bytes are those the
+// analysis kept: nothing is read here.
+void TForm2::TreeView1Change(TObject*) {
+    const int row = TreeView1->ItemIndex();
+    if (row < 0 || static_cast<std::size_t>(row) >= Rows_.size()) {
+        ShowBytesHint();
+        return;
+    }
+    const TChunkNode* chunk = Rows_[static_cast<std::size_t>(row)];
+    const TPaneText pane = chunk ? ChunkBytesText(*chunk) : ReportReadingText(*Report_);
+    ByteView1->SetText(pane.Lines, pane.Marks);
+    BytesShown_ = true;
+}
+
+// A finding: its whole message, and the chunk it is about selected in the tree.
+void TForm2::ListView1Change(TObject*) {
+    const int row = ListView1->ItemIndex();
+    if (row < 0 || static_cast<std::size_t>(row) >= Map_.Findings.size()) {
+        ShowMessageHint();
+        return;
+    }
+    const TFinding& finding = Map_.Findings[static_cast<std::size_t>(row)];
+    Memo1->SetText(EscapeForTerminal(finding.Message));
+    MessageShown_ = true;
+    const TChunkNode* chunk = ChunkHolding(Map_, finding.Offset);
+    const auto at = std::find(Rows_.begin(), Rows_.end(), chunk);
+    if (chunk && at != Rows_.end()) TreeView1->SetItemIndex(static_cast<int>(at - Rows_.begin()));
+}
+
+// The tree, the list and the two panes: the last of them to have the focus is what Copy
+// copies, even once the focus has gone on to the Copy button.
+void TForm2::ControlEnter(TObject* Sender) { LastFocus_ = Sender; }
+
+// Copy: the pane that had the focus, when it shows something; else the lines the report
+// tool prints after the twenty. Each line ended by the system's line break.
 void TForm2::Button1Click(TObject*) {
     std::string text;
-    for (const std::string& line : MapText_) text += line + LineBreak();
+    if (LastFocus_ == ByteView1 && BytesShown_) {
+        text = ByteView1->Text(LineBreak());
+    } else if (LastFocus_ == Memo1 && MessageShown_) {
+        text = Memo1->Text() + LineBreak();
+    } else {
+        for (const std::string& line : MapText_) text += line + LineBreak();
+    }
     Clipboard()->SetAsText(text);
 }

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -24,9 +26,15 @@ struct TFakeWindowHandle {
     TPopupMenu* PopupMenu = nullptr;
     std::vector<TMenuItem*> SystemMenu;
     bool Closed = false;
+    std::vector<TWinControl*> TabStops;  // in the order they were made
+    TWinControl* Focus = nullptr;
 };
 
 const TFakeWindowHandle* FakeHandle(TWindowHandle Window) { return reinterpret_cast<const TFakeWindowHandle*>(Window); }
+TFakeWindowHandle* FakeHandle(const TControl& Control) {
+    const TForm* form = Control.ParentForm();
+    return form ? reinterpret_cast<TFakeWindowHandle*>(form->Handle()) : nullptr;
+}
 
 struct TState {
     std::optional<std::optional<std::string>> NextAnswer;
@@ -92,23 +100,55 @@ private:
     std::string Text_;
 };
 
+// The native rows' selection, which the tests ask after.
+std::map<const TCustomListView*, int>& ShownSelections() {
+    static std::map<const TCustomListView*, int> selections;
+    return selections;
+}
+
 class TFakeRows final : public backend::TRowsWidget {
 public:
+    explicit TFakeRows(const TCustomListView& rows) : Rows_(rows) { ShownSelections()[&Rows_] = -1; }
+    ~TFakeRows() override { ShownSelections().erase(&Rows_); }
     void SetColumns(const std::vector<TListColumn>&) override {}
-    void SetRows(const std::vector<TListRow>&) override {}
+    void SetRows(const std::vector<TListRow>&) override { ShownSelections()[&Rows_] = -1; }
+    void Select(int row) override { ShownSelections()[&Rows_] = row; }
+
+private:
+    const TCustomListView& Rows_;
 };
+
+class TFakeBytes final : public backend::TByteWidget {
+public:
+    void SetText(const std::vector<std::string>&, const std::vector<TTextMark>&) override {}
+};
+
+// A control that takes the focus joins its form's tab order as it is made.
+template <typename T>
+T TabStop(TWinControl& control, T widget) {
+    if (TFakeWindowHandle* window = FakeHandle(control)) window->TabStops.push_back(&control);
+    return widget;
+}
+
+void MoveFocus(TWinControl& control) {
+    TFakeWindowHandle* window = FakeHandle(control);
+    if (!window || window->Focus == &control) return;
+    window->Focus = &control;
+    Application->Guard(&control, [&control] { control.Enter(); });
+}
 
 }  // namespace
 
 namespace backend {
 
 std::unique_ptr<TFormWindow> NewFormWindow(TForm& Form) { return std::make_unique<TFakeWindow>(Form); }
-std::unique_ptr<TTextWidget> NewEdit(TEdit&) { return std::make_unique<TFakeText>(); }
-std::unique_ptr<TTextWidget> NewMemo(TMemo&) { return std::make_unique<TFakeText>(); }
-std::unique_ptr<TWidget> NewButton(TButton&) { return std::make_unique<TWidget>(); }
+std::unique_ptr<TTextWidget> NewEdit(TEdit& Edit) { return TabStop(Edit, std::make_unique<TFakeText>()); }
+std::unique_ptr<TTextWidget> NewMemo(TMemo& Memo) { return TabStop(Memo, std::make_unique<TFakeText>()); }
+std::unique_ptr<TWidget> NewButton(TButton& Button) { return TabStop(Button, std::make_unique<TWidget>()); }
 std::unique_ptr<TWidget> NewLabel(TLabel&) { return std::make_unique<TWidget>(); }
-std::unique_ptr<TRowsWidget> NewTreeView(TTreeView&) { return std::make_unique<TFakeRows>(); }
-std::unique_ptr<TRowsWidget> NewListView(TListView&) { return std::make_unique<TFakeRows>(); }
+std::unique_ptr<TRowsWidget> NewTreeView(TTreeView& Tree) { return TabStop(Tree, std::make_unique<TFakeRows>(Tree)); }
+std::unique_ptr<TRowsWidget> NewListView(TListView& List) { return TabStop(List, std::make_unique<TFakeRows>(List)); }
+std::unique_ptr<TByteWidget> NewByteView(TByteView& View) { return TabStop(View, std::make_unique<TFakeBytes>()); }
 
 void InitializeApplication(int&, char**&) {}
 std::vector<TParameterReader> ProgramParameters(int ArgC, char** ArgV) { return ParametersAsGiven(ArgC, ArgV); }
@@ -223,6 +263,32 @@ void Close(TForm& Form) {
     else static_cast<TFakeWindow&>(Form.Window()).MarkClosed();
 }
 bool Closed(const TForm& Form) { return FakeHandle(Form.Handle())->Closed; }
+
+void Focus(TWinControl& Control) { MoveFocus(Control); }
+
+void PressTab(TForm& Form, bool Backward) {
+    auto* window = reinterpret_cast<TFakeWindowHandle*>(Form.Handle());
+    const std::vector<TWinControl*>& order = window->TabStops;
+    if (order.empty()) return;
+    const auto at = std::find(order.begin(), order.end(), window->Focus);
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(order.size());
+    std::ptrdiff_t next = at == order.end() ? (Backward ? count - 1 : 0) : (at - order.begin()) + (Backward ? -1 : 1);
+    next = (next + count) % count;
+    MoveFocus(*order[static_cast<std::size_t>(next)]);
+}
+
+void ClickRow(TCustomListView& Rows, int Row) {
+    MoveFocus(Rows);
+    ShownSelections()[&Rows] = Row;
+    Application->Guard(&Rows, [&Rows, Row] { Rows.RowSelected(Row); });
+}
+
+TWinControl* Focused(const TForm& Form) { return FakeHandle(Form.Handle())->Focus; }
+
+int ShownSelection(const TCustomListView& Rows) {
+    const auto found = ShownSelections().find(&Rows);
+    return found == ShownSelections().end() ? -1 : found->second;
+}
 
 void WhileBusy(TBusyStep Step) { State().BusyStep = std::move(Step); }
 void PressCancel() { State().CancelPressed = true; }

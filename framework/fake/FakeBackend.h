@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ComCtrls.h"
 #include "framework/Forms.h"
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
@@ -62,6 +63,18 @@ const std::vector<TMenuItem*>& SystemMenuItems(const TForm& Form);
 void Choose(TMenuItem& Item);
 bool PressKeys(TForm& Form, TShortCut Keys);
 void Close(TForm& Form);
+
+// The keyboard focus, as the window system keeps it: each form's controls that take it, in
+// the order they were made (their tab order). As the user would: a click into a control
+// gives it the focus; Tab and Shift+Tab move it on, round and round; a click on a row of a
+// tree or a list gives that control the focus and selects the row.
+void Focus(TWinControl& Control);
+void PressTab(TForm& Form, bool Backward = false);
+void ClickRow(TCustomListView& Rows, int Row);
+// The control that has the focus in Form's window; null before any.
+TWinControl* Focused(const TForm& Form);
+// The row the native control shows selected (-1: none).
+int ShownSelection(const TCustomListView& Rows);
 
 // The progress box of the work that runs now (TProgressBox), as the user sees it.
 struct TProgressBoxState {

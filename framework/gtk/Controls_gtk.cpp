@@ -30,12 +30,22 @@ std::string MnemonicOf(const std::string& caption) {
     return out;
 }
 
+extern "C" {
+static gboolean focus_in_cb(GtkWidget*, GdkEvent*, gpointer control);
+}
+
+// The focus coming to a control's widget raises the control's OnEnter.
+void ReportFocus(GtkWidget* widget, TWinControl& control) {
+    g_signal_connect(widget, "focus-in-event", G_CALLBACK(focus_in_cb), &control);
+}
+
 class TGtkEdit final : public backend::TTextWidget {
 public:
     explicit TGtkEdit(TEdit& edit) : Entry_(gtk_entry_new()) {
         TGtkFormWindow& window = FormWindowOf(edit);
         TakeDrops(window, Entry_.get());
         SetAccessibleId(Entry_.get(), edit.Name());
+        ReportFocus(Entry_.get(), edit);
         window.Place(Entry_.get(), edit.Bounds(), Entry_.get());
     }
     std::string Text() const override { return Shown_.Read(gtk_entry_get_text(GTK_ENTRY(Entry_.get()))); }
@@ -70,6 +80,7 @@ public:
         TGtkFormWindow& window = FormWindowOf(memo);
         TakeDrops(window, View_.get());
         SetAccessibleId(Frame_.get(), memo.Name());
+        ReportFocus(View_.get(), memo);
         window.Place(Frame_.get(), memo.Bounds(), View_.get());
     }
     std::string Text() const override {
@@ -94,6 +105,11 @@ private:
 };
 
 extern "C" {
+static gboolean focus_in_cb(GtkWidget*, GdkEvent*, gpointer control) {
+    auto* focused = static_cast<TWinControl*>(control);
+    Application->Guard(focused, [focused] { focused->Enter(); });
+    return FALSE;
+}
 static void clicked_cb(GtkButton*, gpointer button);
 }
 

@@ -83,6 +83,8 @@ std::string FormStyleSheet(const std::string& WindowName, const TFont& Font, TCo
     css += window + ", " + window + " * { font-family: " + CssFontFamilies(Font) + "; font-size: " +
            std::to_string(size) + "px; font-weight: " + (Font.Bold ? "bold" : "normal") +
            "; font-style: " + (Font.Italic ? "italic" : "normal") + "; }\n";
+    // A view that asks for a fixed-width font (a byte view) keeps one.
+    css += window + " .monospace, " + window + " .monospace * { font-family: monospace; }\n";
     css += window + " entry, " + window + " textview text, " + window + " label { color: " + CssColor(Font.Color, Colors) +
            "; }\n";
     // The theme's minimum sizes and padding would make the controls bigger than their bounds.

@@ -25,10 +25,15 @@ const char* IconName(TItemIcon icon) {
     return nullptr;
 }
 
+extern "C" {
+static void selection_changed_cb(GtkTreeSelection*, gpointer rows);
+static gboolean focus_in_cb(GtkWidget*, GdkEvent*, gpointer rows);
+}
+
 class TGtkRows final : public backend::TRowsWidget {
 public:
     TGtkRows(TCustomListView& control, bool tree)
-        : Tree_(tree), Window_(FormWindowOf(control)),
+        : Control_(control), Tree_(tree), Window_(FormWindowOf(control)),
           Frame_(GTK_WIDGET(g_object_ref_sink(gtk_scrolled_window_new(nullptr, nullptr)))),
           View_(gtk_tree_view_new()) {
         gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(Frame_), GTK_SHADOW_IN);
@@ -37,9 +42,15 @@ public:
         gtk_tree_view_set_enable_search(GTK_TREE_VIEW(View_), FALSE);
         SetAccessibleId(Frame_, control.Name());
         SetAccessibleId(View_, control.Name() + ".Rows");
+        GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(View_));
+        gtk_tree_selection_set_mode(selection, GTK_SELECTION_SINGLE);
+        g_signal_connect(selection, "changed", G_CALLBACK(selection_changed_cb), this);
+        g_signal_connect(View_, "focus-in-event", G_CALLBACK(focus_in_cb), this);
         Window_.Place(Frame_, control.Bounds(), View_);
     }
     ~TGtkRows() override {
+        g_signal_handlers_disconnect_by_data(gtk_tree_view_get_selection(GTK_TREE_VIEW(View_)), this);
+        g_signal_handlers_disconnect_by_data(View_, this);
         gtk_widget_destroy(Frame_);
         g_object_unref(Frame_);
     }
@@ -73,9 +84,11 @@ public:
 
     void SetRows(const std::vector<TListRow>& rows) override {
         if (&rows != &Rows_) Rows_ = rows;
-        // Text columns, then the icon's name.
+        // Text columns, then the icon's name and the row's index in rows.
         std::vector<GType> types(static_cast<std::size_t>(Columns_), G_TYPE_STRING);
         types.push_back(G_TYPE_STRING);
+        types.push_back(G_TYPE_INT);
+        Paths_.assign(rows.size(), std::string());
         GtkTreeModel* model = nullptr;
         if (Tree_) {
             GtkTreeStore* store = gtk_tree_store_newv(static_cast<gint>(types.size()), types.data());
@@ -88,38 +101,91 @@ public:
                 gtk_tree_store_append(store, &iters[i], parent);
                 for (int c = 0; c < Columns_; ++c)
                     gtk_tree_store_set(store, &iters[i], c, Cell(rows[i], c).c_str(), -1);
+                gtk_tree_store_set(store, &iters[i], IndexColumn(), static_cast<gint>(i), -1);
+                GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(store), &iters[i]);
+                gchar* text = gtk_tree_path_to_string(path);
+                Paths_[i] = text;
+                g_free(text);
+                gtk_tree_path_free(path);
             }
             model = GTK_TREE_MODEL(store);
         } else {
             GtkListStore* store = gtk_list_store_newv(static_cast<gint>(types.size()), types.data());
-            for (const TListRow& row : rows) {
+            for (std::size_t i = 0; i < rows.size(); ++i) {
                 GtkTreeIter iter;
                 gtk_list_store_append(store, &iter);
-                for (int c = 0; c < Columns_; ++c) gtk_list_store_set(store, &iter, c, Cell(row, c).c_str(), -1);
-                gtk_list_store_set(store, &iter, IconColumn(), IconName(row.Icon), -1);
+                for (int c = 0; c < Columns_; ++c) gtk_list_store_set(store, &iter, c, Cell(rows[i], c).c_str(), -1);
+                gtk_list_store_set(store, &iter, IconColumn(), IconName(rows[i].Icon), IndexColumn(),
+                                   static_cast<gint>(i), -1);
+                Paths_[i] = std::to_string(i);
             }
             model = GTK_TREE_MODEL(store);
         }
+        Selecting_ = true;  // the old rows' selection goes with them, untold
         gtk_tree_view_set_model(GTK_TREE_VIEW(View_), model);
+        Selecting_ = false;
         g_object_unref(model);  // the view keeps it
         if (Tree_) gtk_tree_view_expand_all(GTK_TREE_VIEW(View_));
     }
 
+    // The selection the control asks for is no news to it.
+    void Select(int row) override {
+        GtkTreeView* view = GTK_TREE_VIEW(View_);
+        Selecting_ = true;
+        if (row < 0 || static_cast<std::size_t>(row) >= Paths_.size()) {
+            gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(view));
+        } else {
+            GtkTreePath* path = gtk_tree_path_new_from_string(Paths_[static_cast<std::size_t>(row)].c_str());
+            // The cursor too, so that the arrow keys go on from the row selected.
+            gtk_tree_view_set_cursor(view, path, nullptr, FALSE);
+            gtk_tree_view_scroll_to_cell(view, path, nullptr, FALSE, 0, 0);
+            gtk_tree_path_free(path);
+        }
+        Selecting_ = false;
+    }
+
+    void SelectionChanged() {
+        if (Selecting_) return;
+        GtkTreeModel* model = nullptr;
+        GtkTreeIter iter;
+        gint row = -1;
+        if (gtk_tree_selection_get_selected(gtk_tree_view_get_selection(GTK_TREE_VIEW(View_)), &model, &iter))
+            gtk_tree_model_get(model, &iter, IndexColumn(), &row, -1);
+        Application->Guard(&Control_, [this, row] { Control_.RowSelected(row); });
+    }
+
+    void FocusIn() {
+        Application->Guard(&Control_, [this] { Control_.Enter(); });
+    }
+
 private:
     int IconColumn() const { return Columns_; }
+    int IndexColumn() const { return Columns_ + 1; }
     // Cells are narrow; GTK shows UTF-8, with U+FFFD for each byte the locale cannot read.
     static std::string Cell(const TListRow& row, int column) {
         const auto at = static_cast<std::size_t>(column);
         return at < row.Cells.size() ? NarrowToUtf8(row.Cells[at]) : std::string();
     }
 
+    TCustomListView& Control_;
     bool Tree_;
     TGtkFormWindow& Window_;
     GtkWidget* Frame_;  // held by a reference of ours; the view is the frame's
     GtkWidget* View_;
     int Columns_ = 0;
     std::vector<TListRow> Rows_;
+    std::vector<std::string> Paths_;  // each row's place in the model, as GTK writes a path
+    bool Selecting_ = false;
 };
+
+extern "C" {
+// The user chose another row, or none; also when the rows are replaced.
+static void selection_changed_cb(GtkTreeSelection*, gpointer rows) { static_cast<TGtkRows*>(rows)->SelectionChanged(); }
+static gboolean focus_in_cb(GtkWidget*, GdkEvent*, gpointer rows) {
+    static_cast<TGtkRows*>(rows)->FocusIn();
+    return FALSE;
+}
+}
 
 }  // namespace
 }  // namespace sondrel::gtk

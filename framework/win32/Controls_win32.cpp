@@ -76,13 +76,12 @@ TFormWindow& FormOf(const TControl& Control) { return static_cast<TFormWindow&>(
 // same file and a chunk id keeps its bytes even where the code page cannot read them.
 class TEditControl final : public TNativeControl, public backend::TTextWidget {
 public:
-    TEditControl(TFormWindow& Form, const TEditArgs& Args) : TNativeControl(Form, Child(Args)) {
+    TEditControl(TFormWindow& Form, TWinControl& Control, const TEditArgs& Args)
+        : TNativeControl(Form, Child(Args)), Control_(Control) {
         ::SendMessageW(Hwnd_, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
-        if (Args.MultiLine) ::SetWindowSubclass(Hwnd_, &TEditControl::MemoKeys, 0, 0);
+        if (Args.MultiLine) GiveBackTabAndEscape(Hwnd_);
     }
-    ~TEditControl() override {
-        if (::IsWindow(Hwnd_)) ::RemoveWindowSubclass(Hwnd_, &TEditControl::MemoKeys, 0);
-    }
+    ~TEditControl() override { StopGivingBackTabAndEscape(Hwnd_); }
 
     std::string Text() const override {
         const int length = ::GetWindowTextLengthW(Hwnd_);
@@ -97,21 +96,13 @@ public:
         ::SetWindowTextW(Hwnd_, Shown_.c_str());
     }
 
-private:
-    // A memo asks the dialog manager for every key. Tab and Escape it gives back, so that
-    // Tab moves the focus on and Escape does not close the window.
-    static LRESULT CALLBACK MemoKeys(::HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR) {
-        LRESULT result = ::DefSubclassProc(Window, Msg, WParam, LParam);
-        if (Msg == WM_GETDLGCODE) {
-            result &= ~static_cast<LRESULT>(DLGC_WANTTAB);
-            const auto* key = reinterpret_cast<const MSG*>(LParam);
-            if (key && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
-                (key->wParam == VK_TAB || key->wParam == VK_ESCAPE))
-                result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
-        }
-        return result;
+    // EN_SETFOCUS: the box got the focus.
+    void OnCommand(WORD Code) override {
+        if (Code == EN_SETFOCUS) Application->Guard(&Control_, [this] { Control_.Enter(); });
     }
 
+private:
+    TWinControl& Control_;
     std::string Narrow_;
     std::wstring Shown_;
 };
@@ -154,7 +145,7 @@ namespace sondrel::backend {
 std::unique_ptr<TTextWidget> NewEdit(TEdit& Edit) {
     win32::TEditArgs args;
     args.Bounds = Edit.Bounds();
-    return std::make_unique<win32::TEditControl>(win32::FormOf(Edit), args);
+    return std::make_unique<win32::TEditControl>(win32::FormOf(Edit), Edit, args);
 }
 
 std::unique_ptr<TTextWidget> NewMemo(TMemo& Memo) {
@@ -164,7 +155,7 @@ std::unique_ptr<TTextWidget> NewMemo(TMemo& Memo) {
     args.WordWrap = Memo.WordWrap();
     args.ScrollBars = Memo.ScrollBars();
     args.ReadOnly = Memo.ReadOnly();
-    return std::make_unique<win32::TEditControl>(win32::FormOf(Memo), args);
+    return std::make_unique<win32::TEditControl>(win32::FormOf(Memo), Memo, args);
 }
 
 std::unique_ptr<TWidget> NewButton(TButton& Button) {

@@ -273,6 +273,13 @@ LRESULT TFormWindow::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
             if (TNativeControl* control = TNativeControl::Of(reinterpret_cast<::HWND>(LParam)))
                 control->OnCommand(HIWORD(WParam));
             return 0;
+        case WM_NOTIFY: {  // the common controls' notifications, back to their wrappers too
+            const auto* header = reinterpret_cast<const NMHDR*>(LParam);
+            LRESULT result = 0;
+            if (TNativeControl* control = header ? TNativeControl::Of(header->hwndFrom) : nullptr)
+                if (control->OnNotify(*header, result)) return result;
+            return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
+        }
         case WM_DROPFILES: {  // the system's number becomes the framework's own
             if (Form_.Busy()) {  // not taken while a file is being read
                 ::DragFinish(reinterpret_cast<::HDROP>(WParam));

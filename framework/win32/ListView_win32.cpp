@@ -2,6 +2,7 @@
 // list view cannot nest, so a tree's depth is each row's indent, in widths of its (empty)
 // small image list. The list shows the system's standard icons before its first cell.
 #include "framework/ComCtrls.h"
+#include "framework/Forms.h"
 #include "framework/win32/FormWindow.h"
 #include "framework/win32/NativeControl.h"
 #include "framework/win32/TextConversion.h"
@@ -38,7 +39,7 @@ int ImageOf(TItemIcon icon) {
 class TListViewControl final : public TNativeControl, public backend::TRowsWidget {
 public:
     TListViewControl(TFormWindow& Form, TCustomListView& Control, bool Icons)
-        : TNativeControl(Form, ListArgs(Control)), Form_(Form) {
+        : TNativeControl(Form, ListArgs(Control)), Form_(Form), Control_(Control) {
         ::SendMessageW(Hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP);
         const int cx = ::GetSystemMetrics(SM_CXSMICON), cy = ::GetSystemMetrics(SM_CYSMICON);
         Images_ = ::ImageList_Create(cx, cy, ILC_COLOR32 | ILC_MASK, 3, 0);
@@ -70,6 +71,7 @@ public:
     }
 
     void SetRows(const std::vector<TListRow>& Rows) override {
+        Selecting_ = true;  // the old rows' selection goes with them, untold
         ::SendMessageW(Hwnd_, WM_SETREDRAW, FALSE, 0);
         ::SendMessageW(Hwnd_, LVM_DELETEALLITEMS, 0, 0);
         for (std::size_t r = 0; r < Rows.size(); ++r) {
@@ -94,11 +96,52 @@ public:
         }
         ::SendMessageW(Hwnd_, WM_SETREDRAW, TRUE, 0);
         ::InvalidateRect(Hwnd_, nullptr, TRUE);
+        Selecting_ = false;
+    }
+
+    // The selection the control asks for is no news to it: the old row's going is not told.
+    void Select(int Row) override {
+        Selecting_ = true;
+        SetSelection(Row);
+        Selecting_ = false;
+    }
+
+    bool OnNotify(const NMHDR& Header, LRESULT& Result) override {
+        Result = 0;
+        if (Header.code == NM_SETFOCUS) {
+            Application->Guard(&Control_, [this] { Control_.Enter(); });
+            return true;
+        }
+        if (Header.code != LVN_ITEMCHANGED) return false;
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(Header);
+        if (Selecting_ || !(change.uChanged & LVIF_STATE) || !((change.uNewState ^ change.uOldState) & LVIS_SELECTED))
+            return true;
+        // A click on another row first takes the old one's selection away: only a list left
+        // with none selected says so.
+        int row = change.iItem;
+        if (!(change.uNewState & LVIS_SELECTED))
+            row = static_cast<int>(::SendMessageW(Hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        Application->Guard(&Control_, [this, row] { Control_.RowSelected(row); });
+        return true;
     }
 
 private:
+    void SetSelection(int Row) {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        if (Row < 0) {  // item -1: every item
+            ::SendMessageW(Hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+            return;
+        }
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessageW(Hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(Row), reinterpret_cast<LPARAM>(&state));
+        ::SendMessageW(Hwnd_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(Row), FALSE);
+    }
+
     TFormWindow& Form_;
+    TCustomListView& Control_;
     HIMAGELIST Images_ = nullptr;
+    bool Selecting_ = false;
 };
 
 TFormWindow& FormOf(const TControl& Control) { return static_cast<TFormWindow&>(Control.ParentForm()->Window()); }

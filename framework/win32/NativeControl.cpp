@@ -4,12 +4,32 @@
 #include "framework/win32/FormWindow.h"
 #include "core/win32/SystemMessage.h"
 
+#include <commctrl.h>
+
 namespace sondrel::win32 {
 
 namespace {
 // The window property that leads from a child window to its wrapper.
 constexpr wchar_t kWrapperProperty[] = L"Sondrel.Control";
+
+LRESULT CALLBACK DialogKeys(::HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR) {
+    LRESULT result = ::DefSubclassProc(Window, Msg, WParam, LParam);
+    if (Msg == WM_GETDLGCODE) {
+        result &= ~static_cast<LRESULT>(DLGC_WANTTAB);
+        const auto* key = reinterpret_cast<const MSG*>(LParam);
+        if (key && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
+            (key->wParam == VK_TAB || key->wParam == VK_ESCAPE))
+            result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+    }
+    return result;
+}
 }  // namespace
+
+void GiveBackTabAndEscape(::HWND Control) { ::SetWindowSubclass(Control, &DialogKeys, 0, 0); }
+
+void StopGivingBackTabAndEscape(::HWND Control) {
+    if (::IsWindow(Control)) ::RemoveWindowSubclass(Control, &DialogKeys, 0);
+}
 
 TNativeControl::TNativeControl(TFormWindow& Form, const TChildArgs& Args) {
     const RECT r = Form.Scale(Args.Bounds);

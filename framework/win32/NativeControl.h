@@ -35,6 +35,13 @@ public:
 
     // A WM_COMMAND notification (BN_CLICKED, EN_CHANGE...) that the control sent its form.
     virtual void OnCommand(WORD Code) { (void)Code; }
+    // A WM_NOTIFY notification (LVN_ITEMCHANGED, NM_SETFOCUS...) that the control sent its
+    // form; true when it was taken, with what the form answers in Result.
+    virtual bool OnNotify(const NMHDR& Header, LRESULT& Result) {
+        (void)Header;
+        (void)Result;
+        return false;
+    }
 
     // The wrapper of a child window made here; null for any other window.
     static TNativeControl* Of(::HWND Window);
@@ -42,5 +49,11 @@ public:
 protected:
     ::HWND Hwnd_ = nullptr;
 };
+
+// A multi-line control asks the dialog manager for every key. These give Tab and Escape
+// back, so that Tab moves the focus on and Escape does not close the window; the second
+// ends that before the control goes.
+void GiveBackTabAndEscape(::HWND Control);
+void StopGivingBackTabAndEscape(::HWND Control);
 
 }  // namespace sondrel::win32

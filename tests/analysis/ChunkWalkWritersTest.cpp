@@ -22,11 +22,6 @@ Bytes Ima(std::uint32_t byteRate, std::uint16_t align = 256, std::uint16_t perBl
     return Chunk("fmt ", TWavBytes().U16(0x11).U16(1).U32(8000).U32(byteRate).U16(align).U16(4).U16(2).U16(perBlock));
 }
 
-Bytes Cut(Bytes bytes, std::size_t length) {
-    bytes.resize(length);
-    return bytes;
-}
-
 const TChunkNode& DataNode(const TChunkMap& map) { return TopChunk(map, "data"); }
 
 struct TCase {
@@ -201,6 +196,23 @@ TEST(ChunkWalkWriters, Wave64IsWalkedChunkByChunk) {
     const TChunkMap cut = Map(Cut(Wave64(Join({fmt, W64Chunk("data", Bytes(400, 0x11))})), 300));
     EXPECT_EQ(Codes(cut), "riff-size-larger@4 fmt-not-at-12@40 chunk-truncated@80 ");
     EXPECT_EQ(DataNode(cut).Summary, "49 frames, 0.001 s in the file; the size says 100 frames, 0.002 s");
+}
+
+// The bytes the map keeps for the byte pane: a Wave64 header is a GUID and a 64-bit size.
+TEST(ChunkWalkWriters, Wave64ChunksKeepTheirWholeHeaders) {
+    const Bytes file = Wave64(Join({W64Chunk("fmt ", TWavBytes().U16(1).U16(1).U32(8000).U32(8000).U16(1).U16(8)),
+                                    W64Chunk("data", Bytes(300, 0x11))}));
+    const TChunkMap map = Map(file);
+    const TChunkNode& riff = map.Chunks.at(0);
+    ASSERT_EQ(riff.Children.size(), 2u);
+    for (const TChunkNode* c : {&riff, &riff.Children[0], &riff.Children[1]}) {
+        EXPECT_EQ(c->HeaderSize, 24u) << c->Id;
+        const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(c->Held, 256) + 24);
+        EXPECT_EQ(c->Preview, Bytes(file.begin() + static_cast<std::ptrdiff_t>(c->Offset),
+                                    file.begin() + static_cast<std::ptrdiff_t>(c->Offset + kept)))
+            << c->Id;
+    }
+    EXPECT_EQ(riff.Children[1].Preview.size(), 24u + 256);
 }
 
 TEST(ChunkWalkWriters, SizesPastTwoAndFourGiBAreTrueInTheMapAndThirtyTwoBitInTheReport) {

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""The manual pages against the programs: every option and exit status that
-`sondrel-report --help` lists has its entry in sondrel-report(1), read from --help now, so
+"""The manual pages against the programs: every option and exit status that a tool's
+`--help` lists (sondrel-report, sondrel-repair) has its entry in its page, read from --help now, so
 that a new option without its entry fails; the version is the program's; and the pages
 render with no warning (groff -ww) and have a NAME line that man's indexer reads (lexgrog).
 
-Usage: man_page.py SONDREL-REPORT PAGE-DIR
+Usage: man_page.py PAGE-DIR TOOL...
 """
 
 import os
@@ -35,30 +35,36 @@ def entries(lines):
     return tags
 
 
-def main(tool, page_dir):
-    failures = []
+def check_tool(tool, page_dir, failures):
+    """The tool's page lists every option and exit status that its --help gives."""
+    name = os.path.basename(tool)
     help_text = subprocess.run([tool, "--help"], capture_output=True, text=True, check=True).stdout
-    version = subprocess.run([tool, "--version"], capture_output=True, text=True, check=True).stdout.split()[-1]
-    with open(os.path.join(page_dir, "sondrel-report.1"), encoding="utf-8") as f:
-        page = f.read()
-    parts = sections(page)
+    with open(os.path.join(page_dir, name + ".1"), encoding="utf-8") as f:
+        parts = sections(f.read())
 
     options = set(re.findall(r"(?<![\w-])(--[a-z][a-z-]*|--)(?![\w-])", help_text))
     documented = entries(parts.get("OPTIONS", []))
     for option in sorted(options):
         if option not in documented:
-            failures.append(f"sondrel-report --help lists {option}, which the page's OPTIONS has no entry for")
+            failures.append(f"{name} --help lists {option}, which the page's OPTIONS has no entry for")
 
     status_text = help_text[help_text.lower().find("exit status"):]
     statuses = set(re.findall(r"(?<![\w-])(\d)(?=\s)", status_text))
     documented = entries(parts.get("EXIT STATUS", []))
     if not statuses:
-        failures.append("sondrel-report --help names no exit status")
+        failures.append(f"{name} --help names no exit status")
     for status in sorted(statuses):
         if status not in documented:
-            failures.append(f"sondrel-report --help gives exit status {status}, which the page's EXIT STATUS lacks")
+            failures.append(f"{name} --help gives exit status {status}, which the page's EXIT STATUS lacks")
+    return len(options)
 
-    for name in ("sondrel-report.1", "sondrel.1"):
+
+def main(page_dir, *tools):
+    failures = []
+    version = subprocess.run([tools[0], "--version"], capture_output=True, text=True, check=True).stdout.split()[-1]
+    options = sum(check_tool(tool, page_dir, failures) for tool in tools)
+
+    for name in [os.path.basename(t) + ".1" for t in tools] + ["sondrel.1"]:
         path = os.path.join(page_dir, name)
         if not os.path.exists(path):
             continue  # a build without the window program
@@ -81,7 +87,7 @@ def main(tool, page_dir):
 
     for failure in failures:
         print("FAIL", failure)
-    print(f"man pages: {len(options)} options checked, {'failed' if failures else 'all documented'}")
+    print(f"man pages: {options} options checked, {'failed' if failures else 'all documented'}")
     return 1 if failures else 0
 
 

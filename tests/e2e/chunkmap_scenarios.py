@@ -5,13 +5,20 @@ and closing. The rows are compared with `sondrel-report --json --chunks` and the
 
 Driver methods these use, beyond driver.Driver's: right_click(x, y) on the main window's
 client area; popup_shown(); chunk_map() -> None or a dict with "title", "visible",
-"frame" (x, y, w, h in root coordinates), "label", "tree" (list of (indent or None, cells))
-and "findings" (list of cells); info_box(title) -> ErrorBox or None, dismiss_info_box(title);
-close_window(title_regex); screenshot_window(title_regex, path); line_break (b"\\r\\n" or b"\\n").
+"frame" (x, y, w, h in root coordinates), "label", "tree" (list of (indent or None, cells)),
+"findings" (list of cells), "tree_selected" and "findings_selected" (row or None), "rows"
+({"tree": [...], "findings": [...]}: each row's rectangle in the window's client area),
+"message" (the message pane's text), "bytes" (the byte pane's text, lines ended by LF but
+the last) and "marks" (its runs of marked characters: (first, end, "rrggbb") in that
+text), "controls" ({"tree", "bytes", "findings", "message", "copy"}: client rectangles)
+and "focus" (one of those names, or None); info_box(title) -> ErrorBox or None,
+dismiss_info_box(title); close_window(title_regex); screenshot_window(title_regex, path);
+line_break (b"\\r\\n" or b"\\n").
 """
 
 import json
 import os
+import struct
 import subprocess
 
 from scenarios import wav
@@ -80,7 +87,7 @@ def chunk_map_menu(d, c, files, artifacts):
     d.right_click(scaled_point(d, 290, 200))
     c.check("a right-click on the background opens the menu", _wait_true(d.popup_shown), "no menu")
     d.press("Down", "Return")
-    shown = _map(d, lambda m: m["visible"])
+    shown = _map(d, lambda m: m["visible"] and m["frame"] is not None)
     c.check("its first item opens the chunk map", shown is not None and shown["visible"], f"{shown}")
     if not shown:
         return
@@ -134,12 +141,12 @@ def _follows_resize(d, c, shown):
     c.check("it can be resized", bigger != size, f"it kept {size}")
     if bigger == size:
         return
-    x, y, w, h = shown["copy"]
+    x, y, w, h = shown["controls"]["copy"]
     expected = [x + bigger[0] - size[0], y + bigger[1] - size[1], w, h]
-    moved = _map(d, lambda m: m["copy"] == expected, timeout=5)
-    c.equal("its Copy button keeps to the bottom right corner", moved and moved["copy"], expected)
+    moved = _map(d, lambda m: m["controls"]["copy"] == expected, timeout=5)
+    c.equal("its Copy button keeps to the bottom right corner", moved and moved["controls"]["copy"], expected)
     d.resize_by(window, -40)
-    _map(d, lambda m: m["copy"] == shown["copy"], timeout=5)
+    _map(d, lambda m: m["controls"]["copy"] == shown["controls"]["copy"], timeout=5)
 
 
 def chunk_map_follows(d, c, files, artifacts):
@@ -155,15 +162,16 @@ def chunk_map_follows(d, c, files, artifacts):
         tree, findings, copy = expected_map(d, path)
         _browse(d, path)
         name = os.path.basename(path)
-        shown = _map(d, lambda m: m["title"] == f"{name} - Chunk map" and len(m["tree"]) == len(tree))
+        shown = _map(d, lambda m: m["title"] == f"{name} - Chunk map" and len(m["tree"]) == len(tree) + 1)
         c.equal(f"{name}: the title", shown and shown["title"], f"{name} - Chunk map")
+        c.equal(f"{name}: the report's reading, first", shown and shown["tree"][0][1][3:], ["Report's reading"])
         c.equal(f"{name}: the tree's offsets, ids, sizes and nesting as the report tool walks them",
-                shown and [(i if i is not None else t[0], cells[:3]) for (i, cells), t in zip(shown["tree"], tree)],
+                shown and [(i if i is not None else t[0], cells[:3]) for (i, cells), t in zip(shown["tree"][1:], tree)],
                 tree)
         c.equal(f"{name}: the findings as the report tool words them", shown and shown["findings"], findings)
         # The text wraps long summaries: compare with the spaces run together.
         text = " ".join(_report(d, "--chunks", path).stdout.decode("latin-1").split())
-        summaries = [" ".join(cells[3].split()) for _, cells in (shown or {}).get("tree", [])
+        summaries = [" ".join(cells[3].split()) for _, cells in (shown or {}).get("tree", [])[1:]
                      if len(cells) > 3 and cells[3]]
         c.check(f"{name}: each summary is the report tool's", summaries and all(s in text for s in summaries),
                 f"{summaries} in {text!r}")
@@ -182,6 +190,125 @@ def chunk_map_follows(d, c, files, artifacts):
     _, _, copy = expected_map(d, files.second)
     got = _wait_value(lambda: (lambda b: b if b != b"not from Sondrel" else None)(d.clipboard_bytes()))
     c.equal("Copy puts what sondrel-report --chunks prints after the twenty lines on the clipboard", got, copy)
+
+
+def _chunks(d, path):
+    """The file's chunks in the tree's order, from the report tool's JSON: (offset, size, id)."""
+    row = json.loads(_report(d, "--json", "--chunks", path).stdout.decode("utf-8").splitlines()[0])
+    flat = []
+
+    def walk(chunks):
+        for chunk in chunks:
+            flat.append((chunk["offset"], chunk["size"], chunk["id"]))
+            walk(chunk.get("children", []))
+    walk(row.get("chunks", []))
+    return flat, row.get("findings", [])
+
+
+def _holding(flat, offset):
+    """The tree's row of the innermost chunk whose 8-byte header or body holds offset; the
+    RIFF chunk's when none is nearer. The report's reading is row 0."""
+    # In depth-first order a chunk's children follow it: the last chunk holding it is the innermost.
+    holding = [i + 1 for i, (start, size, _) in enumerate(flat) if start <= offset < start + 8 + size]
+    return holding[-1] if holding else 1
+
+
+def _click_map(d, rect):
+    wid = wait_for(lambda: d.find_window_by_name(MAP_TITLE), 10, "the chunk map window")
+    d.activate_window(wid)
+    x, y, w, h = rect
+    d.click_at(x + w // 2, y + h // 2, window=wid)
+
+
+def _marked(shown):
+    return [shown["bytes"][a:b] for a, b, _ in shown["marks"]]
+
+
+def chunk_map_panes(d, c, files, artifacts):
+    """A finding's whole message and the chunk it is about; a chunk's bytes with the id and the
+    size marked; the report's reading; Tab from the tree to the byte pane; Copy of the pane."""
+    if not (d.chunk_map() or {}).get("visible"):
+        d.focus()
+        d.press("ctrl+m")
+    # A RIFF size 1,200 too large, and a LIST holding a chunk with an odd id: a finding about
+    # the RIFF header and one about a chunk inside another.
+    fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16)
+    odd = b" abc" + struct.pack("<I", 4) + b"Song"
+    body = b"WAVE" + fmt + b"LIST" + struct.pack("<I", 4 + len(odd)) + b"INFO" + odd + b"data" + struct.pack("<I", 4) + \
+        b"\x11" * 4
+    path = files.write("odd id in a list.wav", b"RIFF" + struct.pack("<I", len(body) + 1200) + body)
+    flat, findings = _chunks(d, path)
+    _browse(d, path)
+    name = os.path.basename(path)
+    shown = _map(d, lambda m: m["title"] == f"{name} - Chunk map" and len(m["tree"]) == len(flat) + 1)
+    if not shown:
+        c.check(f"{name}: the map shows", False, f"{d.chunk_map()}")
+        return
+    c.check("the file has a finding about the RIFF header and one about a chunk inside the LIST",
+            [f["code"] for f in findings][:2] == ["riff-size-larger", "bad-chunk-id"], f"{findings}")
+
+    for i, finding in enumerate(findings):
+        _click_map(d, shown["rows"]["findings"][i])
+        seen = _map(d, lambda m: m["findings_selected"] == i and m["message"] == finding["message"])
+        c.equal(f"finding {i} ({finding['code']}): its whole message in the pane below the list",
+                seen and seen["message"], finding["message"])
+        c.equal(f"finding {i}: the chunk it is about is selected in the tree",
+                seen and seen["tree_selected"], _holding(flat, finding["offset"]))
+    c.equal("the findings list keeps its columns", seen and seen["findings"],
+            [[f["severity"], f["code"], f"{f['offset']:,}", f["message"]] for f in findings])
+
+    fmt_row = 1 + [chunk[2] for chunk in flat].index("fmt ")
+    _click_map(d, shown["rows"]["tree"][fmt_row])
+    seen = _map(d, lambda m: m["bytes"].startswith('"fmt " at 12:'))
+    c.check("a chunk's header and body as a hex dump", seen and
+            "0000000C  66 6D 74 20 10 00 00 00  01 00 02 00 44 AC 00 00  fmt ........D..." in seen["bytes"],
+            seen and seen["bytes"])
+    marked = _marked(seen) if seen else []
+    c.check("its id and size marked, in the hex and the text", all(m in marked for m in (
+        "66 6D 74 20", "fmt ", "10 00 00 00")), f"{marked}")
+    c.check("the id and the size in marks of their own", seen and len({m[2] for m in seen["marks"]}) == 2,
+            seen and f"{seen['marks']}")
+    if artifacts:
+        shot = os.path.join(artifacts, f"{d.artifact_name}-chunk-map-bytes.png")
+        d.screenshot_window(MAP_TITLE, shot)
+        c.check(f"screenshot kept: {shot}", os.path.getsize(shot) > 0)
+
+    c.equal("a click in the tree gives it the focus", seen and seen["focus"], "tree")
+    d.press("Tab")
+    focused = _map(d, lambda m: m["focus"] == "bytes", timeout=10)
+    c.equal("Tab moves on to the byte pane", focused and focused["focus"], "bytes")
+    d.set_clipboard("not from Sondrel")
+    d.press("ctrl+c")
+    pane = (seen["bytes"] + "\n").replace("\n", d.line_break.decode()).encode() if seen else b""
+    got = _wait_value(lambda: (lambda b: b if b != b"not from Sondrel" else None)(d.clipboard_bytes()))
+    c.equal("Ctrl+C in the byte pane copies the pane's text", got, pane)
+    d.set_clipboard("not from Sondrel")
+    d.click_map_copy()
+    got = _wait_value(lambda: (lambda b: b if b != b"not from Sondrel" else None)(d.clipboard_bytes()))
+    c.equal("and so does Copy, after the pane had the focus", got, pane)
+
+    _click_map(d, shown["rows"]["tree"][0])
+    seen = _map(d, lambda m: m["bytes"].startswith("The report's reading"))
+    c.check("the report's reading: the line each field gives and its bytes",
+            seen and "Line 6: 1(format id)\n  the format id (1: PCM)\n  bytes 20-21: 01 00 = 1" in seen["bytes"],
+            seen and seen["bytes"][:2000])
+    loc = [chunk[0] for chunk in flat if chunk[2] == "data"][0]
+    c.check("and how the derived lines are worked out",
+            seen and f"Line 16: {loc + 8}Byte (header size)\n  the header size: the bytes before the audio\n"
+                     f"  data loc + 8 = {loc} + 8 = {loc + 8}" in seen["bytes"], seen and seen["bytes"][-3000:])
+    c.check("the fields' bytes marked", seen and "bytes 20-21: 01 00" in _marked(seen), seen and f"{_marked(seen)}")
+    if artifacts:
+        shot = os.path.join(artifacts, f"{d.artifact_name}-chunk-map-reading.png")
+        d.screenshot_window(MAP_TITLE, shot)
+        c.check(f"screenshot kept: {shot}", os.path.getsize(shot) > 0)
+
+    _click_map(d, shown["rows"]["tree"][fmt_row])
+    _map(d, lambda m: m["focus"] == "tree", timeout=10)
+    d.set_clipboard("not from Sondrel")
+    d.click_map_copy()
+    _, _, copy = expected_map(d, path)
+    got = _wait_value(lambda: (lambda b: b if b != b"not from Sondrel" else None)(d.clipboard_bytes()))
+    c.equal("with the tree focused last, Copy copies the map", got, copy)
 
 
 def scaled_point(d, x, y):
@@ -210,4 +337,4 @@ def _wait_value(read, timeout=15):
 
 
 SCENARIOS_BEFORE_FILES = [("chunk_map_menu", chunk_map_menu)]
-SCENARIOS_AFTER_FILES = [("chunk_map_follows", chunk_map_follows)]
+SCENARIOS_AFTER_FILES = [("chunk_map_follows", chunk_map_follows), ("chunk_map_panes", chunk_map_panes)]

@@ -27,6 +27,9 @@ Conventions, for every method:
   button (with key, Esc) as a user would and waits until it is gone; main_window_answers()
   returns (bool, str): whether the main window answers while the box is up, and what was
   measured. covered_and_redrawn() here is the plain X way to tell.
+- For one reading of a long file (progress_scenarios.one_reading): answer_seconds() times
+  one round trip to the main window's message loop, repeated while it does not answer;
+  mapped(title) and bytes_read() here ask the X server and the kernel, never the program.
 """
 
 import abc
@@ -262,6 +265,23 @@ class Driver(abc.ABC):
         self.x("xdotool", "windowactivate", "--sync", str(wid), check=False)
         self.x("xdotool", "key", "--clearmodifiers", "alt+F4")
 
+    def mapped(self, title):
+        """Whether a window of the program with that exact title is mapped now, as the X
+        server alone tells: a busy program cannot hold up the answer."""
+        out = self.x("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.proc.pid),
+                     "--name", "^" + "".join("\\" + c if c in ".^$*+?()[]{}|\\" else c for c in title) + "$",
+                     check=False)
+        return bool(out.split())
+
+    def bytes_read(self):
+        """What the program's process has read so far, files and sockets (rchar in
+        /proc/PID/io), or None where the kernel does not say."""
+        try:
+            with open(f"/proc/{self.proc.pid}/io") as f:
+                return int(next(line for line in f if line.startswith("rchar:")).split()[1])
+        except (OSError, StopIteration):
+            return None
+
     def covered_and_redrawn(self, band, timeout=5):
         """Covers the main window's client area for a moment (x_cover, beside the XDND source)
         and returns (bool, str): True once its top `band` pixels look again as they did before
@@ -292,12 +312,17 @@ class Driver(abc.ABC):
         x, y, w, h = self.client_rect(wid)
         self.x("import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", path)
 
+    def activate_window(self, window):
+        """Makes the window (an id from find_window_by_name) the active one, as the window
+        manager does when a user picks it."""
+        self.x("xdotool", "windowactivate", "--sync", str(window), check=False)
+
     def click_map_copy(self):
         """Clicks the chunk map window's Copy button (its design place, bottom right)."""
         wid = wait_for(lambda: self.find_window_by_name(r"^(.* - )?Chunk map$"), 10, "the chunk map window")
         _, _, w, h = self.client_rect(wid)
         scale = getattr(self, "dpi", 96) / 96
-        self.x("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        self.activate_window(wid)
         self.click_at(int(w - (560 - 477 - 37) * scale), int(h - (420 - 387 - 12) * scale), window=wid)
 
     def click(self, name):

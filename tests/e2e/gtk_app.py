@@ -309,8 +309,10 @@ class GtkApp(Driver):
             return None
         wid = self.find_window_by_name(r"^(.* - )?Chunk map$")
         frame = None
+        ox = oy = 0
         if wid:
             x, y, w, h = self.client_rect(wid)
+            ox, oy = x, y
             out = self.x("xprop", "-id", str(wid), "_NET_FRAME_EXTENTS", check=False)
             if "=" in out:
                 left, right, top, bottom = (int(v) for v in out.split("=", 1)[1].split(","))
@@ -318,6 +320,10 @@ class GtkApp(Driver):
             frame = (x, y, w, h)
         raw["frame"] = frame
         raw["tree"] = [(depth, cells) for depth, cells in raw["tree"]]
+        # Rectangles in the chunk map's client area, as the Windows helper gives them.
+        raw["rows"] = {k: [[x - ox, y - oy, w, h] for x, y, w, h in v] for k, v in raw["rows"].items()}
+        raw["controls"] = {k: [x - ox, y - oy, w, h] for k, (x, y, w, h) in raw["controls"].items()}
+        raw["marks"] = [tuple(m) for m in raw["marks"]]
         return raw
 
     def resize_by(self, window, by):
@@ -368,6 +374,15 @@ class GtkApp(Driver):
     def main_window_answers(self):
         # The form's top, which the box (centred on it) leaves uncovered.
         return self.covered_and_redrawn(band=40)
+
+    def answer_seconds(self, timeout=300):
+        """One round trip to the main loop: the reader asks the main window for its extents
+        over AT-SPI, again while the program does not answer, until it does."""
+        start = time.monotonic()
+        while not self.reader.ask("ping", timeout=timeout, pid=self.proc.pid, form=FORM_ID)["answered"]:
+            if time.monotonic() - start > timeout:
+                raise SessionError(f"the main window gave no answer within {timeout} s")
+        return time.monotonic() - start
 
     def clipboard_bytes(self):
         result = self.session.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
@@ -569,22 +584,63 @@ def atspi_reader():
             depths.append(0 if parent is None or parent == r else depths[parent] + 1 if parent < r else None)
         return depths
 
+    def marks_of(text_acc):
+        """Runs of the text with a background of their own: [first, end, "rrggbb"]."""
+        text = text_acc.queryText()
+        runs, offset = [], 0
+        while offset < text.characterCount:
+            attrs, start, end = text.getAttributeRun(offset, False)
+            if end <= offset:
+                break
+            values = dict(a.split(":", 1) for a in attrs if ":" in a)
+            color = values.get("bg-color")
+            if color:
+                rgb = [int(v) for v in color.split(",")]
+                if max(rgb) > 255:  # 16 bits a channel
+                    rgb = [v // 257 for v in rgb]
+                runs.append([start, end, "%02x%02x%02x" % tuple(rgb)])
+            offset = end
+        return runs
+
+    def row_rects(view, column):
+        table = view.queryTable()
+        return [rect(table.getAccessibleAt(r, column)) for r in range(table.nRows)]
+
+    def selected_row(view):
+        rows = view.queryTable().getSelectedRows()
+        return rows[0] if rows else None
+
     def chunk_map(req):
         app = app_of(req["pid"])
         frames = [t for t in (app or []) if t is not None and t.accessibleId == "Form2"]
         if not frames:
             return {"map": None}
         top = frames[0]
-        parts = {a.accessibleId: a for a in descendants(top) if a.accessibleId in ("Label1", "TreeView1.Rows",
-                                                                                   "ListView1.Rows", "Button1")}
+        names = ("Label1", "TreeView1.Rows", "ListView1.Rows", "Memo1", "ByteView1", "ByteView1.Text", "Button1")
+        parts = {a.accessibleId: a for a in descendants(top) if a.accessibleId in names}
         tree = rows_of(parts["TreeView1.Rows"])
         depths = depths_of(parts["TreeView1.Rows"])
-        # The Copy button's place in the client area, its parent.
-        copy, client = rect(parts["Button1"]), rect(parts["Button1"].parent)
+        memo = parts["Memo1"].getChildAtIndex(0)
+        focusable = {"tree": parts["TreeView1.Rows"], "bytes": parts["ByteView1.Text"],
+                     "findings": parts["ListView1.Rows"], "message": memo, "copy": parts["Button1"]}
+        focus = [name for name, acc in focusable.items() if acc.getState().contains(pyatspi.STATE_FOCUSED)]
+        # The controls' parent is the client area (root coordinates under X, the surface's
+        # under Wayland).
+        client = rect(parts["Button1"].parent)
         return {"map": {"title": top.name, "visible": showing(top), "label": text_of(parts["Label1"]),
                         "tree": [[d, cells] for d, cells in zip(depths, tree)],
                         "findings": rows_of(parts["ListView1.Rows"]),
-                        "copy": [copy[0] - client[0], copy[1] - client[1], copy[2], copy[3]]}}
+                        "tree_selected": selected_row(parts["TreeView1.Rows"]),
+                        "findings_selected": selected_row(parts["ListView1.Rows"]),
+                        "rows": {"tree": row_rects(parts["TreeView1.Rows"], 2),
+                                 "findings": row_rects(parts["ListView1.Rows"], 2)},
+                        "message": text_of(memo),
+                        "bytes": text_of(parts["ByteView1.Text"]),
+                        "marks": marks_of(parts["ByteView1.Text"]),
+                        "controls": {"tree": rect(parts["TreeView1.Rows"]), "bytes": rect(parts["ByteView1"]),
+                                     "findings": rect(parts["ListView1.Rows"]), "message": rect(parts["Memo1"]),
+                                     "copy": rect(parts["Button1"])},
+                        "client": client, "focus": focus[0] if focus else None}}
 
     def progress(req):
         app = app_of(req["pid"])
@@ -624,7 +680,16 @@ def atspi_reader():
                         "client": max(parts, key=lambda r: r[1]), "buttons": buttons})
         return {"toplevels": out}
 
-    ops = {"toplevels": toplevel_parts, "form": form, "alert": alert, "dialog": dialog, "memo_char": memo_char, "popup": popup,
+    def ping(req):
+        """Whether the main window answers a question now: its extents, never cached."""
+        try:
+            frames = [t for t in toplevels(req["pid"], (pyatspi.ROLE_FRAME,)) if t.accessibleId == req["form"]]
+            return {"answered": bool(frames) and bool(rect(frames[0]))}
+        except Exception:  # a call that timed out while the program was busy
+            return {"answered": False}
+
+    ops = {"toplevels": toplevel_parts, "form": form, "alert": alert, "ping": ping, "dialog": dialog,
+           "memo_char": memo_char, "popup": popup,
            "chunk_map": chunk_map, "progress": progress}
     for line in sys.stdin:
         try:

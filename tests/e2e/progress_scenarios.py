@@ -1,7 +1,10 @@
 """The long search: a file whose search lasts seconds shows the progress box, the main window
-answers meanwhile, Cancel stops it with nothing lost, and a second try runs to its report."""
+answers meanwhile, Cancel stops it with nothing lost, and a second try runs to its report.
+One reading of such a file gives both the report and the chunk map: the program reads it
+about once, and the main window answers at once when the box closes."""
 
 import os
+import time
 
 import scenarios  # its names are read when a scenario runs: scenarios.py imports this file
 from session import wait_for
@@ -10,10 +13,10 @@ TITLE = "Searching for the data chunk"
 NAME = "long search.wav"
 
 
-def _long_file(files, size):
+def _long_file(files, size, name=NAME):
     """The canonical header's first 36 bytes, holes (no disk) and "data" as the last eight
     bytes: the search reads all of it."""
-    path = os.path.join(files.root, NAME)
+    path = os.path.join(files.root, name)
     with open(path, "wb") as f:
         f.write(scenarios.wav(data_bytes=0)[:36])
         f.truncate(size)
@@ -88,4 +91,73 @@ def long_search_by_key(d, c, files, artifacts):
         os.remove(path)
 
 
-SCENARIOS = [("long_search", long_search), ("long_search_by_key", long_search_by_key)]
+def _search_then_answer(d, c, path, size):
+    """Drops the file; once its search has ended, times a round trip to the main window.
+    Returns (seconds from the drop to the search's end, seconds the round trip took, bytes
+    the program read meanwhile or None).
+
+    The search has ended once the program has read the whole file or, where its reads
+    cannot be counted, once the progress box has come and gone: a GTK program's unmap of the
+    box can wait for its loop's next turn, which a search on the loop would put off."""
+    read_before = d.bytes_read()
+
+    def read():
+        return d.bytes_read() - read_before if read_before is not None else None
+
+    dropped = time.monotonic()
+    c.equal("the long file is dropped", d.drop([path]), 0)
+    if read_before is not None:
+        wait_for(lambda: read() >= size, 600, "the search to read the whole file")
+    else:
+        wait_for(lambda: d.mapped(TITLE), 30, "the progress box")
+        wait_for(lambda: not d.mapped(TITLE), 600, "the progress box to close")
+    ended = time.monotonic()
+    after = d.answer_seconds()
+    wait_for(lambda: not d.mapped(TITLE), 60, "the progress box to close")
+    return ended - dropped, after, read()
+
+
+def one_reading(d, c, files, artifacts):
+    """Dropped, a long file is read about once, and right after its search has ended the main
+    window answers about as fast as before the drop: the chunk map is not made by a second
+    search on the message loop. The times are those of a second drop of the same file, whose
+    search, like any second one, finds its pages in the system's cache."""
+    size = getattr(d, "one_reading_bytes", 8 << 30)
+    name = "one reading.wav"
+    path = _long_file(files, size, name)
+    try:
+        if not (d.chunk_map() or {}).get("visible"):  # shown, it is read below
+            d.focus()
+            d.press("ctrl+m")
+        before = min(d.answer_seconds() for _ in range(3))
+        runs = [_search_then_answer(d, c, path, size)]
+
+        line = f"{_signed32(size - 8)} data loc".encode()
+        report = d.wait_report(lambda r: r.split(b"\r\n")[14:15] == [line], timeout=600, what="the long file's report")
+        c.equal("the report is the long file's", report.split(b"\r\n")[14], line)
+        shown = wait_for(lambda: (lambda m: m if m and m["title"] == f"{name} - Chunk map" else None)(d.chunk_map()),
+                         60, "the long file's chunk map")
+        # The tree's first row is the report's own reading, which has no id; the chunks follow it.
+        chunks = [cells[1] for _, cells in shown["tree"] if cells[1]]
+        c.equal("and so is the chunk map", chunks[:2], ["RIFF", "fmt "])
+        c.equal("no error box", d.error_box(), None)
+
+        runs.append(_search_then_answer(d, c, path, size))
+        for n, (searched, after, read) in enumerate(runs, 1):
+            print(f"# drop {n} of {size:,} bytes: searched for {searched:.2f} s; a round trip to the main window took "
+                  f"{before * 1000:.1f} ms before the drops and {after * 1000:.1f} ms right after the search"
+                  + (f"; the program read {read:,} bytes ({read / size:.3f} x the file)" if read is not None else ""),
+                  flush=True)
+            if read is not None:
+                c.check(f"drop {n}: the program read the file once", size <= read < size * 1.25,
+                        f"{read:,} bytes read of a file of {size:,} ({read / size:.2f} x)")
+        searched, after, _ = runs[-1]
+        c.check("right after the search, the main window answers without searching again",
+                after <= before + searched / 4,
+                f"{after * 1000:.1f} ms, against {before * 1000:.1f} ms before the drops and a search of "
+                f"{searched:.2f} s")
+    finally:
+        os.remove(path)
+
+
+SCENARIOS = [("long_search", long_search), ("long_search_by_key", long_search_by_key), ("one_reading", one_reading)]

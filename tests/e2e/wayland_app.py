@@ -149,6 +149,14 @@ class WaylandGtkApp(GtkApp):
         Wayland a title is all that names a window."""
         return title if any(v.pid == self.proc.pid and v.title == title for v in self._views()) else None
 
+    def mapped(self, title):
+        """Whether the compositor shows a toplevel of the program with that exact title now:
+        weston alone tells, so a busy program cannot hold up the answer."""
+        return bool(self._toplevel_xid(title))
+
+    def activate_window(self, window):
+        self.activate(window)
+
     def find_window_by_name(self, name_regex):
         for view in self._views():
             if view.pid == self.proc.pid and re.search(name_regex, view.title):
@@ -405,6 +413,11 @@ class WaylandGtkApp(GtkApp):
         top = next((t for t in tops.values() if re.search(r"^(.* - )?Chunk map$", t.title)), None)
         raw["frame"] = top.frame if top else None
         raw["tree"] = [(depth, cells) for depth, cells in raw["tree"]]
+        # Rectangles in the chunk map's client area: the reader's are the surface's.
+        ox, oy = raw["client"][:2]
+        raw["rows"] = {k: [[x - ox, y - oy, w, h] for x, y, w, h in v] for k, v in raw["rows"].items()}
+        raw["controls"] = {k: [x - ox, y - oy, w, h] for k, (x, y, w, h) in raw["controls"].items()}
+        raw["marks"] = [tuple(m) for m in raw["marks"]]
         return raw
 
     def main_window_answers(self):

@@ -26,6 +26,7 @@ import argparse
 import glob
 import json
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -177,6 +178,7 @@ class WineApp(Driver):
         self.proc = None
         self.server = None
         self._held = []
+        self._answerer = None
 
     # -- lifetime
 
@@ -200,6 +202,14 @@ class WineApp(Driver):
         for proc in self._held:
             self.session.forget(proc)
         self._held = []
+        if self._answerer:
+            self._answerer.stdin.close()  # it ends at the end of its input
+            try:
+                self._answerer.wait(10)
+            except subprocess.TimeoutExpired:
+                pass
+            self.session.forget(self._answerer)
+            self._answerer = None
         if self.proc and self.proc.poll() is None:
             # As a user would: the window manager's close, which ends the program.
             self.x("xdotool", "windowactivate", "--sync", str(self.window), check=False)
@@ -461,6 +471,31 @@ class WineApp(Driver):
         return answered, (f"SendMessageTimeout(WM_NULL, 500 ms) to the main window: "
                           f"{'answered' if raw['answered'] else 'no answer'} after {raw['ms']} ms")
 
+    def answer_seconds(self, timeout=300):
+        """One round trip of WM_NULL to the main window, timed inside Wine by a helper that
+        was started beforehand, so that its own start costs nothing at the moment asked."""
+        if not self._answerer:
+            exe = os.path.join(self.helpers, "answer_time.exe")
+            self._answerer = self.session.spawn("answer_time", [loader_for(exe), exe, "Sondrel v1.01",
+                                                                str(timeout * 1000)],
+                                                env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            ready = self._answer_line(60 * session_module.deadline_scale)
+            if not ready.get("ready"):
+                raise SessionError(f"answer_time: {ready}")
+        self._answerer.stdin.write(b"\n")
+        self._answerer.stdin.flush()
+        answer = self._answer_line(timeout + 30)
+        if not answer.get("answered"):
+            raise SessionError(f"the main window gave no answer within {timeout} s: {answer}")
+        return answer["us"] / 1e6
+
+    def _answer_line(self, timeout):
+        ready, _, _ = select.select([self._answerer.stdout], [], [], timeout)
+        line = self._answerer.stdout.readline().decode("ascii", "replace") if ready else ""
+        if not line:
+            raise SessionError("answer_time gave no answer")
+        return json.loads(line)
+
     # -- the chunk map window (chunkmap_scenarios.py)
 
     line_break = b"\r\n"
@@ -476,11 +511,21 @@ class WineApp(Driver):
         raw = self._chunk_map_raw()["window"]
         if not raw:
             return None
-        lists = raw["lists"] + [[], []]
+        lists = raw["lists"] + [{"rows": [], "selected": -1}, {"rows": [], "selected": -1}]
+        tree, findings = lists[0], lists[1]
+        bytes_view = raw["bytes"] or {"text": "", "marks": []}
         return {"title": raw["title"], "visible": raw["visible"], "frame": tuple(raw["frame"]), "label": raw["label"],
-                "tree": [(r["indent"], r["cells"]) for r in lists[0]],
-                "findings": [r["cells"] for r in lists[1]],
-                "icons": [r["image"] for r in lists[1]]}
+                "tree": [(r["indent"], r["cells"]) for r in tree["rows"]],
+                "findings": [r["cells"] for r in findings["rows"]],
+                "icons": [r["image"] for r in findings["rows"]],
+                "tree_selected": tree["selected"] if tree["selected"] >= 0 else None,
+                "findings_selected": findings["selected"] if findings["selected"] >= 0 else None,
+                "rows": {"tree": [r["rect"] for r in tree["rows"]], "findings": [r["rect"] for r in findings["rows"]]},
+                "message": raw["message"],
+                # The rich edit counts one CR between lines, as the marks' offsets do.
+                "bytes": bytes_view["text"].replace("\r", "\n"),
+                "marks": [tuple(m) for m in bytes_view["marks"]],
+                "controls": raw["controls"], "focus": raw["focus"]}
 
     def info_box(self, title):
         box = self.helper("message_box", title)["box"]

@@ -14,7 +14,7 @@ import sys
 # System headers of each platform. Anything else in <...> counts as the standard library.
 PLATFORM_HEADERS = {
     "win32": re.compile(r"^(windows|winuser|wingdi|winbase|winnls|shellapi|shlobj|shlwapi|"
-                        r"commctrl|commdlg|objbase|ole2|uxtheme|dwmapi|versionhelpers|io|process)\.h$",
+                        r"commctrl|commdlg|richedit|objbase|ole2|uxtheme|dwmapi|versionhelpers|io|process)\.h$",
                         re.I),
     "posix": re.compile(r"^(unistd|fcntl|poll|pthread|dirent|termios|pty|spawn|sched)\.h$|^sys/"),
     "gtk": re.compile(r"^(gtk|gdk|glib|gio|gobject|pango|cairo|atk|atspi)[-/.]"),

@@ -46,6 +46,11 @@ Bytes InfoList() {
                                Chunk("ICMT", TWavBytes().Id("take").Id(" 2").Fill(1))}));
 }
 
+Bytes Cut(Bytes bytes, std::size_t length) {
+    bytes.resize(length);
+    return bytes;
+}
+
 TChunkMap Map(const Bytes& bytes) {
     TBytesStream stream(bytes);
     return MapChunks(stream);

@@ -2,11 +2,15 @@
 // system: the menus, the map following the analyses, the copy, closing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "analysis/ChunkMap.h"
 #include "analysis/ChunkMapLayout.h"
 #include "analysis/NumberText.h"
+#include "analysis/ReportFields.h"
 #include "analysis/TerminalEscape.h"
 #include "framework/fake/FakeBackend.h"
+#include "tests/support/ChunkBytes.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
 #include "ui/Unit1.h"
@@ -63,7 +67,7 @@ protected:
     // What the window shows for the file at path: the tree, the findings, the title.
     void ExpectShows(const std::string& path, const std::string& title) {
         const TChunkMap map = MapChunks(path);
-        std::vector<TListRow> tree;
+        std::vector<TListRow> tree{{0, TItemIcon::None, {"", "", "", "Report's reading"}}};
         Flatten(map.Chunks, 0, tree);
         EXPECT_EQ(CellsOf(Map->TreeView1->Rows()), CellsOf(tree)) << path;
         ASSERT_EQ(Map->ListView1->Rows().size(), map.Findings.size()) << path;
@@ -79,7 +83,33 @@ protected:
         EXPECT_EQ(fake::ShownCaption(*Map), title);
         EXPECT_EQ(Map->Label1->Caption(), path);
         EXPECT_EQ(Map->MapText(), ChunkMapText(map));
+        // A new map comes with nothing selected, and the panes say what they are for.
+        EXPECT_EQ(Map->TreeView1->ItemIndex(), -1);
+        EXPECT_EQ(Map->ListView1->ItemIndex(), -1);
+        EXPECT_EQ(Map->ByteView1->Lines(), std::vector<std::string>{Hint});
+        EXPECT_EQ(Map->Memo1->Text(), "Select a finding to read its whole message here.");
     }
+    // The tree's row of the chunk at offset with id.
+    int RowOf(std::uint64_t offset, const std::string& id) {
+        const std::vector<TListRow>& rows = Map->TreeView1->Rows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].Cells.at(0) == Grouped(offset) && rows[i].Cells.at(1) == id) return static_cast<int>(i);
+        ADD_FAILURE() << "no row for " << id << " at " << offset;
+        return -1;
+    }
+    // The marked text of the byte pane, "line:text/style" each.
+    std::vector<std::string> Marked() {
+        std::vector<std::string> out;
+        for (const TTextMark& m : Map->ByteView1->Marks())
+            out.push_back(std::to_string(m.Line) + ":" +
+                          Map->ByteView1->Lines().at(static_cast<std::size_t>(m.Line))
+                              .substr(static_cast<std::size_t>(m.Column), static_cast<std::size_t>(m.Length)) +
+                          (m.Style == TMarkStyle::Highlight ? "/H" : "/A"));
+        return out;
+    }
+
+    static constexpr const char* Hint = "Select a chunk to see its header and first bytes, or the report's reading to "
+                                        "see which bytes its twenty lines come from.";
 
     TForm1* Form = nullptr;
     TForm2* Map = nullptr;
@@ -137,6 +167,9 @@ TEST_F(ChunkMapWindow, BeforeAnyFileItSaysSoAndCopiesNothing) {
     ASSERT_EQ(Map->ListView1->Columns().size(), 4u);
     EXPECT_EQ(Map->ListView1->Columns()[0].Caption, "Severity");
     EXPECT_EQ(Copy(), "");
+    EXPECT_EQ(Map->ByteView1->Lines(), std::vector<std::string>{Hint});
+    fake::Focus(*Map->ByteView1);
+    EXPECT_EQ(Copy(), "") << "a pane that shows only its hint copies the map, which is empty";
 }
 
 TEST_F(ChunkMapWindow, ItFollowsEveryAnalysisAndKeepsItsMapWhenOneFails) {
@@ -177,6 +210,192 @@ TEST_F(ChunkMapWindow, CopyPutsTheReportToolsLinesOnTheClipboard) {
     EXPECT_EQ(fake::ErrorBoxes()[0].Message, "Cannot open clipboard: another program holds it open");
 }
 
+TEST_F(ChunkMapWindow, SelectingAFindingShowsItsWholeMessageAndSelectsItsChunk) {
+    // RIFF (its size 1,200 too large) holding fmt, a LIST with an odd id inside, and data.
+    const Bytes file = Riff(Join({Pcm(), Chunk("LIST", Join({TWavBytes().Id("INFO"), Chunk(" abc", TWavBytes().Id("Song"))})),
+                                  Data(4)}),
+                            "WAVE", 1200);
+    const std::string path = Dir.Write("odd id in a list.wav", file);
+    Browse(path);
+    const TChunkMap map = MapChunks(path);
+    ASSERT_EQ(Codes(map), "riff-size-larger@4 bad-chunk-id@48 ");
+    const std::vector<TListRow> findings = Map->ListView1->Rows();
+    const struct {
+        std::uint64_t offset;
+        const char* id;
+    } chunks[] = {{0, "RIFF"}, {48, " abc"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        fake::ClickRow(*Map->ListView1, static_cast<int>(i));
+        EXPECT_EQ(Map->Memo1->Text(), EscapeForTerminal(map.Findings[i].Message)) << "the whole message";
+        const int row = RowOf(chunks[i].offset, chunks[i].id);
+        EXPECT_EQ(Map->TreeView1->ItemIndex(), row) << i;
+        EXPECT_EQ(fake::ShownSelection(*Map->TreeView1), row) << "the tree shows it selected";
+        EXPECT_EQ(Map->ByteView1->Lines().at(0).rfind("\"" + std::string(chunks[i].id) + "\" at " +
+                                                      Grouped(chunks[i].offset) + ":", 0), 0u)
+            << "and its bytes: " << Map->ByteView1->Lines().at(0);
+        EXPECT_EQ(fake::Focused(*Map), Map->ListView1) << "the focus stays in the list";
+    }
+    EXPECT_EQ(Map->ListView1->Rows().size(), findings.size());
+    for (std::size_t i = 0; i < findings.size(); ++i)
+        EXPECT_EQ(Map->ListView1->Rows()[i].Cells, findings[i].Cells) << "the list keeps its columns";
+    fake::ClickRow(*Map->ListView1, -1);
+    EXPECT_EQ(Map->Memo1->Text(), "Select a finding to read its whole message here.");
+
+    // A file with no chunks: its finding has none to select, and its bytes, escaped, stay so.
+    const std::string ogg =
+        Dir.Write("ogg.wav", TWavBytes().Id("Og\x01S").Fill(20).U32(8000).Fill(4).U16(1).U16(8).Id("data").U32(0));
+    Browse(ogg);
+    ASSERT_EQ(Map->ListView1->Rows().at(0).Cells.at(1), "not-riff");
+    fake::ClickRow(*Map->ListView1, 0);
+    EXPECT_EQ(Map->Memo1->Text(), "the file begins with \"Og\\x01S\", not RIFF, RF64, BW64 or Wave64");
+    EXPECT_EQ(Map->TreeView1->ItemIndex(), -1);
+    EXPECT_TRUE(fake::ErrorBoxes().empty());
+}
+
+TEST_F(ChunkMapWindow, SelectingAChunkShowsItsHeaderAndFirstBytesWithTheIdAndSizeMarked) {
+    Browse(Canonical);
+    fake::ClickRow(*Map->TreeView1, RowOf(12, "fmt "));
+    EXPECT_EQ(Map->ByteView1->Lines(),
+              (std::vector<std::string>{
+                  "\"fmt \" at 12: a header of 8 bytes and a body of 16 bytes, all of it shown.",
+                  "Id: bytes 12-15, \"fmt \".  Size: bytes 16-19, 16.",
+                  "",
+                  "0000000C  66 6D 74 20 10 00 00 00  01 00 02 00 44 AC 00 00  fmt ........D...",
+                  "0000001C  10 B1 02 00 04 00 10 00                           ........",
+              }));
+    EXPECT_EQ(Marked(), (std::vector<std::string>{"1:Id: bytes 12-15, \"fmt \"./H", "1:Size: bytes 16-19, 16./A",
+                                                  "3:66 6D 74 20/H", "3:fmt /H", "3:10 00 00 00/A", "3:..../A"}));
+
+    fake::ClickRow(*Map->TreeView1, RowOf(0, "RIFF"));
+    EXPECT_EQ(Map->ByteView1->Lines().at(0),
+              "\"RIFF\" at 0: a header of 8 bytes and a body of 1,764,036 bytes, of which the first 256 are shown.");
+    EXPECT_EQ(Map->ByteView1->Lines().at(2), "List type: bytes 8-11, \"WAVE\".");
+    EXPECT_EQ(Map->ByteView1->Lines().size(), 4u + 17) << "264 bytes: 17 lines of 16";
+    EXPECT_EQ(Marked().at(2), "2:List type: bytes 8-11, \"WAVE\"./H");
+    EXPECT_EQ(Marked().at(3), "4:52 49 46 46/H");
+    EXPECT_EQ(Marked().at(7), "4:57 41 56 45/H");
+    EXPECT_EQ(Marked().at(8), "4:WAVE/H");
+
+    // The bytes are the analysis' own: the file is not read again.
+    const std::string cut = Dir.Write("cut.wav", [] {
+        Bytes b = Riff(Join({Pcm(), Data(400)}));
+        b.resize(100);
+        return b;
+    }());
+    Browse(cut);
+    std::filesystem::remove(cut);
+    fake::ClickRow(*Map->TreeView1, RowOf(36, "data"));
+    EXPECT_EQ(Map->ByteView1->Lines().at(0),
+              "\"data\" at 36: a header of 8 bytes and a body of 400 bytes, of which the file holds 56; 56 shown.");
+    EXPECT_EQ(Map->ByteView1->Lines().back(), "00000054  11 11 11 11 11 11 11 11  11 11 11 11 11 11 11 11  ................");
+    EXPECT_TRUE(fake::ErrorBoxes().empty());
+}
+
+TEST_F(ChunkMapWindow, ChunksPastTheFirst4096ShowTheirPlaceButNoBytes) {
+    TWavBytes chunks;
+    chunks.Raw(Pcm()).Raw(Data(4));
+    for (int i = 0; i < 4100; ++i) chunks.Raw(Chunk("JUNK", {}));
+    Browse(Dir.Write("many.wav", Riff(chunks)));
+    const int last = static_cast<int>(Map->TreeView1->Rows().size()) - 1;
+    fake::ClickRow(*Map->TreeView1, last);
+    EXPECT_EQ(Map->ByteView1->Lines().at(0),
+              "\"JUNK\" at " + Map->TreeView1->Rows().back().Cells[0] +
+                  ": a header of 8 bytes and a body of 0 bytes. The map keeps the bytes of its first 4,096 chunks only.");
+    EXPECT_EQ(Map->ByteView1->Lines().size(), 2u) << "no dump";
+    fake::ClickRow(*Map->TreeView1, 4096);  // the 4,096th chunk, after the report's row
+    EXPECT_EQ(Map->ByteView1->Lines().back().substr(10, 23), "4A 55 4E 4B 00 00 00 00");
+}
+
+TEST_F(ChunkMapWindow, TheReportsReadingShowsWhereEachOfTheTwentyLinesComesFrom) {
+    Browse(Dir.Write("data at 38.wav", Fmt18ThenData()));
+    ASSERT_EQ(Map->TreeView1->Rows().at(0).Cells.at(3), "Report's reading");
+    fake::ClickRow(*Map->TreeView1, 0);
+    const std::vector<std::string>& lines = Map->ByteView1->Lines();
+    ASSERT_GE(lines.size(), 6u + 4 * 20);
+    EXPECT_EQ(lines[0], "The report's reading: its twenty lines come from the first 36 bytes and the 8 at the data loc, 38.");
+    EXPECT_EQ(lines[2].substr(0, 10), "00000000  ");
+    EXPECT_EQ(lines[5].substr(0, 10), "00000026  ") << "the 8 bytes at the data loc, where they are";
+    const Bytes file = Fmt18ThenData();
+    TBytesStream stream(file);
+    const TAnalysis report = Analyze(stream);
+    const std::vector<TFieldReading> readings = ReadReportFields(report);
+    for (std::size_t i = 0; i < 20; ++i) {
+        const std::size_t at = 6 + 4 * i;
+        EXPECT_EQ(lines[at], "");
+        EXPECT_EQ(lines[at + 1], "Line " + std::to_string(i + 1) + ": " + report.Lines[i]);
+        EXPECT_EQ(lines[at + 2], std::string("  ") + readings[i].Field->Name);
+        EXPECT_EQ(lines[at + 3], "  " + readings[i].Working);
+    }
+    // Each field is marked in the dump, its neighbours in the other style, and its bytes in
+    // the words below in the same style as in the dump.
+    const std::vector<std::string> marked = Marked();
+    ASSERT_GE(marked.size(), 2u);
+    EXPECT_EQ(marked[0], "2:52 49 46 46/H");
+    EXPECT_EQ(marked[1], "2:RIFF/H");
+    std::string styles;
+    for (const TTextMark& m : Map->ByteView1->Marks())
+        if (m.Line >= 2 && m.Line <= 5 && m.Column < 60) styles += m.Style == TMarkStyle::Highlight ? 'H' : 'A';
+    EXPECT_EQ(styles, "HAHAHAHAHAHAH") << "the thirteen fields' hex, each in the other style from the one before";
+    const auto has = [&](const std::string& mark) { return std::find(marked.begin(), marked.end(), mark) != marked.end(); };
+    const auto working = [](int line) { return std::to_string(6 + 4 * (line - 1) + 3) + ":"; };
+    EXPECT_TRUE(has("3:01 00/A")) << "the format id, the sixth field";
+    EXPECT_TRUE(has(working(6) + "bytes 20-21: 01 00/A")) << "line 6's working";
+    EXPECT_TRUE(has("5:64 61 74 61/A")) << "the data id, the twelfth";
+    EXPECT_TRUE(has(working(12) + "bytes 38-41, at the data loc: 64 61 74 61/A"));
+    for (const TTextMark& m : Map->ByteView1->Marks())
+        EXPECT_NE(std::to_string(m.Line) + ":", working(16)) << "a derived line has no bytes to mark";
+}
+
+TEST_F(ChunkMapWindow, TabMovesThroughTheTreeTheBytesTheFindingsTheMessageAndCopy) {
+    for (TWinControl* expected :
+         std::vector<TWinControl*>{Map->TreeView1, Map->ByteView1, Map->ListView1, Map->Memo1, Map->Button1, Map->TreeView1}) {
+        fake::PressTab(*Map);
+        EXPECT_EQ(fake::Focused(*Map), expected) << expected->Name();
+    }
+    for (TWinControl* expected :
+         std::vector<TWinControl*>{Map->Button1, Map->Memo1, Map->ListView1, Map->ByteView1, Map->TreeView1}) {
+        fake::PressTab(*Map, true);
+        EXPECT_EQ(fake::Focused(*Map), expected) << "Shift+Tab: " << expected->Name();
+    }
+}
+
+TEST_F(ChunkMapWindow, CopyTakesThePaneThatHadTheFocusElseTheMap) {
+    Browse(Canonical);
+    std::string map;
+    for (const std::string& line : ChunkMapText(MapChunks(Canonical))) map += line + "\r\n";
+    TPopupMenu* menu = fake::RightClickMenu(*Map);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Items().size(), 1u);
+    EXPECT_EQ(menu->Items()[0]->Caption(), "Copy");
+    EXPECT_EQ(ShortCutToText(menu->Items()[0]->ShortCut()), "Ctrl+C");
+
+    fake::ClickRow(*Map->TreeView1, RowOf(36, "data"));
+    EXPECT_EQ(Copy(), map) << "the tree had the focus";
+    std::string bytes;
+    for (const std::string& line : Map->ByteView1->Lines()) bytes += line + "\r\n";
+    fake::Focus(*Map->ByteView1);
+    EXPECT_EQ(Copy(), bytes) << "the byte pane had the focus";
+    fake::Reset();
+    EXPECT_TRUE(fake::PressKeys(*Map, scCtrl | 'C'));
+    EXPECT_EQ(fake::ClipboardText().value_or(""), bytes) << "Ctrl+C too";
+    fake::Focus(*Map->Button1);
+    EXPECT_EQ(Copy(), bytes) << "the click on Copy took the focus: the pane is still the one";
+
+    fake::Focus(*Map->Memo1);
+    EXPECT_EQ(Copy(), map) << "the message pane shows no finding yet";
+    Browse(Trailing);
+    std::string trailing;
+    for (const std::string& line : ChunkMapText(MapChunks(Trailing))) trailing += line + "\r\n";
+    fake::ClickRow(*Map->ListView1, 0);
+    EXPECT_EQ(Copy(), trailing) << "the findings list had the focus";
+    fake::Focus(*Map->Memo1);
+    EXPECT_EQ(Copy(), Map->Memo1->Text() + "\r\n") << "the message pane had the focus";
+    fake::PressTab(*Map);
+    ASSERT_EQ(fake::Focused(*Map), Map->Button1);
+    EXPECT_EQ(Copy(), Map->Memo1->Text() + "\r\n") << "and Tab went on to Copy";
+    EXPECT_EQ(Map->Memo1->Text(), EscapeForTerminal(MapChunks(Trailing).Findings.at(0).Message));
+}
+
 TEST_F(ChunkMapWindow, ClosingItLeavesTheMainWindowAndTheMainWindowTakesItAlong) {
     Browse(Canonical);
     const std::string report = Form->Memo1->Text();
@@ -198,13 +417,21 @@ TEST_F(ChunkMapWindow, TheTreeAndTheListFollowTheWindowsSize) {
         const TBounds& b = c->Bounds();
         return std::vector<int>{b.Left, b.Top, b.Width, b.Height};
     };
+    EXPECT_EQ(bounds(Map->TreeView1), (std::vector<int>{8, 28, 584, 168}));
+    EXPECT_EQ(bounds(Map->ByteView1), (std::vector<int>{8, 202, 584, 195})) << "below the tree";
+    EXPECT_EQ(bounds(Map->ListView1), (std::vector<int>{8, 403, 584, 90}));
+    EXPECT_EQ(bounds(Map->Memo1), (std::vector<int>{8, 497, 584, 44})) << "below the findings";
+    EXPECT_EQ(bounds(Map->Button1), (std::vector<int>{517, 547, 75, 25}));
     Map->Resize(Map->ClientWidth() + 100, Map->ClientHeight() + 60);
-    EXPECT_EQ(bounds(Map->Label1), (std::vector<int>{8, 8, 644, 14}));
-    EXPECT_EQ(bounds(Map->TreeView1), (std::vector<int>{8, 28, 644, 296}));
-    EXPECT_EQ(bounds(Map->ListView1), (std::vector<int>{8, 330, 644, 110}));
-    EXPECT_EQ(bounds(Map->Button1), (std::vector<int>{577, 447, 75, 25}));
+    EXPECT_EQ(bounds(Map->Label1), (std::vector<int>{8, 8, 684, 14}));
+    EXPECT_EQ(bounds(Map->TreeView1), (std::vector<int>{8, 28, 684, 168}));
+    EXPECT_EQ(bounds(Map->ByteView1), (std::vector<int>{8, 202, 684, 255})) << "the byte pane takes the height";
+    EXPECT_EQ(bounds(Map->ListView1), (std::vector<int>{8, 463, 684, 90}));
+    EXPECT_EQ(bounds(Map->Memo1), (std::vector<int>{8, 557, 684, 44}));
+    EXPECT_EQ(bounds(Map->Button1), (std::vector<int>{617, 607, 75, 25}));
     Map->Resize(100, 100);  // smaller than the design: nothing gets a negative size
-    EXPECT_EQ(bounds(Map->TreeView1)[3], 0);
+    EXPECT_EQ(bounds(Map->ByteView1)[3], 0);
+    EXPECT_EQ(bounds(Map->ByteView1)[2], 84);
     EXPECT_EQ(bounds(Map->TreeView1)[2], 84);
 }
 

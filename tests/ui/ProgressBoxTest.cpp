@@ -8,9 +8,11 @@
 #include <fstream>
 #include <thread>
 
+#include "analysis/ChunkMap.h"
 #include "core/Exceptions.h"
 #include "framework/fake/FakeBackend.h"
 #include "tests/support/CanonicalReport.h"
+#include "tests/support/CountingStream.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
 #include "ui/Unit1.h"
@@ -185,6 +187,114 @@ TEST_F(ProgressBox, ALongSearchCancelledThenLetFinish) {
     fake::DropFiles(*Form, {longer});
     EXPECT_EQ(Form->Edit1->Text(), longer);
     EXPECT_NE(Form->Memo1->Text().find("\r\n67108856 data loc\r\n"), std::string::npos) << Form->Memo1->Text();
+    EXPECT_TRUE(fake::ErrorBoxes().empty());
+}
+
+// The report and the map from one reading: the file is opened once, searched once, and
+// never touched on the message loop's thread (the test's own here).
+TEST_F(ProgressBox, OneAnalysisOpensTheFileOnceAndReadsItOffTheMessageLoop) {
+    const std::string paths[] = {Canonical, Dir.Write("list chunk.wav", ListChunkThenData()),
+                                 WriteLong("long recording.wav", std::uintmax_t{64} << 20)};
+    for (const std::string& path : paths) {
+        TStreamUse use;
+        Form->OpenStream = CountingOpener(use);
+        fake::DropFiles(*Form, {path});
+        EXPECT_TRUE(fake::ErrorBoxes().empty()) << path;
+        EXPECT_EQ(Form->Memo1->Text(), ReportText(Analyze(path).Lines)) << path;
+        EXPECT_EQ(Form2->Label1->Caption(), path);
+        EXPECT_EQ(Form2->MapText(), ChunkMapText(MapChunks(path))) << path;
+
+        EXPECT_EQ(use.Opens, 1) << path;
+        const std::int64_t search = BytesTheReportReads(path);
+        EXPECT_GE(use.BytesRead, search) << path;
+        // The walk's 64 KiB windows, a few at most: less than the first piece of a second
+        // search (256 KiB) of the canonical file, let alone all of the long one.
+        EXPECT_LE(use.BytesRead, search + 128 * 1024) << path << ": read twice";
+        EXPECT_FALSE(use.UsedOn(std::this_thread::get_id())) << path << ": read on the message loop";
+    }
+}
+
+// Whenever it comes, a cancel leaves both windows as they were, and so does a failure of the
+// report, which the error box shows.
+TEST_F(ProgressBox, ACancelOrAFailureLeavesTheReportAndTheMapAsTheyWere) {
+    fake::DropFiles(*Form, {Canonical});
+    const std::string report = Form->Memo1->Text();
+    const std::vector<std::string> map = Form2->MapText();
+    const std::string mapTitle = fake::ShownCaption(*Form2);
+    ASSERT_EQ(report, kCanonicalReportText);
+    ASSERT_FALSE(map.empty());
+
+    const Bytes canonical = CanonicalWav();
+    const std::string noData = Dir.Write("no data.wav", Bytes(canonical.begin(), canonical.begin() + 36));
+    const std::string listed = Dir.Write("list chunk.wav", ListChunkThenData());
+    enum class TAt { Search, Walk };
+    struct {
+        const char* what;
+        std::string path;
+        TAt at;
+        bool cancel;  // else the read fails
+    } const cases[] = {
+        {"cancelled during the search", listed, TAt::Search, true},
+        {"cancelled during the walk", listed, TAt::Walk, true},
+        {"a read failing during the search", listed, TAt::Search, false},
+        {"no data chunk", noData, TAt::Walk, false},
+        {"a file that cannot be opened", (Dir.Path() / "missing.wav").string(), TAt::Walk, false},
+    };
+    for (const auto& c : cases) {
+        std::atomic<bool> reached{false}, pressed{false};
+        TStreamUse use;
+        int readsAtStart = 0;
+        use.BeforeRead = [&](std::int64_t offset, std::int32_t) {
+            // The header block is read at 0 first, then the search reads from 36; the walk
+            // starts at 0 again.
+            const bool here = c.at == TAt::Search ? offset > 0 : offset == 0 && ++readsAtStart == 2;
+            if (!here || reached.exchange(true)) return;
+            if (!c.cancel) throw EReadError("cannot read the file: the disk went away");
+            const auto deadline = std::chrono::steady_clock::now() + 20s;
+            while (!pressed && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+        };
+        Form->OpenStream = CountingOpener(use);
+        fake::WhileBusy([&](const fake::TProgressBoxState& box) {
+            if (!c.cancel || !box.Up || !reached) return false;
+            fake::PressCancel();
+            pressed = true;
+            return true;
+        });
+        const std::size_t boxes = fake::ErrorBoxes().size();
+        fake::DropFiles(*Form, {c.path});
+
+        EXPECT_EQ(pressed.load(), c.cancel) << c.what;
+        EXPECT_EQ(Form->Edit1->Text(), c.path) << c.what;
+        EXPECT_EQ(Form->Memo1->Text(), report) << c.what;
+        EXPECT_EQ(Form2->MapText(), map) << c.what;
+        EXPECT_EQ(Form2->Label1->Caption(), Canonical) << c.what;
+        EXPECT_EQ(fake::ShownCaption(*Form2), mapTitle) << c.what;
+        ASSERT_EQ(fake::ErrorBoxes().size(), boxes + (c.cancel ? 0 : 1)) << c.what;
+        if (!c.cancel) {
+            EXPECT_EQ(fake::ErrorBoxes().back().Message.rfind(c.path + ": ", 0), 0u) << c.what;
+        }
+    }
+}
+
+// Rare, as the report was made: the file went away or was cut between the two readings.
+TEST_F(ProgressBox, AWalkThatFailsShowsTheReportAndTheReasonInTheMapsPlace) {
+    fake::DropFiles(*Form, {Dir.Write("list chunk.wav", ListChunkThenData())});
+    ASSERT_FALSE(Form2->MapText().empty());
+
+    TStreamUse use;
+    int readsAtStart = 0;
+    use.BeforeRead = [&](std::int64_t offset, std::int32_t) {
+        if (offset == 0 && ++readsAtStart == 2) throw EReadError("cannot read the file: the disk went away");
+    };
+    Form->OpenStream = CountingOpener(use);
+    fake::DropFiles(*Form, {Canonical});
+    EXPECT_EQ(Form->Memo1->Text(), kCanonicalReportText);
+    EXPECT_EQ(Form2->Label1->Caption(), Canonical + ": cannot read the file: the disk went away");
+    EXPECT_EQ(fake::ShownCaption(*Form2), "canonical.wav - Chunk map");
+    // Only the report's own reading is left in the tree: its bytes were read.
+    EXPECT_EQ(Form2->TreeView1->Rows().size(), 1u);
+    EXPECT_TRUE(Form2->ListView1->Rows().empty());
+    EXPECT_TRUE(Form2->MapText().empty());
     EXPECT_TRUE(fake::ErrorBoxes().empty());
 }
 

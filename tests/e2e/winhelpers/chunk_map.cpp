@@ -1,11 +1,17 @@
 // chunk_map SUFFIX: prints the top-level window of our form class whose caption ends with
 // SUFFIX ("Chunk map"): its caption, whether it is shown, its frame rectangle, its label,
-// and each list view's rows (indent, image, cells), read with the list view's own messages
-// through memory in the program's process. Also whether a popup menu is shown now.
+// each list view's rows (indent, image, cells, rectangle in the form's client area) and
+// selected row, read with the list view's own messages through memory in the program's
+// process; the memo's text; the rich edit's text and its runs of marked characters (their
+// background colour); each control's rectangle and which has the focus. Also whether a
+// popup menu is shown now.
 #include "tests/e2e/winhelpers/Json.h"
 
 #include <commctrl.h>
+#include <richedit.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -53,7 +59,18 @@ private:
 
 constexpr int kTextRoom = 4096;
 
-std::string Rows(HWND list, HANDLE process) {
+std::string Rect(const RECT& r) {
+    return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right - r.left) +
+           ", " + std::to_string(r.bottom - r.top) + "]";
+}
+
+// A rectangle of window's client area in form's.
+RECT InForm(HWND window, HWND form, RECT r) {
+    MapWindowPoints(window, form, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+std::string Rows(HWND list, HWND form, HANDLE process) {
     const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     const HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
@@ -82,10 +99,74 @@ std::string Rows(HWND list, HANDLE process) {
             }
             cells += std::string(cells.empty() ? "" : ", ") + helpers::Quote(text);
         }
+        RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+        remote.Write(&bounds, sizeof bounds);
+        SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(remote.At()));
+        remote.Read(&bounds, sizeof bounds);
         out += std::string(out.empty() ? "" : ", ") + "{\"indent\": " + std::to_string(indent) +
-               ", \"image\": " + std::to_string(image) + ", \"cells\": [" + cells + "]}";
+               ", \"image\": " + std::to_string(image) + ", \"cells\": [" + cells +
+               "], \"rect\": " + Rect(InForm(list, form, bounds)) + "}";
     }
-    return "[" + out + "]";
+    const auto selected = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return "{\"rows\": [" + out + "], \"selected\": " + std::to_string(selected) + "}";
+}
+
+// The rich edit's text as the control counts its characters (one CR between lines), and
+// each run of characters with a background colour of their own: [first, end, "rrggbb"].
+// The selection is moved to read each character's format, with the drawing held off, then
+// put back with the scroll position.
+std::string RichText(HWND edit, HANDLE process) {
+    TRemote remote(process, sizeof(GETTEXTEX) + sizeof(CHARFORMAT2W) + sizeof(CHARRANGE) + sizeof(POINT) +
+                                (kTextRoom * 4 + 1) * sizeof(wchar_t));
+    const std::size_t formatAt = sizeof(GETTEXTEX), rangeAt = formatAt + sizeof(CHARFORMAT2W),
+                      pointAt = rangeAt + sizeof(CHARRANGE), textAt = pointAt + sizeof(POINT);
+    GETTEXTEX get{};
+    get.cb = (kTextRoom * 4 + 1) * sizeof(wchar_t);
+    get.flags = GT_DEFAULT;
+    get.codepage = 1200;  // UTF-16
+    remote.Write(&get, sizeof get);
+    const auto length = static_cast<int>(SendMessageW(edit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(remote.At()),
+                                                      reinterpret_cast<LPARAM>(remote.At() + textAt)));
+    std::wstring text(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    remote.Read(text.data(), text.size() * sizeof(wchar_t), textAt);
+
+    SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(edit, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(remote.At() + pointAt));
+    std::string runs;
+    COLORREF runColor = 0;
+    int runStart = -1;
+    const auto close = [&](int end) {
+        if (runStart < 0) return;
+        char color[8];
+        std::snprintf(color, sizeof color, "%02x%02x%02x", GetRValue(runColor), GetGValue(runColor), GetBValue(runColor));
+        runs += std::string(runs.empty() ? "" : ", ") + "[" + std::to_string(runStart) + ", " + std::to_string(end) +
+                ", \"" + color + "\"]";
+        runStart = -1;
+    };
+    for (int at = 0; at < length; ++at) {
+        CHARRANGE one{at, at + 1};
+        remote.Write(&one, sizeof one, rangeAt);
+        SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(remote.At() + rangeAt));
+        CHARFORMAT2W format{};
+        format.cbSize = sizeof format;
+        remote.Write(&format, sizeof format, formatAt);
+        SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(remote.At() + formatAt));
+        remote.Read(&format, sizeof format, formatAt);
+        const bool marked = (format.dwMask & CFM_BACKCOLOR) && !(format.dwEffects & CFE_AUTOBACKCOLOR);
+        if (!marked || (runStart >= 0 && format.crBackColor != runColor)) close(at);
+        if (marked && runStart < 0) {
+            runStart = at;
+            runColor = format.crBackColor;
+        }
+    }
+    close(length);
+    CHARRANGE top{0, 0};
+    remote.Write(&top, sizeof top, rangeAt);
+    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(remote.At() + rangeAt));
+    SendMessageW(edit, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(remote.At() + pointAt));
+    SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(edit, nullptr, TRUE);
+    return "{\"text\": " + helpers::Quote(text) + ", \"marks\": [" + runs + "]}";
 }
 
 }  // namespace
@@ -104,19 +185,41 @@ int main() {
     const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
     RECT frame{};
     GetWindowRect(found.Window, &frame);
-    std::string lists, label = "\"\"";
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(GetWindowThreadProcessId(found.Window, nullptr), &thread);
+    std::string lists, label = "\"\"", memo = "null", bytes = "null", controls, focus = "null";
     for (HWND child = GetWindow(found.Window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const std::wstring cls = helpers::ClassOf(child);
-        if (_wcsicmp(cls.c_str(), WC_LISTVIEWW) == 0)
-            lists += std::string(lists.empty() ? "" : ", ") + Rows(child, process);
-        else if (_wcsicmp(cls.c_str(), L"Static") == 0)
+        std::string name;
+        if (_wcsicmp(cls.c_str(), WC_LISTVIEWW) == 0) {
+            name = lists.empty() ? "tree" : "findings";
+            lists += std::string(lists.empty() ? "" : ", ") + Rows(child, found.Window, process);
+        } else if (_wcsicmp(cls.c_str(), L"Static") == 0) {
+            name = "label";
             label = helpers::Quote(helpers::WindowText(child));
+        } else if (_wcsicmp(cls.c_str(), L"Edit") == 0) {
+            name = "message";
+            memo = helpers::Quote(helpers::WindowText(child));
+        } else if (_wcsicmp(cls.c_str(), RICHEDIT_CLASSW) == 0) {
+            name = "bytes";
+            bytes = RichText(child, process);
+        } else if (_wcsicmp(cls.c_str(), L"Button") == 0) {
+            name = "copy";
+        }
+        if (name.empty()) continue;
+        RECT r{};
+        GetClientRect(child, &r);
+        controls += std::string(controls.empty() ? "" : ", ") + "\"" + name + "\": " + Rect(InForm(child, found.Window, r));
+        if (child == thread.hwndFocus) focus = "\"" + name + "\"";
     }
     CloseHandle(process);
     helpers::Print("{\"window\": {\"title\": " + helpers::Quote(helpers::WindowText(found.Window)) +
                    ", \"visible\": " + (IsWindowVisible(found.Window) ? "true" : "false") + ", \"frame\": [" +
                    std::to_string(frame.left) + ", " + std::to_string(frame.top) + ", " +
                    std::to_string(frame.right - frame.left) + ", " + std::to_string(frame.bottom - frame.top) +
-                   "], \"label\": " + label + ", \"lists\": [" + lists + "]}, \"popup_menu\": " + menu + "}");
+                   "], \"label\": " + label + ", \"lists\": [" + lists + "], \"message\": " + memo +
+                   ", \"bytes\": " + bytes + ", \"controls\": {" + controls + "}, \"focus\": " + focus +
+                   "}, \"popup_menu\": " + menu + "}");
     return 0;
 }

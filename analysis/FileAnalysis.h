@@ -1,0 +1,36 @@
+#pragma once
+// Everything the window shows of a file, from one reading: the file is opened once, searched
+// for "data" once, and both the twenty lines and the chunk map come from that.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "analysis/ChunkMap.h"
+#include "analysis/DataSearch.h"
+#include "analysis/Report.h"
+#include "core/Stream.h"
+
+namespace sondrel {
+
+// Opens the file at path for reading; failures throw, naming the file.
+using TStreamOpener = std::function<std::unique_ptr<TStream>(const std::string& path)>;
+
+// The file on disk, through core's TFileStream.
+std::unique_ptr<TStream> OpenFileStream(const std::string& path);
+
+struct TFileAnalysis {
+    TAnalysis Report;
+    TChunkMap Map;
+    // Why the walk failed after the report was made (a read error part-way, the file cut
+    // meanwhile), naming the file; Map is then empty. Empty when the map was made.
+    std::string MapFailure;
+};
+
+// Opens the file once and analyses it as Analyze does, then walks its chunks from the
+// search's own result. The report's failures (open, read, no data chunk, arithmetic) throw
+// and name the file; the walk's go to MapFailure. With progress, a cancel throws ECancelled,
+// during the search or, once it has ended, during the walk.
+TFileAnalysis AnalyzeWithMap(const std::string& path, TSearchProgress* progress = nullptr,
+                             const TStreamOpener& open = OpenFileStream);
+
+}  // namespace sondrel

@@ -1,0 +1,353 @@
+#include "analysis/RepairPlan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "analysis/ChunkAnalysis.h"
+#include "analysis/ChunkReader.h"
+#include "analysis/FormatChunk.h"
+#include "analysis/LittleEndian.h"
+#include "analysis/NumberText.h"
+#include "analysis/RiffSizeFindings.h"
+#include "analysis/WaveChecks.h"
+
+namespace sondrel {
+
+namespace {
+
+constexpr std::uint64_t kMax32 = 0xFFFFFFFF;
+constexpr std::uint64_t kDs64Size = 28;  // RIFF size, data size, sample count, table length
+// Chunks appended after the audio are looked for this far before the end of the file:
+// metadata, pictures in an id3 tag included, is far smaller.
+constexpr std::uint64_t kChainSearch = 16 * 1024 * 1024;
+constexpr std::size_t kMaxChain = 1024;
+
+// The ids of chunks that writers append after the audio, and nothing else: four printable
+// bytes inside audio are no chunk.
+constexpr const char* kAppendedIds[] = {"LIST", "id3 ", "ID3 ", "iXML", "bext", "cue ", "smpl", "inst", "acid",
+                                        "_PMX", "JUNK", "junk", "PAD ", "FLLR", "axml", "cart", "umid", "minf",
+                                        "elm1", "regn", "DISP", "PEAK", "afsp", "SyLp", "labl", "note", "ltxt"};
+
+bool Appended(const std::uint8_t* id) {
+    return std::any_of(std::begin(kAppendedIds), std::end(kAppendedIds),
+                       [&](const char* known) { return std::memcmp(id, known, 4) == 0; });
+}
+
+std::vector<std::uint8_t> U32(std::uint64_t value) {
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+std::vector<std::uint8_t> U64(std::uint64_t value) {
+    std::vector<std::uint8_t> bytes = U32(value & kMax32);
+    const std::vector<std::uint8_t> high = U32(value >> 32);
+    bytes.insert(bytes.end(), high.begin(), high.end());
+    return bytes;
+}
+
+// The top-level chunks as the walk gives them.
+class TTopChunks final : public TChunkSink {
+public:
+    void Chunk(const TChunkHeaderView& chunk, const TChunkSummary&) override {
+        if (TWaveChecks::IsTopLevel(chunk)) Chunks.push_back(chunk);
+    }
+    const TChunkHeaderView* First(const char* id) const {
+        for (const TChunkHeaderView& chunk : Chunks)
+            if (IdIs(chunk.Id, id)) return &chunk;
+        return nullptr;
+    }
+    std::vector<TChunkHeaderView> Chunks;
+};
+
+[[noreturn]] void Refuse(const char* kind, const std::string& why) { throw ERepairRefused(kind, why); }
+
+class TPlanner {
+public:
+    explicit TPlanner(TStream& original) : Original_(original), Reader_(original) {}
+
+    TRepairPlan Run() {
+        const TChunkAnalysis analysis = AnalyzeChunks(Original_, Top_);
+        FileSize_ = analysis.Walk.FileSize;
+        Check(analysis);
+        Format_ = ReadTheFormat();
+        Rf64_ = analysis.Walk.Form != "RIFF";
+        ReadHeader();
+        Lay();
+        if (Plan_.Changes.empty()) Refuse("nothing-to-repair", "nothing to repair: the sizes agree with the file");
+        for (const TCopyPiece& piece : Plan_.Pieces) Plan_.CopySize += piece.Length;
+        return std::move(Plan_);
+    }
+
+private:
+    // The files whose repair the bytes cannot answer.
+    void Check(const TChunkAnalysis& analysis) {
+        const TWalkResult& walk = analysis.Walk;
+        if (walk.Form == "RIFX") Refuse("rifx", "the file is RIFX, the big-endian form of RIFF, which is not repaired");
+        if (walk.Form == "Wave64") Refuse("wave64", "Wave64 files are not repaired");
+        if (!walk.Walked || !walk.Wave) Refuse("not-wave", "the file is not a RIFF WAVE file");
+        Data_ = Top_.First("data");
+        const TChunkHeaderView* fmt = Top_.First("fmt ");
+        for (const TFinding& f : analysis.Findings) {
+            if (f.Code == "unwalked-bytes") Refuse("unwalked", "the walk cannot reach the end of the file: " + f.Message);
+            if (f.Code == "ds64-missing") Refuse("no-ds64", f.Message);
+            // Only a cut in the data is answered by the bytes; a cut elsewhere took what no one knows.
+            if (f.Code == "chunk-truncated" && (!Data_ || f.Offset != Data_->Offset))
+                Refuse("cut", "the file was cut short where no repair can tell what is missing: " + f.Message);
+        }
+        if (!fmt) Refuse("no-fmt", "no fmt chunk: nothing says how the samples are stored");
+        if (!Data_) Refuse("no-data", "no data chunk");
+        if (fmt->Offset > Data_->Offset) Refuse("data-before-fmt", "the data chunk comes before the fmt chunk");
+        Fmt_ = fmt;
+    }
+
+    TFormat ReadTheFormat() {
+        TChunkBody body(Reader_, Fmt_->Offset + Fmt_->HeaderSize, Fmt_->Held);
+        TFormat f = ReadFormat(body, Fmt_->Size);
+        if (!f.HasBasic) Refuse("zero-format", "the fmt chunk is too short to read");
+        if (f.SampleRate == 0 || f.BlockAlign == 0)
+            Refuse("zero-format", "the fmt chunk gives a sampling rate or a block align of 0");
+        return f;
+    }
+
+    void ReadHeader() {
+        std::uint8_t head[8];
+        Reader_.ReadAt(0, head, sizeof head);
+        RiffDeclared_ = ReadUInt32LE(head + 4);
+        if (!Rf64_) return;
+        std::uint8_t ds64[8 + kDs64Size]{};
+        Reader_.ReadAt(12, ds64, sizeof ds64);
+        Ds64Riff_ = ReadUInt64LE(ds64 + 8);
+        Ds64Data_ = ReadUInt64LE(ds64 + 16);
+        Ds64Samples_ = ReadUInt64LE(ds64 + 24);
+    }
+
+    // Where chunks that writers append begin, when a chain of them runs exactly to the end
+    // of the file: the audio of a data size never filled in ends there.
+    std::optional<std::uint64_t> AppendedChain(std::uint64_t from) {
+        const std::uint64_t start = std::max(from, FileSize_ > kChainSearch ? FileSize_ - kChainSearch : 0);
+        for (std::uint64_t p = start; p + 8 <= FileSize_; ++p) {
+            std::uint8_t id[4];
+            if (Reader_.ReadAt(p, id, 4) < 4) break;
+            if (Appended(id) && ChainToEnd(p)) return p;
+        }
+        return std::nullopt;
+    }
+
+    bool ChainToEnd(std::uint64_t at) {
+        for (std::size_t n = 0; n < kMaxChain; ++n) {
+            std::uint8_t header[8];
+            if (Reader_.ReadAt(at, header, 8) < 8 || !Appended(header)) return false;
+            const std::uint64_t end = at + 8 + ReadUInt32LE(header + 4);
+            if (end == FileSize_ || (end % 2 == 1 && end + 1 == FileSize_)) return true;
+            at = end + end % 2;
+            if (at + 8 > FileSize_) return false;
+        }
+        return false;
+    }
+
+    void Change(std::uint64_t offset, std::string field, std::string before, std::string after, std::string reason) {
+        Plan_.Changes.push_back({offset, std::move(field), std::move(before), std::move(after), std::move(reason)});
+    }
+
+    void Source(std::uint64_t from, std::uint64_t length) {
+        if (length > 0) Plan_.Pieces.push_back({from, length, {}});
+    }
+    void Own(std::vector<std::uint8_t> bytes) {
+        const auto length = bytes.size();
+        Plan_.Pieces.push_back({0, length, std::move(bytes)});
+    }
+
+    // Puts bytes over the original's at offset, inside a piece of the original.
+    void Patch(std::uint64_t offset, const std::vector<std::uint8_t>& bytes) {
+        for (std::size_t i = 0; i < Plan_.Pieces.size(); ++i) {
+            TCopyPiece piece = Plan_.Pieces[i];
+            if (piece.Own() || offset < piece.From || offset + bytes.size() > piece.From + piece.Length) continue;
+            std::vector<TCopyPiece> split;
+            if (offset > piece.From) split.push_back({piece.From, offset - piece.From, {}});
+            split.push_back({0, bytes.size(), bytes});
+            const std::uint64_t after = offset + bytes.size();
+            if (after < piece.From + piece.Length) split.push_back({after, piece.From + piece.Length - after, {}});
+            Plan_.Pieces.erase(Plan_.Pieces.begin() + static_cast<std::ptrdiff_t>(i));
+            Plan_.Pieces.insert(Plan_.Pieces.begin() + static_cast<std::ptrdiff_t>(i), split.begin(), split.end());
+            return;
+        }
+    }
+
+    std::uint64_t Frames(std::uint64_t bytes) const {
+        if (Format_.Unit() == TFormat::TUnit::Frame) return bytes / Format_.BlockAlign;
+        return bytes / Format_.BlockAlign * Format_.BlockSamples();
+    }
+
+    void Lay() {
+        const TChunkHeaderView& data = *Data_;
+        const std::uint64_t dataStart = data.Offset + data.HeaderSize;
+        const bool runsToEnd = data.Placeholder || data.Held < data.Size;
+        std::uint64_t audioEnd = dataStart + data.Size, tailStart = audioEnd;
+        std::uint64_t newData = data.Size;
+        if (runsToEnd) {
+            audioEnd = AppendedChain(dataStart).value_or(FileSize_);
+            tailStart = audioEnd;
+            const std::uint64_t held = audioEnd - dataStart;
+            // A part frame at the cut is no audio; a stream format has no frames to keep whole.
+            newData = Format_.Unit() == TFormat::TUnit::Stream ? held : held / Format_.BlockAlign * Format_.BlockAlign;
+            Plan_.FramesDropped = held - newData;
+        }
+        // A plain RIFF of 4 GiB and more needs RF64's sizes; a JUNK chunk reserved at 12 makes room.
+        const TChunkHeaderView* junk = Top_.Chunks.empty() ? nullptr : &Top_.Chunks.front();
+        const bool toRf64 = !Rf64_ && EstimatedSize(dataStart, newData, tailStart) - 8 > kMax32;
+        const bool junkAt12 = toRf64 && junk && junk->Offset == 12 && IdIs(junk->Id, "JUNK") && junk->Size >= kDs64Size;
+        const bool insertDs64 = toRf64 && !junkAt12;
+
+        Source(0, insertDs64 ? 12 : dataStart);
+        if (insertDs64) {
+            Own(std::vector<std::uint8_t>(8 + kDs64Size, 0));  // filled in once the copy's size is known
+            Source(12, dataStart - 12);
+        }
+        Source(dataStart, newData);
+        if (runsToEnd && newData % 2 == 1) {
+            Own({0});
+            Change(dataStart + newData, "pad byte", "none", "0", "the data's new size is odd");
+        }
+        const std::uint64_t tailEnd = FileSize_;
+        if (!runsToEnd) tailStart = data.BodyEnd;
+        Source(tailStart, tailEnd - std::min(tailStart, tailEnd));
+        PadAtEnd(runsToEnd, newData);
+
+        std::uint64_t copySize = 0;
+        for (const TCopyPiece& piece : Plan_.Pieces) copySize += piece.Length;
+        const std::uint64_t riffSize = copySize - 8;
+        const std::string ends = "the copy ends at " + Grouped(copySize);
+
+        if (insertDs64) Plan_.Pieces[1].Bytes = Ds64Chunk(riffSize, newData);  // laid out second, after bytes 0-11
+        if (runsToEnd) {
+            std::string why = "the audio runs to " + std::string(audioEnd < FileSize_ ? "the chunks appended at " + Grouped(audioEnd)
+                                                                                 : "the end of the file");
+            if (Plan_.FramesDropped)
+                why += "; the " + ByteCount(Plan_.FramesDropped) + " of a part frame at the cut are left out";
+            DataSize(data, newData, why, toRf64);
+        }
+        RiffSize(riffSize, ends, toRf64);
+        if (toRf64) Ds64(junkAt12, riffSize, newData, ends);
+        Fact(newData, runsToEnd);
+    }
+
+    // The copy's size before any ds64 is inserted.
+    std::uint64_t EstimatedSize(std::uint64_t dataStart, std::uint64_t newData, std::uint64_t tailStart) const {
+        const std::uint64_t tail = Data_->Placeholder || Data_->Held < Data_->Size ? FileSize_ - tailStart
+                                                                                   : FileSize_ - std::min(Data_->BodyEnd, FileSize_);
+        return dataStart + newData + newData % 2 + tail;
+    }
+
+    // An odd chunk at the end of the file gets its pad byte.
+    void PadAtEnd(bool dataRunsToEnd, std::uint64_t newData) {
+        const TChunkHeaderView& last = Top_.Chunks.back();
+        const bool isData = &last == Data_ || last.Offset == Data_->Offset;
+        if (isData && dataRunsToEnd) return;  // its new size's pad is added where it is set
+        const std::uint64_t size = isData ? newData : last.Size;
+        if (size % 2 == 1 && last.BodyEnd == FileSize_) {
+            Own({0});
+            Change(FileSize_, "pad byte", "none", "0",
+                   "the " + QuotedId(last.Id) + " chunk at " + Grouped(last.Offset) + " has an odd size, " + Grouped(size) +
+                       ", and the file ends without its pad byte");
+        }
+    }
+
+    void DataSize(const TChunkHeaderView& data, std::uint64_t newData, const std::string& why, bool toRf64) {
+        if (Rf64_ && data.DeclaredSize == kMax32) {
+            if (Ds64Data_ != newData) {
+                Patch(28, U64(newData));
+                Change(28, "ds64 data size", SizeValueText(Ds64Data_), Grouped(newData), why);
+            }
+            return;
+        }
+        const std::uint64_t field = toRf64 ? kMax32 : newData;
+        if (data.DeclaredSize == field && !toRf64) return;
+        Patch(data.Offset + 4, U32(field));
+        Change(data.Offset + 4, "data size", SizeValueText(data.DeclaredSize),
+               toRf64 ? "0xFFFFFFFF (in ds64: " + Grouped(newData) + ")" : Grouped(newData), why);
+    }
+
+    void RiffSize(std::uint64_t riffSize, const std::string& ends, bool toRf64) {
+        if (Rf64_ && RiffDeclared_ == kMax32) {
+            if (Ds64Riff_ != riffSize) {
+                Patch(20, U64(riffSize));
+                Change(20, "ds64 RIFF size", SizeValueText(Ds64Riff_), Grouped(riffSize), ends);
+            }
+            return;
+        }
+        if (toRf64) {
+            Patch(0, {'R', 'F', '6', '4'});
+            Change(0, "form", "RIFF", "RF64", "the copy's sizes need more than 32 bits: " + ends);
+            Patch(4, U32(kMax32));
+            Change(4, "RIFF size", SizeValueText(RiffDeclared_), "0xFFFFFFFF (in ds64: " + Grouped(riffSize) + ")", ends);
+            return;
+        }
+        if (RiffDeclared_ == riffSize) return;
+        Patch(4, U32(riffSize));
+        Change(4, "RIFF size", SizeValueText(RiffDeclared_), Grouped(riffSize), ends);
+    }
+
+    std::vector<std::uint8_t> Ds64Body(std::uint64_t riffSize, std::uint64_t newData) const {
+        std::vector<std::uint8_t> body = U64(riffSize);
+        for (const std::vector<std::uint8_t>& part : {U64(newData), U64(Frames(newData)), U32(0)})
+            body.insert(body.end(), part.begin(), part.end());
+        return body;
+    }
+
+    std::vector<std::uint8_t> Ds64Chunk(std::uint64_t riffSize, std::uint64_t newData) const {
+        std::vector<std::uint8_t> chunk = {'d', 's', '6', '4'};
+        const std::vector<std::uint8_t> size = U32(kDs64Size), body = Ds64Body(riffSize, newData);
+        chunk.insert(chunk.end(), size.begin(), size.end());
+        chunk.insert(chunk.end(), body.begin(), body.end());
+        return chunk;
+    }
+
+    void Ds64(bool overJunk, std::uint64_t riffSize, std::uint64_t newData, const std::string& ends) {
+        const std::string what = "RIFF size " + Grouped(riffSize) + ", data size " + Grouped(newData);
+        if (overJunk) {
+            Patch(12, {'d', 's', '6', '4'});
+            Patch(20, Ds64Body(riffSize, newData));
+            Change(12, "ds64 chunk", "JUNK", "ds64 (" + what + ")", "the writer reserved the JUNK chunk for it; " + ends);
+            return;
+        }
+        Change(12, "ds64 chunk", "none", "ds64 (" + what + "), inserted", "no JUNK chunk at 12 holds room for it; " + ends);
+    }
+
+    // The fact chunk counts the samples the data holds: where the data size was never filled
+    // in or the file was cut, the count written for the whole recording is not the copy's.
+    void Fact(std::uint64_t newData, bool runsToEnd) {
+        const TChunkHeaderView* fact = Top_.First("fact");
+        if (!runsToEnd || !fact || fact->Held < 4 || fact->Offset > Data_->Offset) return;
+        if (Format_.Unit() == TFormat::TUnit::Stream) return;
+        if (Format_.Unit() == TFormat::TUnit::Block && Format_.BlockSamples() == 0) return;
+        std::uint8_t bytes[4];
+        Reader_.ReadAt(fact->Offset + 8, bytes, 4);
+        const std::uint64_t declared = ReadUInt32LE(bytes), frames = Frames(newData);
+        if (declared == frames || frames > kMax32) return;
+        Patch(fact->Offset + 8, U32(frames));
+        Change(fact->Offset + 8, "fact sample count", SizeValueText(declared), Grouped(frames),
+               "the copy's data holds " + Grouped(frames) + (frames == 1 ? " frame" : " frames"));
+    }
+
+    TStream& Original_;
+    TChunkReader Reader_;
+    TTopChunks Top_;
+    TRepairPlan Plan_;
+    std::uint64_t FileSize_ = 0;
+    const TChunkHeaderView* Data_ = nullptr;
+    const TChunkHeaderView* Fmt_ = nullptr;
+    TFormat Format_;
+    bool Rf64_ = false;
+    std::uint64_t RiffDeclared_ = 0, Ds64Riff_ = 0, Ds64Data_ = 0, Ds64Samples_ = 0;
+};
+
+}  // namespace
+
+std::string TRepairChange::Text() const {
+    return Field + " at " + Grouped(Offset) + ": " + Before + " -> " + After + " (" + Reason + ")";
+}
+
+TRepairPlan PlanRepair(TStream& original) { return TPlanner(original).Run(); }
+
+}  // namespace sondrel

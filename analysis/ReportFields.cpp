@@ -1,0 +1,153 @@
+#include "analysis/ReportFields.h"
+
+#include <algorithm>
+
+#include "analysis/Int32.h"
+#include "analysis/LittleEndian.h"
+
+namespace sondrel {
+
+namespace {
+
+using S = TFieldSource;
+using T = TFieldType;
+
+std::string Num(std::int64_t value) { return std::to_string(value); }
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        if (!text.empty()) text += ' ';
+        text += digits[byte >> 4];
+        text += digits[byte & 15];
+    }
+    return text;
+}
+
+const char* TypeWords(TFieldType type) {
+    switch (type) {
+    case T::Id: return "text up to the first NUL";
+    case T::Int16: return "16-bit signed, little-endian";
+    case T::Int32: return "32-bit signed, little-endian";
+    case T::None: break;
+    }
+    return "";
+}
+
+// What the bytes read as, by the same rule the report applies.
+std::string Value(const TReportField& field, const std::vector<std::uint8_t>& bytes) {
+    switch (field.Type) {
+    case T::Id: return "\"" + ChunkIdText(ReadId(bytes.data())) + "\"";
+    case T::Int16: return Num(ReadInt16LE(bytes.data()));
+    case T::Int32: return Num(ReadInt32LE(bytes.data()));
+    case T::None: break;
+    }
+    return "";
+}
+
+// The working of a derived line: the formula, its numbers, and what the report makes of them.
+std::string Derived(int line, const TAnalysis& a) {
+    const THeaderInfo& info = a.Info;
+    const TDerivedSizes& sizes = a.Sizes;
+    switch (line) {
+    case 16: return Num(info.DataLoc) + " + 8 = " + Num(sizes.HeaderSize);
+    case 17:
+        return Num(info.FileSize) + " - " + Num(sizes.HeaderSize) + " - " + Num(info.Data.Size) + " = " +
+               Num(sizes.MatsubiSize);
+    case 18: {
+        // Truncated toward zero and wrapped to 32 bits, as the playing time is worked out.
+        const std::int32_t frames = Low32(std::int64_t{info.Data.Size} / info.Block.BlockAlign);
+        const std::int32_t seconds =
+            Low32(std::int64_t{frames - a.Time.Frames} / std::max<std::int32_t>(info.Block.SamplingRate, 1));
+        return Num(info.Data.Size) + " / " + Num(info.Block.BlockAlign) + " = " + Num(frames) + " frames; at " +
+               Num(info.Block.SamplingRate) + " a second, " + Num(seconds) + " s and " + Num(a.Time.Frames) +
+               " frames = " + Num(a.Time.Hours) + "H " + Num(a.Time.Minutes) + "M " + Num(a.Time.Seconds) + "S " +
+               Num(a.Time.Frames);
+    }
+    case 19:
+        return Num(info.FileSize) + " - " + Num(info.Block.RiffSize) + " = " + Num(sizes.RiffDiff) +
+               (sizes.RiffSizeOK ? ": OK" : ", not 8: NG");
+    case 20: {
+        const std::int32_t rest = WrapSub(info.FileSize, sizes.HeaderSize);
+        return Num(info.FileSize) + " - " + Num(sizes.HeaderSize) + " = " + Num(rest) +
+               (sizes.DataSizeOK ? ", the data size: OK" : ", not the data size " + Num(info.Data.Size) + ": NG");
+    }
+    default: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+const std::vector<TReportField>& ReportFields() {
+    static const std::vector<TReportField> fields = {
+        {1, "the RIFF id", S::Block, 0, 4, T::Id, "", {}},
+        {2, "the RIFF size: the bytes after the first 8", S::Block, 4, 4, T::Int32, "", {}},
+        {3, "the form type", S::Block, 8, 4, T::Id, "", {}},
+        {4, "the format chunk's id", S::Block, 12, 4, T::Id, "", {}},
+        {5, "the format chunk's size", S::Block, 16, 4, T::Int32, "", {}},
+        {6, "the format id (1: PCM)", S::Block, 20, 2, T::Int16, "", {}},
+        {7, "the number of channels", S::Block, 22, 2, T::Int16, "", {}},
+        {8, "the sampling rate", S::Block, 24, 4, T::Int32, "", {}},
+        {9, "the bytes per second", S::Block, 28, 4, T::Int32, "", {}},
+        {10, "the block size: the bytes of one frame", S::Block, 32, 2, T::Int16, "", {}},
+        {11, "the bits per sample", S::Block, 34, 2, T::Int16, "", {}},
+        {12, "the data chunk's id", S::DataHeader, 0, 4, T::Id, "", {}},
+        {13, "the data size", S::DataHeader, 4, 4, T::Int32, "", {}},
+        {14, "the file size", S::FileLength, 0, 0, T::None,
+         "the file's length in bytes, its low 32 bits read as signed", {}},
+        {15, "the data loc", S::DataSearch, 0, 0, T::None, "the first \"data\" at or after offset 36", {}},
+        {16, "the header size: the bytes before the audio", S::Derived, 0, 0, T::None, "data loc + 8", {15}},
+        {17, "the bytes after the data chunk", S::Derived, 0, 0, T::None, "file size - header size - data size",
+         {14, 16, 13}},
+        {18, "the playing time: whole frames, then hours, minutes and seconds at the sampling rate, and the "
+             "frames over", S::Derived, 0, 0, T::None, "data size / block size", {13, 10, 8}},
+        {19, "the RIFF size check: OK when file size - RIFF size is 8, else NG and the difference", S::Derived, 0,
+         0, T::None, "file size - RIFF size", {14, 2}},
+        {20, "the data size check: OK when file size - header size is the data size, else NG", S::Derived, 0, 0,
+         T::None, "file size - header size", {14, 16, 13}},
+    };
+    return fields;
+}
+
+std::vector<TFieldReading> ReadReportFields(const TAnalysis& Analysis) {
+    std::vector<TFieldReading> readings;
+    const THeaderBytes& bytes = Analysis.Bytes;
+    // The true offset of "data", of which the report's data loc is the low 32 bits.
+    const std::uint64_t dataAt = Analysis.DataOffset >= 0 ? static_cast<std::uint64_t>(Analysis.DataOffset)
+                                                          : static_cast<std::uint32_t>(Analysis.Info.DataLoc);
+    for (const TReportField& field : ReportFields()) {
+        TFieldReading reading;
+        reading.Field = &field;
+        const auto index = static_cast<std::size_t>(field.Line - 1);
+        if (index < Analysis.Lines.size()) reading.Line = Analysis.Lines[index];
+        const auto from = static_cast<std::size_t>(field.Offset), to = from + static_cast<std::size_t>(field.Length);
+        switch (field.Source) {
+        case S::Block:
+        case S::DataHeader: {
+            const bool block = field.Source == S::Block;
+            const std::uint8_t* first = block ? bytes.Block.data() : bytes.Data.data();
+            reading.Bytes.assign(first + from, first + to);
+            reading.FileOffset = (block ? 0 : dataAt) + from;
+            reading.PastEnd = static_cast<int>(to) > (block ? bytes.BlockHeld : bytes.DataHeld);
+            reading.Working = "bytes " + Num(static_cast<std::int64_t>(reading.FileOffset)) + "-" +
+                              Num(static_cast<std::int64_t>(reading.FileOffset + field.Length - 1)) +
+                              (block ? "" : from == 0 ? ", at the data loc" : ", the data loc + " + Num(field.Offset)) +
+                              ": " + Hex(reading.Bytes) + " = " + Value(field, reading.Bytes) + " (" +
+                              TypeWords(field.Type) + ")" + (reading.PastEnd ? "; past the file's end, read as 0" : "");
+            break;
+        }
+        case S::FileLength: reading.Working = std::string(field.How) + " = " + Num(Analysis.Info.FileSize); break;
+        case S::DataSearch:
+            reading.Working = std::string(field.How) + " begins at " + Num(static_cast<std::int64_t>(dataAt)) +
+                              (dataAt > 0x7FFFFFFF ? ", read as " + Num(Analysis.Info.DataLoc) : "");
+            break;
+        case S::Derived: reading.Working = std::string(field.How) + " = " + Derived(field.Line, Analysis); break;
+        }
+        readings.push_back(std::move(reading));
+    }
+    return readings;
+}
+
+}  // namespace sondrel

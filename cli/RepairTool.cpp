@@ -1,0 +1,186 @@
+#include "cli/RepairTool.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "analysis/NumberText.h"
+#include "analysis/RepairCopy.h"
+#include "analysis/TerminalEscape.h"
+#include "cli/ErrorKind.h"
+#include "cli/JsonWriter.h"
+#include "core/NewFile.h"
+#include "Version.h"
+
+namespace sondrel {
+
+namespace {
+
+constexpr const char* kUsage = "usage: sondrel-repair [--dry-run] [--json] [--force] FILE OUT";
+
+constexpr const char* kHelp =
+    "Writes a repaired copy of the WAVE FILE to OUT: only the header fields that the file's\n"
+    "own bytes prove wrong are changed (the RIFF and data sizes, ds64's, the fact count, a\n"
+    "part frame at a cut, a missing pad byte; RF64 for 4 GiB and more), each change is\n"
+    "printed with its reason, and every other byte is kept. FILE is only read; OUT is never\n"
+    "FILE, however it is named, and an existing OUT is not replaced without --force. The\n"
+    "copy is written beside OUT under another name, checked, and only then put in place.\n"
+    "\n"
+    "  --dry-run  print the changes and write nothing (OUT may then be left out)\n"
+    "  --json     one JSON object: the changes, the result and the copy's checks\n"
+    "  --force    replace OUT if it exists\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "  --         treat every later argument as FILE or OUT\n"
+    "\n"
+    "Exit status: 0 repaired (with --dry-run: there is something to repair), 1 nothing to\n"
+    "repair, 2 refused or failed (no file written; the JSON's \"kind\" says why), 3 the copy\n"
+    "or the output could not be written.\n";
+
+struct TOptions {
+    bool DryRun = false;
+    bool Json = false;
+    bool Force = false;
+    std::vector<std::string> Files;
+};
+
+const char* KindOf(const std::exception& error) {
+    if (const auto* refused = dynamic_cast<const ERepairRefused*>(&error)) return refused->Kind().c_str();
+    if (dynamic_cast<const ETargetRefused*>(&error)) return "target";
+    if (dynamic_cast<const ERepairFailed*>(&error)) return "check";
+    if (dynamic_cast<const EWriteError*>(&error)) return "write";
+    return ErrorKind(error);
+}
+
+std::string ChangesJson(const TRepairPlan& plan) {
+    std::string json = "[";
+    for (const TRepairChange& c : plan.Changes) {
+        if (json.size() > 1) json += ',';
+        json += TJsonObject()
+                    .Add("offset", static_cast<std::int64_t>(c.Offset))
+                    .Add("field", c.Field)
+                    .Add("before", c.Before)
+                    .Add("after", c.After)
+                    .Add("reason", c.Reason)
+                    .Add("text", c.Text())
+                    .Text();
+    }
+    return json + "]";
+}
+
+std::string LinesJson(const std::vector<std::string>& lines) {
+    std::string json = "[";
+    for (const std::string& line : lines) json += (json.size() > 1 ? "," : "") + JsonString(line);
+    return json + "]";
+}
+
+class TRepairer {
+public:
+    TRepairer(const TOptions& options, std::ostream& out, std::ostream& err) : O_(options), Out_(out), Err_(err) {}
+
+    int Run() {
+        const std::string& file = O_.Files[0];
+        const std::string target = O_.Files.size() > 1 ? O_.Files[1] : "";
+        try {
+            const TRepairResult result = RepairFile(file, target, O_.Force, O_.DryRun);
+            Done(file, target, result);
+            return kRepairDone;
+        } catch (const ERepairRefused& error) {
+            return Failed(file, target, error, error.Kind() == "nothing-to-repair" ? kRepairNothing : kRepairRefused);
+        } catch (const EWriteError& error) {
+            return Failed(file, target, error, kRepairWriteError);
+        } catch (const Exception& error) {
+            return Failed(file, target, error, kRepairRefused);
+        } catch (const std::exception& error) {
+            return Failed(file, target, error, kRepairRefused);
+        }
+    }
+
+private:
+    void Done(const std::string& file, const std::string& target, const TRepairResult& r) {
+        if (O_.Json) {
+            TJsonObject json;
+            json.Add("file", file).Add("copy", O_.DryRun ? std::string_view() : std::string_view(target));
+            json.Add("result", O_.DryRun ? "dry-run" : "repaired").AddRaw("changes", ChangesJson(r.Plan));
+            json.Add("copy_size", static_cast<std::int64_t>(r.Plan.CopySize));
+            json.Add("dropped_bytes", static_cast<std::int64_t>(r.Plan.FramesDropped));
+            if (r.ReportJudged)
+                json.Add("RiffSizeOK", r.RiffSizeOK).Add("DataSizeOK", r.DataSizeOK).AddRaw("check_lines", LinesJson(r.CheckLines));
+            if (!r.DataCheckNote.empty()) json.Add("data_check_note", r.DataCheckNote);
+            Out_ << json.Text() << '\n';
+            return;
+        }
+        for (const TRepairChange& change : r.Plan.Changes) Out_ << EscapeForTerminal(change.Text()) << '\n';
+        if (O_.DryRun) {
+            Out_ << "dry run: nothing written; the copy would be " << ByteCount(r.Plan.CopySize) << '\n';
+            return;
+        }
+        Out_ << "repaired: " << EscapeForTerminal(target) << " (" << ByteCount(r.Plan.CopySize) << ")\n";
+        for (const std::string& line : r.CheckLines) Out_ << EscapeForTerminal(line) << '\n';
+        if (!r.ReportJudged) Out_ << "the copy is RF64: its 32-bit sizes say 0xFFFFFFFF, and ds64 holds the true ones\n";
+        if (!r.DataCheckNote.empty()) Out_ << "the data check: " << EscapeForTerminal(r.DataCheckNote) << '\n';
+    }
+
+    int Failed(const std::string& file, const std::string& target, const std::exception& error, int status) {
+        const auto* ours = dynamic_cast<const Exception*>(&error);
+        const std::string reason = ours ? ours->Reason() : error.what();
+        const std::string named = ours && !ours->FileName().empty() ? ours->FileName() : file;
+        if (O_.Json) {
+            Out_ << TJsonObject()
+                        .Add("file", file)
+                        .Add("copy", target)
+                        .Add("result", status == kRepairNothing ? "nothing-to-repair" : "failed")
+                        .Add("kind", KindOf(error))
+                        .Add("error", reason)
+                        .Text()
+                 << '\n';
+        }
+        if (status == kRepairNothing && !O_.Json) {
+            Out_ << EscapeForTerminal(reason) << '\n';
+            return status;
+        }
+        if (status != kRepairNothing)
+            Err_ << "sondrel-repair: " << EscapeForTerminal(named) << ": " << EscapeForTerminal(reason) << '\n';
+        return status;
+    }
+
+    const TOptions& O_;
+    std::ostream& Out_;
+    std::ostream& Err_;
+};
+
+int Usage(std::ostream& err, const std::string& why) {
+    err << "sondrel-repair: " << EscapeForTerminal(why) << '\n' << kUsage << '\n';
+    return kRepairRefused;
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    TOptions options;
+    bool ended = false;
+    for (const std::string& arg : args) {
+        if (ended || arg.size() < 2 || arg[0] != '-') options.Files.push_back(arg);
+        else if (arg == "--") ended = true;
+        else if (arg == "--dry-run") options.DryRun = true;
+        else if (arg == "--json") options.Json = true;
+        else if (arg == "--force") options.Force = true;
+        else if (arg == "--help") return out << kUsage << '\n' << kHelp, kRepairDone;
+        else if (arg == "--version") return out << "sondrel-repair " << kSondrelVersion << '\n', kRepairDone;
+        else return Usage(err, "unknown option '" + arg + "'");
+    }
+    if (options.Files.empty()) return Usage(err, "no FILE given");
+    if (options.Files.size() == 1 && !options.DryRun) return Usage(err, "no OUT given: name the repaired copy");
+    if (options.Files.size() > 2) return Usage(err, "one FILE and one OUT, not more");
+    return TRepairer(options, out, err).Run();
+}
+
+}  // namespace
+
+int RunRepairTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const int status = Run(args, out, err);
+    errno = 0;
+    out.flush();
+    if (out) return status;
+    err << "sondrel-repair: write error: " << std::strerror(errno != 0 ? errno : EIO) << '\n';
+    return kRepairWriteError;
+}
+
+}  // namespace sondrel

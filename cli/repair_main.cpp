@@ -1,0 +1,9 @@
+#include <iostream>
+
+#include "cli/RepairTool.h"
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return sondrel::RunRepairTool(args, std::cout, std::cerr);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The one kind of file Sondrel writes: a new file that the user names (a repaired copy),
+// written beside its target under a temporary name, flushed to the disk, and put in place
+// only when whole. One implementation per platform: NewFile_posix.cpp, NewFile_win32.cpp.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/Exceptions.h"
+#include "core/FileStream.h"
+
+namespace sondrel {
+
+// Creating, writing, flushing or renaming the new file.
+class EWriteError : public Exception {
+public:
+    using Exception::Exception;
+};
+// The target exists and may not be replaced, or it is the file being read.
+class ETargetRefused : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Whether the two paths name one file, by the file's identity (device and inode, or volume
+// serial and file id), not by the names: a symbolic link, a hard link, "..", another case or
+// a short name all come to the same file. False when either does not exist.
+bool SameFile(const std::string& a, const std::string& b);
+
+class TNewFile {
+public:
+    // Refuses a target that is the source file, and an existing target unless replace; then
+    // creates an empty temporary file in the target's folder. Throws ETargetRefused or
+    // EWriteError, naming the target.
+    TNewFile(const std::string& target, const std::string& source, bool replace);
+    // Removes the temporary file unless it was committed.
+    ~TNewFile();
+    TNewFile(const TNewFile&) = delete;
+    TNewFile& operator=(const TNewFile&) = delete;
+
+    void Write(const std::uint8_t* bytes, std::size_t count);
+    // Copies length bytes of source from offset: with the system's copy call where there is
+    // one, in pieces, calling progress with the bytes copied so far after each (it may throw
+    // ECancelled to stop).
+    void Copy(TFileStream& source, std::uint64_t from, std::uint64_t length,
+              const std::function<void(std::uint64_t)>& progress);
+    // Flushes the file to the disk and renames it into place (checking the target again).
+    void Commit();
+
+    const std::string& Target() const { return Target_; }
+    // Where the file is until Commit, to read it back before it is put in place.
+    const std::string& TempName() const { return Temp_; }
+
+private:
+    [[noreturn]] void Fail(const std::string& what, const std::string& why) const;
+
+    std::string Target_;
+    std::string Source_;
+    std::string Temp_;
+    bool Replace_ = false;
+    bool Committed_ = false;
+    std::intptr_t Handle_ = -1;
+    std::uint64_t Written_ = 0;
+};
+
+}  // namespace sondrel

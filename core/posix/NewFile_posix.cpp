@@ -1,0 +1,164 @@
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/NewFile.h"
+
+namespace sondrel {
+
+namespace {
+
+int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+// Pieces of the copy between two progress calls.
+constexpr std::uint64_t kPiece = 8 * 1024 * 1024;
+
+std::string Folder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void TNewFile::Fail(const std::string& what, const std::string& why) const {
+    EWriteError error(what + ": " + why);
+    error.SetFileName(Target_);
+    throw error;
+}
+
+TNewFile::TNewFile(const std::string& target, const std::string& source, bool replace)
+    : Target_(target), Source_(source), Replace_(replace) {
+    if (SameFile(target, source)) {
+        ETargetRefused error("the copy would be written over the file it is made from");
+        error.SetFileName(target);
+        throw error;
+    }
+    if (!replace && Exists(target)) {
+        ETargetRefused error("the file exists; it is not replaced unless asked (--force)");
+        error.SetFileName(target);
+        throw error;
+    }
+    // Beside the target, so that the rename stays on one file system; hidden meanwhile.
+    std::string temp = Folder(target) + "/." + BaseName(target) + ".part-XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) Fail("cannot create the file", std::strerror(errno));
+    Temp_ = name.data();
+    Handle_ = fd;
+}
+
+TNewFile::~TNewFile() {
+    if (Handle_ >= 0) ::close(Fd(Handle_));
+    if (!Committed_ && !Temp_.empty()) ::unlink(Temp_.c_str());
+}
+
+void TNewFile::Write(const std::uint8_t* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::pwrite(Fd(Handle_), bytes, count, static_cast<off_t>(Written_));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail("cannot write the file", n < 0 ? std::strerror(errno) : "nothing was written");
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+        Written_ += static_cast<std::uint64_t>(n);
+    }
+}
+
+void TNewFile::Copy(TFileStream& source, std::uint64_t from, std::uint64_t length,
+                    const std::function<void(std::uint64_t)>& progress) {
+    std::uint64_t done = 0;
+    bool system = true;  // copy_file_range, until the file systems say they cannot
+    std::vector<std::uint8_t> buffer;
+    while (done < length) {
+        const std::uint64_t piece = std::min(kPiece, length - done);
+        std::uint64_t got = 0;
+        while (system && got < piece) {
+            loff_t in = static_cast<loff_t>(from + done + got), out = static_cast<loff_t>(Written_);
+            const ssize_t n = ::copy_file_range(Fd(source.NativeHandle()), &in, Fd(Handle_), &out,
+                                                static_cast<size_t>(piece - got), 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                system = false;
+                break;
+            }
+            if (n < 0) Fail("cannot write the file", std::strerror(errno));
+            if (n == 0) Fail("cannot write the file", "the file being copied ended early");
+            got += static_cast<std::uint64_t>(n);
+            Written_ += static_cast<std::uint64_t>(n);
+        }
+        if (got < piece) {
+            buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, 1 << 20)));
+            while (got < piece) {
+                source.Seek(static_cast<std::int64_t>(from + done + got));
+                const auto want = static_cast<std::int32_t>(std::min<std::uint64_t>(buffer.size(), piece - got));
+                const std::int32_t n = source.Read(buffer.data(), want);
+                if (n <= 0) Fail("cannot write the file", "the file being copied ended early");
+                Write(buffer.data(), static_cast<std::size_t>(n));
+                got += static_cast<std::uint64_t>(n);
+            }
+        }
+        done += got;
+        if (progress) progress(done);
+    }
+}
+
+void TNewFile::Commit() {
+    if (::fsync(Fd(Handle_)) != 0) Fail("cannot write the file to the disk", std::strerror(errno));
+    if (::close(Fd(Handle_)) != 0) {
+        Handle_ = -1;
+        Fail("cannot write the file", std::strerror(errno));
+    }
+    Handle_ = -1;
+    // The target is checked again: it may have been made meanwhile.
+    if (SameFile(Target_, Source_)) {
+        ETargetRefused error("the copy would be written over the file it is made from");
+        error.SetFileName(Target_);
+        throw error;
+    }
+    if (Replace_) {
+        if (::rename(Temp_.c_str(), Target_.c_str()) != 0) Fail("cannot put the file in place", std::strerror(errno));
+    } else if (::renameat2(AT_FDCWD, Temp_.c_str(), AT_FDCWD, Target_.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST) {
+            ETargetRefused error("the file exists; it is not replaced unless asked (--force)");
+            error.SetFileName(Target_);
+            throw error;
+        }
+        // A file system without the flag: a hard link fails on an existing name as well.
+        if (errno != EINVAL && errno != ENOSYS) Fail("cannot put the file in place", std::strerror(errno));
+        if (::link(Temp_.c_str(), Target_.c_str()) != 0) Fail("cannot put the file in place", std::strerror(errno));
+        ::unlink(Temp_.c_str());
+    }
+    Committed_ = true;
+    // The rename itself reaches the disk with the folder.
+    const int folder = ::open(Folder(Target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+}  // namespace sondrel

@@ -1,0 +1,134 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/NewFile.h"
+#include "core/win32/SystemMessage.h"
+
+namespace sondrel {
+
+namespace {
+
+HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+constexpr std::uint64_t kPiece = 1024 * 1024;
+
+struct TIdentity {
+    DWORD Volume = 0, High = 0, Low = 0;
+};
+
+// The file's identity, asking for its attributes only: a handle opened for no access.
+bool IdentityOf(const std::string& path, TIdentity& id) {
+    const HANDLE file = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = ::GetFileInformationByHandle(file, &info) != 0;
+    ::CloseHandle(file);
+    id = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return ok;
+}
+
+bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+    TIdentity ia, ib;
+    if (!IdentityOf(a, ia) || !IdentityOf(b, ib)) return false;
+    return ia.Volume == ib.Volume && ia.High == ib.High && ia.Low == ib.Low;
+}
+
+void TNewFile::Fail(const std::string& what, const std::string& why) const {
+    EWriteError error(what + ": " + why);
+    error.SetFileName(Target_);
+    throw error;
+}
+
+TNewFile::TNewFile(const std::string& target, const std::string& source, bool replace)
+    : Target_(target), Source_(source), Replace_(replace) {
+    if (SameFile(target, source)) {
+        ETargetRefused error("the copy would be written over the file it is made from");
+        error.SetFileName(target);
+        throw error;
+    }
+    if (!replace && Exists(target)) {
+        ETargetRefused error("the file exists; it is not replaced unless asked (--force)");
+        error.SetFileName(target);
+        throw error;
+    }
+    // Beside the target, so that the rename stays on one volume; a name no other file has.
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = target + ".part" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(attempt);
+        const HANDLE file = ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            Temp_ = temp;
+            Handle_ = reinterpret_cast<std::intptr_t>(file);
+            return;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    Fail("cannot create the file", win32::SystemMessage(::GetLastError()));
+}
+
+TNewFile::~TNewFile() {
+    if (Handle_ != -1) ::CloseHandle(Native(Handle_));
+    if (!Committed_ && !Temp_.empty()) ::DeleteFileA(Temp_.c_str());
+}
+
+void TNewFile::Write(const std::uint8_t* bytes, std::size_t count) {
+    while (count > 0) {
+        DWORD n = 0;
+        const auto want = static_cast<DWORD>(std::min<std::size_t>(count, 1 << 30));
+        if (!::WriteFile(Native(Handle_), bytes, want, &n, nullptr) || n == 0)
+            Fail("cannot write the file", win32::SystemMessage(::GetLastError()));
+        bytes += n;
+        count -= n;
+        Written_ += n;
+    }
+}
+
+// No copy call takes a range here: the bytes pass through a buffer.
+void TNewFile::Copy(TFileStream& source, std::uint64_t from, std::uint64_t length,
+                    const std::function<void(std::uint64_t)>& progress) {
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(kPiece, std::max<std::uint64_t>(length, 1))));
+    std::uint64_t done = 0;
+    while (done < length) {
+        source.Seek(static_cast<std::int64_t>(from + done));
+        const auto want = static_cast<std::int32_t>(std::min<std::uint64_t>(buffer.size(), length - done));
+        const std::int32_t n = source.Read(buffer.data(), want);
+        if (n <= 0) Fail("cannot write the file", "the file being copied ended early");
+        Write(buffer.data(), static_cast<std::size_t>(n));
+        done += static_cast<std::uint64_t>(n);
+        if (progress) progress(done);
+    }
+}
+
+void TNewFile::Commit() {
+    if (!::FlushFileBuffers(Native(Handle_)))
+        Fail("cannot write the file to the disk", win32::SystemMessage(::GetLastError()));
+    ::CloseHandle(Native(Handle_));
+    Handle_ = -1;
+    // The target is checked again: it may have been made meanwhile.
+    if (SameFile(Target_, Source_)) {
+        ETargetRefused error("the copy would be written over the file it is made from");
+        error.SetFileName(Target_);
+        throw error;
+    }
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (Replace_ ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!::MoveFileExA(Temp_.c_str(), Target_.c_str(), flags)) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+            ETargetRefused error("the file exists; it is not replaced unless asked (--force)");
+            error.SetFileName(Target_);
+            throw error;
+        }
+        Fail("cannot put the file in place", win32::SystemMessage(code));
+    }
+    Committed_ = true;
+}
+
+}  // namespace sondrel

@@ -1,0 +1,162 @@
+// The repair's plan: bytes in, the changes and the copy's bytes out; the refusals.
+#include <gtest/gtest.h>
+
+#include "analysis/RepairPlan.h"
+#include "analysis/Report.h"
+#include "core/Stream.h"
+#include "tests/support/ChunkBytes.h"
+#include "tests/support/SparseStream.h"
+
+namespace sondrel::test {
+namespace {
+
+TRepairPlan Plan(const Bytes& file) {
+    TBytesStream stream(file);
+    return PlanRepair(stream);
+}
+
+// The copy as the plan lays it out.
+Bytes CopyOf(const Bytes& original, const TRepairPlan& plan) {
+    Bytes copy;
+    for (const TCopyPiece& piece : plan.Pieces) {
+        if (piece.Own())
+            copy.insert(copy.end(), piece.Bytes.begin(), piece.Bytes.end());
+        else
+            copy.insert(copy.end(), original.begin() + static_cast<std::ptrdiff_t>(piece.From),
+                        original.begin() + static_cast<std::ptrdiff_t>(piece.From + piece.Length));
+    }
+    return copy;
+}
+
+std::string Changes(const TRepairPlan& plan) {
+    std::string text;
+    for (const TRepairChange& c : plan.Changes) text += c.Text() + "\n";
+    return text;
+}
+
+const Bytes kAudio(400, 0x11);  // 100 frames of 2 ch x 16 bit
+
+Bytes Stream(std::uint32_t riff, std::uint32_t data, const Bytes& audio = kAudio) {
+    return TWavBytes().Id("RIFF").U32(riff).Id("WAVE").Raw(Pcm()).Id("data").U32(data).Raw(audio);
+}
+
+TEST(RepairPlan, BrokenFilesGetTheSizesTheirBytesProve) {
+    const Bytes tags = Join({InfoList(), Chunk("id3 ", TWavBytes().Id("ID3\x03").Fill(6))});
+    const Bytes mono8 = Fmt(1, 1, 8000, 8000, 1, 8);
+    const Bytes ds64Zeros = Chunk("ds64", Bytes(28, 0));
+    const struct {
+        const char* name;
+        Bytes file;
+        const char* changes;
+        Bytes copy;
+    } cases[] = {
+        {"streamed-sizes-0xffffffff", Stream(0xFFFFFFFF, 0xFFFFFFFF),
+         "data size at 40: 4,294,967,295 (0xFFFFFFFF) -> 400 (the audio runs to the end of the file)\n"
+         "RIFF size at 4: 4,294,967,295 (0xFFFFFFFF) -> 436 (the copy ends at 444)\n",
+         Riff(Join({Pcm(), Chunk("data", kAudio)}))},
+        {"stopped-riff-size-8-data-0", Stream(8, 0),
+         "data size at 40: 0 -> 400 (the audio runs to the end of the file)\n"
+         "RIFF size at 4: 8 -> 436 (the copy ends at 444)\n",
+         Riff(Join({Pcm(), Chunk("data", kAudio)}))},
+        {"stopped-riff-size-36-data-0", Stream(36, 0),
+         "data size at 40: 0 -> 400 (the audio runs to the end of the file)\n"
+         "RIFF size at 4: 36 -> 436 (the copy ends at 444)\n",
+         Riff(Join({Pcm(), Chunk("data", kAudio)}))},
+        {"riff-size-8-too-many", Riff(Join({Pcm(), Chunk("data", kAudio)}), "WAVE", 8),
+         "RIFF size at 4: 444 -> 436 (the copy ends at 444)\n", Riff(Join({Pcm(), Chunk("data", kAudio)}))},
+        {"stopped-then-tags-appended", Join({Stream(0xFFFFFFFF, 0xFFFFFFFF), tags}),
+         "data size at 40: 4,294,967,295 (0xFFFFFFFF) -> 400 (the audio runs to the chunks appended at 444)\n"
+         "RIFF size at 4: 4,294,967,295 (0xFFFFFFFF) -> 494 (the copy ends at 502)\n",
+         Riff(Join({Pcm(), Chunk("data", kAudio), tags}))},
+        {"cut-mid-frame", Cut(Riff(Join({Pcm(), Chunk("data", kAudio)})), 44 + 202),
+         "data size at 40: 400 -> 200 (the audio runs to the end of the file; the 2 bytes of a part frame at "
+         "the cut are left out)\n"
+         "RIFF size at 4: 436 -> 236 (the copy ends at 244)\n",
+         Riff(Join({Pcm(), Chunk("data", Bytes(200, 0x11))}))},
+        {"no-pad-byte-at-the-end", Cut(Riff(Join({mono8, Data(3)})), 47),
+         "pad byte at 47: none -> 0 (the \"data\" chunk at 36 has an odd size, 3, and the file ends without its "
+         "pad byte)\n",
+         Riff(Join({mono8, Data(3)}))},
+        {"rf64-ds64-left-0",
+         TWavBytes().Id("RF64").U32(0xFFFFFFFF).Id("WAVE").Raw(ds64Zeros).Raw(Pcm()).Id("data").U32(0xFFFFFFFF).Raw(kAudio),
+         "ds64 data size at 28: 0 -> 400 (the audio runs to the end of the file)\n"
+         "ds64 RIFF size at 20: 0 -> 472 (the copy ends at 480)\n",
+         TWavBytes().Id("RF64").U32(0xFFFFFFFF).Id("WAVE")
+             .Raw(Chunk("ds64", TWavBytes().U32(472).U32(0).U32(400).U32(0).U32(0).U32(0).U32(0)))
+             .Raw(Pcm()).Id("data").U32(0xFFFFFFFF).Raw(kAudio)},
+    };
+    for (const auto& c : cases) {
+        const TRepairPlan plan = Plan(c.file);
+        EXPECT_EQ(Changes(plan), c.changes) << c.name;
+        const Bytes copy = CopyOf(c.file, plan);
+        EXPECT_EQ(copy, c.copy) << c.name;
+        EXPECT_EQ(plan.CopySize, copy.size()) << c.name;
+        // The copy has nothing left to repair, and its map no fault.
+        TBytesStream again(copy);
+        EXPECT_THROW(PlanRepair(again), ERepairRefused) << c.name;
+        EXPECT_FALSE(HasErrorFinding(Map(copy).Findings)) << c.name << ": " << Codes(Map(copy));
+    }
+}
+
+TEST(RepairPlan, CompressedStreamsKeepWholeBlocksAndTheirFactCount) {
+    // IMA ADPCM, 505 samples in each 256-byte block; sox leaves a fact it never filled in.
+    const Bytes ima = Chunk("fmt ", TWavBytes().U16(0x11).U16(1).U32(8000).U32(4055).U16(256).U16(4).U16(2).U16(505));
+    const Bytes file = Join({TWavBytes().Id("RIFF").U32(0x7FFFF034).Id("WAVE"), ima, Chunk("fact", TWavBytes().U32(0xFC7FE070)),
+                             TWavBytes().Id("data").U32(0x7FFFF000).Fill(600, 0x22)});
+    const TRepairPlan plan = Plan(file);
+    EXPECT_EQ(Changes(plan),
+              "data size at 56: 2,147,479,552 (0x7FFFF000) -> 512 (the audio runs to the end of the file; the 88 "
+              "bytes of a part frame at the cut are left out)\n"
+              "RIFF size at 4: 2,147,479,604 (0x7FFFF034) -> 564 (the copy ends at 572)\n"
+              "fact sample count at 48: 4,236,238,960 (0xFC7FE070) -> 1,010 (the copy's data holds 1,010 frames)\n");
+    EXPECT_EQ(plan.FramesDropped, 88u);
+}
+
+TEST(RepairPlan, APlainRiffPastFourGiBBecomesRf64) {
+    constexpr std::int64_t kSize = (std::int64_t{4} << 30) + 1000;
+    const auto header = [&](bool junk) {
+        TWavBytes b;
+        b.Id("RIFF").U32(static_cast<std::uint32_t>(kSize - 8)).Id("WAVE");
+        if (junk) b.Raw(Chunk("JUNK", Bytes(28, 0)));
+        return b.Raw(Pcm()).Id("data").U32(static_cast<std::uint32_t>(kSize - (junk ? 80 : 44)));
+    };
+    for (const bool junk : {true, false}) {
+        TSparseStream stream(kSize);
+        stream.Put(0, header(junk));
+        const TRepairPlan plan = PlanRepair(stream);
+        const std::string text = Changes(plan);
+        EXPECT_NE(text.find("form at 0: RIFF -> RF64"), std::string::npos) << text;
+        EXPECT_NE(text.find(junk ? "ds64 chunk at 12: JUNK -> ds64" : "ds64 chunk at 12: none -> ds64"), std::string::npos)
+            << text;
+        EXPECT_EQ(plan.CopySize, static_cast<std::uint64_t>(kSize) + (junk ? 0 : 36));
+    }
+}
+
+TEST(RepairPlan, RefusesWhatTheBytesCannotAnswer) {
+    const struct {
+        const char* kind;
+        Bytes file;
+    } cases[] = {
+        {"nothing-to-repair", Riff(Join({Pcm(), Data(4)}))},
+        {"rifx", TWavBytes().Id("RIFX").U32(0x1C000000).Id("WAVE").Fill(28)},
+        {"not-wave", TWavBytes().Id("OggS").Fill(40)},
+        {"unwalked", Riff(Join({Pcm(), Data(4), Bytes(20)}))},
+        {"no-fmt", Riff(Data(4))},
+        {"no-data", Riff(Pcm())},
+        {"zero-format", Riff(Join({Fmt(1, 2, 0, 0, 4, 16), Data(4)}))},
+        {"cut", Cut(Riff(Join({Pcm(), Data(4), InfoList()})), 70)},
+        {"wave64", TWavBytes().Id("riff").U16(0x912E).U16(0x11CF).U16(0xD6A5).U16(0xDB28).U16(0xC104).U16(0).Fill(60)},
+    };
+    for (const auto& c : cases) {
+        try {
+            Plan(c.file);
+            ADD_FAILURE() << c.kind << ": planned";
+        } catch (const ERepairRefused& refused) {
+            EXPECT_EQ(refused.Kind(), c.kind) << refused.Reason();
+            EXPECT_FALSE(refused.Reason().empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sondrel::test

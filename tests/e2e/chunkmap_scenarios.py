@@ -95,7 +95,7 @@ def chunk_map_menu(d, c, files, artifacts):
     c.equal("before any file it says so", shown["label"], "No file has been analysed yet.")
     c.equal("before any file it has no rows", (shown["tree"], shown["findings"]), ([], []))
     if getattr(d, "placed_by_compositor", False):
-        # Wayland: the program cannot place it, the compositor does.
+        c.skip("it is placed beside the main window", "a Wayland client cannot place its window, the compositor does")
         fx, fy, fw, fh = shown["frame"]
         sw, sh = d.screen_size()
         c.check("the compositor shows it as a window of its own, wholly on the screen",

@@ -741,8 +741,12 @@ def main():
     # Wide enough for the chunk map window beside the centred main window.
     with session_type(os.path.join(work, "session"), width=1600, height=900) as session:
         failed = 0
-        if args.wayland and args.probe and not only:
-            failed += wayland_app.check_drop_tool(session, wl_drop, os.path.abspath(args.probe))
+        if args.wayland and not only:
+            if args.probe:
+                failed += wayland_app.check_drop_tool(session, wl_drop, os.path.abspath(args.probe))
+            else:
+                print("SKIP [wl_drop] the drag source's own check: no --probe, the drop target it is proved on",
+                      flush=True)
         app = driver(os.path.join(work, "app"))
         app.report_tool = os.path.abspath(args.report) if args.report else None
         os.makedirs(app.work_dir, exist_ok=True)

@@ -81,6 +81,7 @@ class Checks:
         self.label = label
         self.passed = 0
         self.failed = 0
+        self.skipped = 0
 
     def check(self, name, ok, detail=""):
         if ok:
@@ -93,6 +94,11 @@ class Checks:
 
     def equal(self, name, actual, expected):
         return self.check(name, actual == expected, f"got {actual!r}, expected {expected!r}")
+
+    def skip(self, name, reason):
+        """A check that cannot apply where the driver runs: said, with why, never left out unseen."""
+        self.skipped += 1
+        print(f"SKIP [{self.label}] {name}: {reason}", flush=True)
 
 
 # ---------------------------------------------------------------- scenarios
@@ -173,6 +179,9 @@ def _compositor_rules(d, c, size):
     """Under Wayland the compositor places the window (a client cannot centre itself) and the
     program draws its own title bar: what X reads from the hints is seen here in what the
     title bar offers and what the compositor's resize and a double click on it do."""
+    c.skip("centred on the desktop", "a Wayland client cannot place its window, the compositor does")
+    c.skip("the window manager's size hints, allowed actions and Motif hints",
+           "X properties, which a Wayland client has none of")
     fx, fy, fw, fh = d.outer_rect()
     sw, sh = d.screen_size()
     c.check("placed by the compositor, wholly on the screen", fx >= 0 and fy >= 0 and fx + fw <= sw and fy + fh <= sh,
@@ -636,5 +645,6 @@ def run(driver, files_dir, artifacts=None, only=None, scenarios=None, on_failure
         checks.check("the program started", False, f"{error}\n{traceback.format_exc()}")
     finally:
         driver.stop()
-    print(f"{checks.passed} passed, {checks.failed} failed", flush=True)
+    print(f"{checks.passed} passed, {checks.failed} failed" + (f", {checks.skipped} skipped" if checks.skipped else ""),
+          flush=True)
     return checks.failed

@@ -529,7 +529,7 @@ class WaylandGtkApp(GtkApp):
         cx, cy, cw, ch = self.client_rect()
         point = (cx + at[0], cy + at[1]) if at else (cx + cw // 2, cy + ch // 2)
         self._uncover(self.window, point)
-        args = ["--timeout", str(timeout)] + ([] if uris else ["--paths"]) + list(items)
+        args = ([] if uris else ["--paths"]) + list(items)
         return wayland_drop(self.session, self.wl_drop, args, point, timeout)
 
 
@@ -565,7 +565,10 @@ class _Lines:
 def wayland_drop(session, wl_drop, args, point, timeout=10):
     """Runs `wl_drop ARGS` and carries its drag to the root `point` with the pointer: a press on
     its window, a move to the point, and a release once the target has said whether it takes
-    the list. Returns wl_drop's exit status."""
+    the list. Returns wl_drop's exit status; 4 when the target has not finished with the drop
+    `timeout` seconds after the release."""
+    # wl_drop's own deadline covers the pointer's steps as well, each of which has its own here.
+    args = ["--timeout", str(timeout + 60), *args]
     for _ in range(5):
         proc = session.spawn("wl_drop", [wl_drop, *args], env=session.wayland_env, stdout=subprocess.PIPE,
                              stderr=open(os.path.join(session.root, "wl_drop.log"), "ab"))
@@ -599,10 +602,16 @@ def wayland_drop(session, wl_drop, args, point, timeout=10):
             if lines.wait({"dragging"}, 10) is None:
                 session.run(["xdotool", "mouseup", "1"], check=False)
                 raise SessionError(f"wl_drop's drag did not begin: {lines.seen}")
-            # Two moves, so that the target hears of motion inside it, not only of an entry.
-            session.run(["xdotool", "mousemove", str(point[0] - 2), str(point[1]),
-                         "mousemove", *map(str, point)])
-            answer = lines.wait({"accepted", "refused"}, 3)
+            # Two moves, so that the target hears of motion inside it, not only of an entry
+            # (GTK answers a drag at its motion). A target that a loaded machine keeps from its
+            # loop answers late: the moves again each second, for a while, before the release.
+            answer = None
+            for _ in range(10):
+                session.run(["xdotool", "mousemove", str(point[0] - 2), str(point[1]),
+                             "mousemove", *map(str, point)])
+                answer = lines.wait({"accepted", "refused"}, 1)
+                if answer:
+                    break
             if answer == "refused":  # the last word is the one that counts at the release
                 lines.wait({"accepted"}, 0.3)
             session.run(["xdotool", "mouseup", "1"])
@@ -640,7 +649,7 @@ def check_drop_tool(session, wl_drop, probe):
             view = wait_for(lambda: next((v for v in session.views() if v.pid == proc.pid and
                                           v.role == "xdg_toplevel"), None), 60, "the probe's window")
             # Inside its frame: the surface's edges are the shadow GTK draws round it.
-            got = wayland_drop(session, wl_drop, ["--timeout", "5", *args],
+            got = wayland_drop(session, wl_drop, args,
                                (view.x + view.width // 2, view.y + view.height // 2), timeout=5)
             out = []
             if status == 0:  # the probe quits after its first drop

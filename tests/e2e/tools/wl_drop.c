@@ -9,7 +9,7 @@
  * titled "wl drop source" and says on stdout, one line each, how the drag goes:
  *   ready          the window is shown: bring the pointer to it
  *   pointer        the pointer is on the window: press the left button
- *   dragging       the drag has begun: move the pointer to the target
+ *   dragging       the compositor has the drag: move the pointer to the target
  *   accepted       the surface under the pointer takes the list, copied: let go to drop
  *   refused        the surface under the pointer does not take it
  *   dropped        the target was told of the drop and is reading the list
@@ -228,6 +228,15 @@ static const struct wl_data_source_listener source_listener = {
 
 /* -- the pointer: a press on our window begins the drag */
 
+static void drag_started(void *data, struct wl_callback *callback, uint32_t time)
+{
+    (void)data, (void)time;
+    wl_callback_destroy(callback);
+    say("dragging");
+}
+
+static const struct wl_callback_listener drag_started_listener = { .done = drag_started };
+
 static void pointer_enter(void *data, struct wl_pointer *pointer, uint32_t serial, struct wl_surface *surface,
                           wl_fixed_t x, wl_fixed_t y)
 {
@@ -258,7 +267,10 @@ static void pointer_button(void *data, struct wl_pointer *pointer, uint32_t seri
         wl_data_source_offer(drag->source, offered_types[i]);
     wl_data_source_set_actions(drag->source, WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY);
     wl_data_device_start_drag(drag->device, drag->source, drag->surface, NULL, serial);
-    say("dragging");
+    /* The compositor takes the drag for the press's surface only while the pointer is still on
+     * it, and a target hears of a drag by the motion that follows its start: the caller moves
+     * the pointer once the compositor has answered the requests up to this one. */
+    wl_callback_add_listener(wl_display_sync(drag->display), &drag_started_listener, drag);
 }
 
 static void pointer_axis(void *data, struct wl_pointer *pointer, uint32_t time, uint32_t axis, wl_fixed_t value)

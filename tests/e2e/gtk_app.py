@@ -334,7 +334,7 @@ class GtkApp(Driver):
         self.x("xdotool", "windowsize", str(wid), str(w + by), str(h + by))
         try:
             return wait_for(lambda: (lambda size: size if size != (w, h) else None)(tuple(self.client_rect(wid)[2:])),
-                            2, "a new size")
+                            5, "a new size")
         except SessionError:
             return (w, h)
 

@@ -350,10 +350,11 @@ class WaylandGtkApp(GtkApp):
         """The names of the buttons that the title bar drawn by the program offers."""
         return sorted(self._toplevel(window).buttons)
 
-    def _size_after(self, window, before, timeout=1):
+    def _size_after(self, window, before, timeout=5):
         """The client size once the program has had time to answer the compositor's configure:
         a window that takes the new size shows it within a few frames, and one that keeps its
-        size gives no sign, so this waits `timeout` seconds for a change."""
+        size gives no sign, so this waits `timeout` seconds for a change (long enough for a
+        loaded machine, which a window that keeps its size pays for)."""
         try:
             return wait_for(lambda: (lambda now: now if now != before else None)(
                 tuple(self._toplevel(window).client[2:])), timeout, "a new size")

@@ -181,9 +181,14 @@ bool TGtkFormWindow::ButtonPressed(GdkEventButton& Button) {
     return true;
 }
 
-// A sizeable form's layout got its new size: the anchored controls follow.
+// A sizeable form's layout got its new size: the anchored controls follow. The layout placed
+// them before this handler ran, where they stood at the old size, and a move made now would
+// wait for the next allocation: the layout places them again at once.
 void TGtkFormWindow::Allocated(int Width, int Height) {
     Form_.Resize(static_cast<int>(std::lround(Width / Scale_)), static_cast<int>(std::lround(Height / Scale_)));
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(Fixed_.get(), &allocation);
+    GTK_WIDGET_GET_CLASS(Fixed_.get())->size_allocate(Fixed_.get(), &allocation);
 }
 
 void TGtkFormWindow::Move(GtkWidget* Widget, const TBounds& Bounds) {

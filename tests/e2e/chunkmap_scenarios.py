@@ -94,7 +94,17 @@ def chunk_map_menu(d, c, files, artifacts):
     c.equal("before any file its title", shown["title"], "Chunk map")
     c.equal("before any file it says so", shown["label"], "No file has been analysed yet.")
     c.equal("before any file it has no rows", (shown["tree"], shown["findings"]), ([], []))
-    c.check("it is placed beside the main window", _beside(d, shown["frame"]), f"{shown['frame']}, main {d.outer_rect()}")
+    if getattr(d, "placed_by_compositor", False):
+        c.skip("it is placed beside the main window", "a Wayland client cannot place its window, the compositor does")
+        fx, fy, fw, fh = shown["frame"]
+        sw, sh = d.screen_size()
+        c.check("the compositor shows it as a window of its own, wholly on the screen",
+                fx >= 0 and fy >= 0 and fx + fw <= sw and fy + fh <= sh, f"{shown['frame']}")
+    else:
+        c.check("it is placed beside the main window", _beside(d, shown["frame"]),
+                f"{shown['frame']}, main {d.outer_rect()}")
+    if hasattr(d, "resize_by"):
+        _follows_resize(d, c, shown)
 
     d.close_window(MAP_TITLE)
     c.check("closing it hides it", _hidden(d), f"{d.chunk_map()}")
@@ -120,6 +130,23 @@ def chunk_map_menu(d, c, files, artifacts):
     # Out of the way of the scenarios that follow.
     d.close_window(MAP_TITLE)
     _hidden(d)
+
+
+def _follows_resize(d, c, shown):
+    """Unlike the main window it takes a new size, and its Copy button keeps to the bottom
+    right corner at once, not one resize late; then back to its size."""
+    window = d.find_window_by_name(MAP_TITLE)
+    size = tuple(d.client_rect(window)[2:])
+    bigger = d.resize_by(window, 40)
+    c.check("it can be resized", bigger != size, f"it kept {size}")
+    if bigger == size:
+        return
+    x, y, w, h = shown["controls"]["copy"]
+    expected = [x + bigger[0] - size[0], y + bigger[1] - size[1], w, h]
+    moved = _map(d, lambda m: m["controls"]["copy"] == expected, timeout=5)
+    c.equal("its Copy button keeps to the bottom right corner", moved and moved["controls"]["copy"], expected)
+    d.resize_by(window, -40)
+    _map(d, lambda m: m["controls"]["copy"] == shown["controls"]["copy"], timeout=5)
 
 
 def chunk_map_follows(d, c, files, artifacts):
@@ -188,7 +215,7 @@ def _holding(flat, offset):
 
 def _click_map(d, rect):
     wid = wait_for(lambda: d.find_window_by_name(MAP_TITLE), 10, "the chunk map window")
-    d.x("xdotool", "windowactivate", "--sync", str(wid), check=False)
+    d.activate_window(wid)
     x, y, w, h = rect
     d.click_at(x + w // 2, y + h // 2, window=wid)
 

@@ -312,12 +312,17 @@ class Driver(abc.ABC):
         x, y, w, h = self.client_rect(wid)
         self.x("import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", path)
 
+    def activate_window(self, window):
+        """Makes the window (an id from find_window_by_name) the active one, as the window
+        manager does when a user picks it."""
+        self.x("xdotool", "windowactivate", "--sync", str(window), check=False)
+
     def click_map_copy(self):
         """Clicks the chunk map window's Copy button (its design place, bottom right)."""
         wid = wait_for(lambda: self.find_window_by_name(r"^(.* - )?Chunk map$"), 10, "the chunk map window")
         _, _, w, h = self.client_rect(wid)
         scale = getattr(self, "dpi", 96) / 96
-        self.x("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        self.activate_window(wid)
         self.click_at(int(w - (560 - 477 - 37) * scale), int(h - (420 - 387 - 12) * scale), window=wid)
 
     def click(self, name):

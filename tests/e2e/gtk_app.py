@@ -5,11 +5,13 @@ HOME), so that GTK's accessibility bridge publishes the window over AT-SPI. What
 window shows (the boxes' texts, captions, geometry, focus, the error box, the open-file
 dialog) is read there by a reader process, this same file run as `gtk_app.py --atspi`
 under Debian's /usr/bin/python3 (python3-pyatspi), which answers one JSON line for each
-JSON line it is asked. The clipboard is read with xclip, as any X client would.
+JSON line it is asked. The clipboard is read with xclip, as any X client would. With
+--wayland the program is a Wayland client of weston instead (wayland_app.py).
 
 Run the scenarios:
   gtk_app.py --exe build/linux/ui/sondrel --xdnd-drop PATH --work DIR [--artifacts DIR]
              [--only NAMES]
+  gtk_app.py --wayland --exe build/linux/ui/sondrel --wl-drop PATH [--probe PATH] --work DIR ...
 """
 
 import argparse
@@ -42,14 +44,19 @@ class Reader:
                                   stderr=open(os.path.join(session.root, "atspi-reader.log"), "ab"))
 
     def ask(self, op, timeout=20, **args):
-        if self.proc.poll() is not None:
-            raise SessionError("the AT-SPI reader has ended; see atspi-reader.log")
-        self.proc.stdin.write((json.dumps(dict(args, op=op)) + "\n").encode())
-        self.proc.stdin.flush()
-        ready, _, _ = select.select([self.proc.stdout], [], [], timeout)
-        if not ready:
-            raise SessionError(f"the AT-SPI reader gave no answer to {op} within {timeout} s")
-        answer = json.loads(self.proc.stdout.readline() or b'{"error": "the reader ended"}')
+        # A program that a loaded machine keeps from its main loop for a moment lets an AT-SPI
+        # call time out (dbind's "timeout"): ask again, a few times, before giving up.
+        for _ in range(3):
+            if self.proc.poll() is not None:
+                raise SessionError("the AT-SPI reader has ended; see atspi-reader.log")
+            self.proc.stdin.write((json.dumps(dict(args, op=op)) + "\n").encode())
+            self.proc.stdin.flush()
+            ready, _, _ = select.select([self.proc.stdout], [], [], timeout)
+            if not ready:
+                raise SessionError(f"the AT-SPI reader gave no answer to {op} within {timeout} s")
+            answer = json.loads(self.proc.stdout.readline() or b'{"error": "the reader ended"}')
+            if "timeout from dbind" not in answer.get("error", ""):
+                break
         if "error" in answer:
             raise SessionError(f"AT-SPI {op}: {answer['error']}")
         return answer
@@ -64,10 +71,10 @@ class Reader:
         self.session.forget(self.proc)
 
 
-def start_session_bus(session):
-    """A dbus-daemon of our own in the session's environment; returns (Popen, address)."""
+def start_session_bus(session, env=None):
+    """A dbus-daemon of our own in the session's environment (or `env`); returns (Popen, address)."""
     proc = session.spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                         stdout=subprocess.PIPE, log="dbus.log")
+                         env=env, stdout=subprocess.PIPE, log="dbus.log")
     ready, _, _ = select.select([proc.stdout], [], [], 20)
     address = proc.stdout.readline().decode().strip() if ready else ""
     if not address:
@@ -78,6 +85,7 @@ def start_session_bus(session):
 class GtkApp(Driver):
     label = "gtk"
     artifact_name = "linux"
+    gdk_backend = "x11"
 
     def __init__(self, session, work_dir, xdnd_drop, exe, locale="C.UTF-8", theme=None, gdk_scale=None):
         super().__init__(session, work_dir, xdnd_drop)
@@ -96,11 +104,18 @@ class GtkApp(Driver):
 
     # -- lifetime
 
+    def _display_env(self):
+        """The environment by which the program and its session bus reach the display."""
+        return self.session.env
+
+    def _wait_main_window(self, timeout):
+        return self.find_window(self.proc.pid, r"^Sondrel v1\.01$", timeout)
+
     def start(self, timeout=60, args=()):
-        self.bus, address = start_session_bus(self.session)
-        env = {k: v for k, v in self.session.env.items() if k != "NO_AT_BRIDGE"}
+        self.bus, address = start_session_bus(self.session, self._display_env())
+        env = {k: v for k, v in self._display_env().items() if k != "NO_AT_BRIDGE"}
         env.update({"DBUS_SESSION_BUS_ADDRESS": address, "LANG": self.locale, "LC_ALL": self.locale,
-                    "GDK_BACKEND": "x11", "GSETTINGS_BACKEND": "memory"})
+                    "GDK_BACKEND": self.gdk_backend, "GSETTINGS_BACKEND": "memory"})
         if self.theme:
             env["GTK_THEME"] = self.theme
         if self.gdk_scale:
@@ -109,7 +124,7 @@ class GtkApp(Driver):
         self.reader = Reader(self.session, env)
         self.proc = self.session.spawn("sondrel", [self.exe, *args], env=env, log="sondrel.log",
                                        cwd=self.work_dir)
-        self.window = self.find_window(self.proc.pid, r"^Sondrel v1\.01$", timeout)
+        self.window = self._wait_main_window(timeout)
         # Mapped is not yet ready: wait until the window is published and a control has the
         # focus, or shows the error box that a file named at start may bring.
         wait_for(lambda: self.focused_control() or (args and self.error_box()), 20, "the first control's focus")
@@ -140,14 +155,18 @@ class GtkApp(Driver):
 
     def _form(self):
         # While a window of the program comes or goes (the progress box, say), the desktop's
-        # list of its windows can miss the form for a moment: ask again before giving up.
-        for _ in range(5):
+        # list of its windows can miss the form for a moment, and a tree that changes while
+        # it is read a control (longer on a loaded machine): ask again before giving up.
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
             try:
-                return self.reader.ask("form", pid=self.proc.pid, form=FORM_ID)
+                form = self.reader.ask("form", pid=self.proc.pid, form=FORM_ID)
+                if set(form["controls"]) == set(CONTROL_NAMES):
+                    return form
             except SessionError as error:
                 if "no window" not in str(error) or self.proc.poll() is not None:
                     raise
-                time.sleep(0.3)
+            time.sleep(0.3)
         return self.reader.ask("form", pid=self.proc.pid, form=FORM_ID)
 
     def _client_origin(self):
@@ -313,6 +332,18 @@ class GtkApp(Driver):
         raw["marks"] = [tuple(m) for m in raw["marks"]]
         return raw
 
+    def resize_by(self, window, by):
+        """Asks the window manager for a client area `by` pixels wider and taller; returns the
+        client size (width, height) the window then has."""
+        wid = window or self.window
+        _, _, w, h = self.client_rect(wid)
+        self.x("xdotool", "windowsize", str(wid), str(w + by), str(h + by))
+        try:
+            return wait_for(lambda: (lambda size: size if size != (w, h) else None)(tuple(self.client_rect(wid)[2:])),
+                            5, "a new size")
+        except SessionError:
+            return (w, h)
+
     def info_box(self, title):
         box = self.reader.ask("alert", pid=self.proc.pid, title=title)["alert"]
         return ErrorBox(box["title"], box["text"], box["icon"], box["buttons"]) if box else None
@@ -337,9 +368,14 @@ class GtkApp(Driver):
             self._focus_toplevel(raw["title"])
             self.press("Escape")
         else:
-            x, y, w, h = raw["cancel_rect"]
-            self.x("xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1")
+            self._click_rect(raw["title"], raw["cancel_rect"])
         wait_for(lambda: self.progress_box() is None, 10, "the progress box to close")
+
+    def _click_rect(self, title, rect):
+        """A left click in the middle of a rectangle that the reader gave for the toplevel titled
+        `title` (root coordinates under X)."""
+        x, y, w, h = rect
+        self.x("xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1")
 
     def main_window_answers(self):
         # The form's top, which the box (centred on it) leaves uncovered.
@@ -406,12 +442,15 @@ def atspi_reader():
     def form(req):
         frames = [t for t in toplevels(req["pid"], (pyatspi.ROLE_FRAME,)) if t.accessibleId == req["form"]]
         if not frames:
-            return {"error": "no window " + req["form"]}
-        controls, families = {}, []
+            seen = [(t.accessibleId, t.name, showing(t)) for t in (app_of(req["pid"]) or []) if t is not None]
+            return {"error": f"no window {req['form']} among {seen}"}
+        controls, families, client = {}, [], None
         for acc in descendants(frames[0]):
             name = acc.accessibleId
             if name not in CONTROL_NAMES:
                 continue
+            if client is None:  # the controls' parent is the client area
+                client = rect(acc.parent)
             # The memo is a frame that scrolls a text view: the view has the text and the focus.
             inner = acc.getChildAtIndex(0) if name == "Memo1" else acc
             focused = inner.getState().contains(pyatspi.STATE_FOCUSED)
@@ -421,15 +460,40 @@ def atspi_reader():
             if name == "Edit1":
                 attrs = dict(a.split(":", 1) for a in inner.queryText().getDefaultAttributes().split(";") if ":" in a)
                 families = [f.strip() for f in attrs.get("family-name", "").split(",") if f.strip()]
-        return {"controls": controls, "font_families": families}
+        return {"controls": controls, "font_families": families, "client": client}
+
+    def placed(acc):
+        r = rect(acc)
+        return r if r[2] > 1 and r[3] > 1 and r[0] > -(1 << 30) else None
+
+    def title_bar_of(top):
+        """The title bar that a window draws itself where the compositor draws none (under
+        Wayland): its first child, wholly above the others. None under X."""
+        parts = [(child, placed(child)) for child in top if child is not None and showing(child)]
+        parts = [(child, r) for child, r in parts if r]
+        if len(parts) < 2:
+            return None
+        bar, r = min(parts, key=lambda part: part[1][1])
+        below = all(other[1] >= r[1] + r[3] for child, other in parts if child is not bar)
+        return (bar, r) if below else None
+
+    def in_box(top, roles):
+        """The shown descendants of `top` with one of `roles`, leaving out its own title bar's:
+        the title and close button a window draws for itself are not the box's text and buttons."""
+        bar = title_bar_of(top)
+        found = [a for a in find_all(top, roles) if showing(a)]
+        if bar is None:
+            return found
+        bx, by, bw, bh = bar[1]
+        return [a for a in found if not (placed(a) and bx <= placed(a)[0] < bx + bw and by <= placed(a)[1] < by + bh)]
 
     def alert(req):
         for top in toplevels(req["pid"], (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)):
             if top.name != req["title"]:
                 continue
-            labels = [a for a in find_all(top, [pyatspi.ROLE_LABEL]) if showing(a)]
-            icons = [a for a in find_all(top, [pyatspi.ROLE_ICON]) if showing(a)]
-            buttons = [a for a in find_all(top, [pyatspi.ROLE_PUSH_BUTTON]) if showing(a)]
+            labels = in_box(top, [pyatspi.ROLE_LABEL])
+            icons = in_box(top, [pyatspi.ROLE_ICON])
+            buttons = in_box(top, [pyatspi.ROLE_PUSH_BUTTON])
             return {"alert": {"title": top.name, "role": top.getRoleName(),
                               "text": "\n".join(text_of(a) for a in labels),
                               "icon": icons[0].name if icons else None,
@@ -566,6 +630,9 @@ def atspi_reader():
         focusable = {"tree": parts["TreeView1.Rows"], "bytes": parts["ByteView1.Text"],
                      "findings": parts["ListView1.Rows"], "message": memo, "copy": parts["Button1"]}
         focus = [name for name, acc in focusable.items() if acc.getState().contains(pyatspi.STATE_FOCUSED)]
+        # The controls' parent is the client area (root coordinates under X, the surface's
+        # under Wayland).
+        client = rect(parts["Button1"].parent)
         return {"map": {"title": top.name, "visible": showing(top), "label": text_of(parts["Label1"]),
                         "tree": [[d, cells] for d, cells in zip(depths, tree)],
                         "findings": rows_of(parts["ListView1.Rows"]),
@@ -579,21 +646,45 @@ def atspi_reader():
                         "controls": {"tree": rect(parts["TreeView1.Rows"]), "bytes": rect(parts["ByteView1"]),
                                      "findings": rect(parts["ListView1.Rows"]), "message": rect(parts["Memo1"]),
                                      "copy": rect(parts["Button1"])},
-                        "focus": focus[0] if focus else None}}
+                        "client": client, "focus": focus[0] if focus else None}}
 
     def progress(req):
         app = app_of(req["pid"])
         for top in (app or []):
             if top is None or top.accessibleId != "ProgressBox" or not showing(top):
                 continue
-            labels = [a for a in find_all(top, [pyatspi.ROLE_LABEL]) if showing(a)]
-            bars = [a for a in find_all(top, [pyatspi.ROLE_PROGRESS_BAR]) if showing(a)]
-            buttons = [a for a in find_all(top, [pyatspi.ROLE_PUSH_BUTTON]) if showing(a)]
+            labels = in_box(top, [pyatspi.ROLE_LABEL])
+            bars = in_box(top, [pyatspi.ROLE_PROGRESS_BAR])
+            buttons = in_box(top, [pyatspi.ROLE_PUSH_BUTTON])
             value = bars[0].queryValue().currentValue if bars else 0.0
             return {"box": {"title": top.name, "text": "\n".join(text_of(a) for a in labels),
                             "percent": int(value * 100 + 1e-9), "buttons": [b.name for b in buttons],
                             "cancel_rect": rect(buttons[0]) if buttons else None}}
         return {"box": None}
+
+    def toplevel_parts(req):
+        """Each shown toplevel of the program: its title, whether it is the active one, and
+        where its parts are: the frame is its children together (the title bar and the client
+        area, where it draws its own title bar), the client area the lowest of them."""
+        out = []
+        for top in (app_of(req["pid"]) or []):
+            if top is None or not showing(top):
+                continue
+            parts = [r for r in (placed(child) for child in top if child is not None and showing(child)) if r]
+            if not parts:
+                continue
+            left, top_edge = min(r[0] for r in parts), min(r[1] for r in parts)
+            right, bottom = max(r[0] + r[2] for r in parts), max(r[1] + r[3] for r in parts)
+            bar = title_bar_of(top)
+            buttons = [{"name": b.name, "rect": placed(b)} for b in find_all(bar[0], [pyatspi.ROLE_PUSH_BUTTON])
+                       if showing(b) and placed(b)] if bar else []
+            out.append({"title": top.name, "id": top.accessibleId,
+                        "active": top.getState().contains(pyatspi.STATE_ACTIVE),
+                        "modal": top.getState().contains(pyatspi.STATE_MODAL),
+                        "frame": [left, top_edge, right - left, bottom - top_edge],
+                        "title_bar": bar[1] if bar else None,
+                        "client": max(parts, key=lambda r: r[1]), "buttons": buttons})
+        return {"toplevels": out}
 
     def ping(req):
         """Whether the main window answers a question now: its extents, never cached."""
@@ -603,7 +694,8 @@ def atspi_reader():
         except Exception:  # a call that timed out while the program was busy
             return {"answered": False}
 
-    ops = {"form": form, "alert": alert, "ping": ping, "dialog": dialog, "memo_char": memo_char, "popup": popup,
+    ops = {"toplevels": toplevel_parts, "form": form, "alert": alert, "ping": ping, "dialog": dialog,
+           "memo_char": memo_char, "popup": popup,
            "chunk_map": chunk_map, "progress": progress}
     for line in sys.stdin:
         try:
@@ -625,28 +717,55 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--exe", required=True)
-    parser.add_argument("--xdnd-drop", required=True)
+    parser.add_argument("--xdnd-drop", help="the XDND drag source, for the run under X")
+    parser.add_argument("--wayland", action="store_true", help="run under weston, the program a Wayland client")
+    parser.add_argument("--wl-drop", help="the Wayland drag source, for the run under Wayland")
+    parser.add_argument("--probe", help="xdnd_probe, the drop target that proves the Wayland drag source")
     parser.add_argument("--work", required=True)
     parser.add_argument("--artifacts")
     parser.add_argument("--only", help="comma-separated scenario names")
     parser.add_argument("--report", help="sondrel-report, for the chunk map's expected rows")
     args = parser.parse_args()
+    if not (args.wl_drop if args.wayland else args.xdnd_drop):
+        parser.error("--wayland needs --wl-drop, and the run under X --xdnd-drop")
 
     work = os.path.abspath(args.work)
+    exe = os.path.abspath(args.exe)
+    if args.wayland:
+        import wayland_app
+        session_type = wayland_app.WestonSession
+        wl_drop = os.path.abspath(args.wl_drop)
+
+        def driver(work_dir, theme=None):
+            return wayland_app.WaylandGtkApp(session, work_dir, wl_drop, exe, theme=theme)
+    else:
+        session_type = Session
+
+        def driver(work_dir, theme=None):
+            return GtkApp(session, work_dir, os.path.abspath(args.xdnd_drop), exe, theme=theme)
+    only = args.only.split(",") if args.only else None
     # Wide enough for the chunk map window beside the centred main window.
-    with Session(os.path.join(work, "session"), width=1600, height=900) as session:
-        app = GtkApp(session, os.path.join(work, "app"), os.path.abspath(args.xdnd_drop), os.path.abspath(args.exe))
+    with session_type(os.path.join(work, "session"), width=1600, height=900) as session:
+        failed = 0
+        if args.wayland and not only:
+            if args.probe:
+                failed += wayland_app.check_drop_tool(session, wl_drop, os.path.abspath(args.probe))
+            else:
+                print("SKIP [wl_drop] the drag source's own check: no --probe, the drop target it is proved on",
+                      flush=True)
+        app = driver(os.path.join(work, "app"))
         app.report_tool = os.path.abspath(args.report) if args.report else None
         os.makedirs(app.work_dir, exist_ok=True)
-        only = args.only.split(",") if args.only else None
-        failed = scenarios.run(app, os.path.join(work, "files"), args.artifacts, only)
+        failed += scenarios.run(app, os.path.join(work, "files"), args.artifacts, only,
+                                on_failure=getattr(app, "failure_notes", None))
         failed += gtk_scenarios.run(app, os.path.join(work, "files"), args.artifacts, only)
         if not only or "colours" in only:  # the same window under a dark theme
-            dark = GtkApp(session, os.path.join(work, "app-dark"), os.path.abspath(args.xdnd_drop),
-                          os.path.abspath(args.exe), theme="Adwaita:dark")
+            dark = driver(os.path.join(work, "app-dark"), theme="Adwaita:dark")
             os.makedirs(dark.work_dir, exist_ok=True)
             failed += scenarios.run(dark, os.path.join(work, "files"), args.artifacts, ["colours"])
-        if not only or "gdk_scale" in only:  # the same windows drawn at twice the pixels
+        # The same windows drawn at twice the pixels; under X only, where GDK_SCALE is the
+        # program's own choice (a Wayland compositor says each output's scale itself).
+        if not args.wayland and (not only or "gdk_scale" in only):
             scaled = GtkApp(session, os.path.join(work, "app-scaled"), os.path.abspath(args.xdnd_drop),
                             os.path.abspath(args.exe), gdk_scale=2)
             os.makedirs(scaled.work_dir, exist_ok=True)

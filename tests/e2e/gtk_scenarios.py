@@ -140,6 +140,7 @@ def run(driver, files_dir, artifacts=None, only=None):
     def screenshot(name):
         shot = os.path.join(driver.work_dir, f"{name}-failed.png")
         driver.x("import", "-window", "root", shot, check=False)
-        return f"screen: {shot}"
+        notes = getattr(driver, "failure_notes", None)
+        return f"screen: {shot}" + (f", {notes(name)}" if notes else "")
 
     return scenarios.run(driver, files_dir, artifacts, only, scenarios=GTK_SCENARIOS, on_failure=screenshot)

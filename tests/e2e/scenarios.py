@@ -81,6 +81,7 @@ class Checks:
         self.label = label
         self.passed = 0
         self.failed = 0
+        self.skipped = 0
 
     def check(self, name, ok, detail=""):
         if ok:
@@ -93,6 +94,11 @@ class Checks:
 
     def equal(self, name, actual, expected):
         return self.check(name, actual == expected, f"got {actual!r}, expected {expected!r}")
+
+    def skip(self, name, reason):
+        """A check that cannot apply where the driver runs: said, with why, never left out unseen."""
+        self.skipped += 1
+        print(f"SKIP [{self.label}] {name}: {reason}", flush=True)
 
 
 # ---------------------------------------------------------------- scenarios
@@ -110,24 +116,10 @@ def startup(d, c, files, artifacts):
     x, y, w, h = d.client_rect()
     size = (scaled(d, 327), scaled(d, 356))
     c.equal("the client size", (w, h), size)
-    fx, fy, fw, fh = d.outer_rect()
-    sw, sh = d.screen_size()
-    off = (fx + fw / 2 - sw / 2, fy + fh / 2 - sh / 2)
-    c.check("centred on the desktop", abs(off[0]) <= 3 and abs(off[1]) <= 3,
-            f"frame {fx},{fy} {fw}x{fh}, centre off by {off}")
-    hints = d.size_hints()
-    c.check("cannot be resized (minimum = maximum = client size)",
-            hints.get("program specified minimum size") == "%d by %d" % size and
-            hints.get("program specified maximum size") == "%d by %d" % size, f"{hints}")
-    actions = d.allowed_actions()
-    c.check("the window manager offers no resize or maximise",
-            not actions & {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}, f"{sorted(actions)}")
-    functions, decorations = d.motif_hints()
-    c.check("it asks for a close button and no minimise, maximise or resize",
-            functions is not None and not functions & MWM_FUNC_ALL and
-            not functions & (MWM_FUNC_RESIZE | MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE) and functions & 0x20 and
-            (decorations is None or not decorations & (MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE | MWM_DECOR_RESIZEH)),
-            f"functions {functions}, decorations {decorations}")
+    if getattr(d, "placed_by_compositor", False):
+        _compositor_rules(d, c, size)
+    else:
+        _window_manager_rules(d, c, size)
     c.equal("the path box is empty", d.path_box(), b"")
     c.equal("the report box is empty", d.report_box(), b"")
 
@@ -158,6 +150,46 @@ def startup(d, c, files, artifacts):
     d.click("Button2")
     c.equal("copy right after start puts empty text on the clipboard",
             _wait_clipboard(d, lambda b: b != "not from Sondrel".encode()), b"")
+
+
+def _window_manager_rules(d, c, size):
+    """Under X: centred on the desktop, with hints that keep the window manager from offering
+    a resize, a maximise or a minimise."""
+    fx, fy, fw, fh = d.outer_rect()
+    sw, sh = d.screen_size()
+    off = (fx + fw / 2 - sw / 2, fy + fh / 2 - sh / 2)
+    c.check("centred on the desktop", abs(off[0]) <= 3 and abs(off[1]) <= 3,
+            f"frame {fx},{fy} {fw}x{fh}, centre off by {off}")
+    hints = d.size_hints()
+    c.check("cannot be resized (minimum = maximum = client size)",
+            hints.get("program specified minimum size") == "%d by %d" % size and
+            hints.get("program specified maximum size") == "%d by %d" % size, f"{hints}")
+    actions = d.allowed_actions()
+    c.check("the window manager offers no resize or maximise",
+            not actions & {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}, f"{sorted(actions)}")
+    functions, decorations = d.motif_hints()
+    c.check("it asks for a close button and no minimise, maximise or resize",
+            functions is not None and not functions & MWM_FUNC_ALL and
+            not functions & (MWM_FUNC_RESIZE | MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE) and functions & 0x20 and
+            (decorations is None or not decorations & (MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE | MWM_DECOR_RESIZEH)),
+            f"functions {functions}, decorations {decorations}")
+
+
+def _compositor_rules(d, c, size):
+    """Under Wayland the compositor places the window (a client cannot centre itself) and the
+    program draws its own title bar: what X reads from the hints is seen here in what the
+    title bar offers and what the compositor's resize and a double click on it do."""
+    c.skip("centred on the desktop", "a Wayland client cannot place its window, the compositor does")
+    c.skip("the window manager's size hints, allowed actions and Motif hints",
+           "X properties, which a Wayland client has none of")
+    fx, fy, fw, fh = d.outer_rect()
+    sw, sh = d.screen_size()
+    c.check("placed by the compositor, wholly on the screen", fx >= 0 and fy >= 0 and fx + fw <= sw and fy + fh <= sh,
+            f"frame {fx},{fy} {fw}x{fh} on {sw}x{sh}")
+    c.equal("its title bar offers a close button only", d.title_bar_buttons(), ["Close"])
+    c.equal("the compositor's resize leaves its size", d.resize_by(None, 40), size)
+    c.equal("a double click on its title bar does not maximise it", d.double_click_title_bar(), size)
+    c.equal("and the compositor keeps it where it was", d.outer_rect(), (fx, fy, fw, fh))
 
 
 def _open_dialog(d):
@@ -613,5 +645,6 @@ def run(driver, files_dir, artifacts=None, only=None, scenarios=None, on_failure
         checks.check("the program started", False, f"{error}\n{traceback.format_exc()}")
     finally:
         driver.stop()
-    print(f"{checks.passed} passed, {checks.failed} failed", flush=True)
+    print(f"{checks.passed} passed, {checks.failed} failed" + (f", {checks.skipped} skipped" if checks.skipped else ""),
+          flush=True)
     return checks.failed

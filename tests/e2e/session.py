@@ -55,7 +55,11 @@ class Session:
     # -- lifetime
 
     def __enter__(self):
-        self.start()
+        try:
+            self.start()
+        except BaseException:
+            self.stop()  # what did start is ended all the same
+            raise
         return self
 
     def __exit__(self, *exc):
@@ -86,7 +90,7 @@ class Session:
         self._start_xvfb(env)
         env["DISPLAY"] = f":{self.display}"
         self.env = env
-        self._start_openbox()
+        self._start_desktop()
         return self
 
     def _start_xvfb(self, env):
@@ -114,7 +118,8 @@ class Session:
                     time.sleep(0.05)
         self.display = int(text.strip())
 
-    def _start_openbox(self):
+    def _start_desktop(self):
+        """What runs on the display before the programs under test: here openbox."""
         self.spawn("openbox", ["openbox", "--sm-disable"], log="openbox.log")
         wait_for(lambda: self._root_prop_ok("_NET_SUPPORTING_WM_CHECK"), 20, "openbox")
 

@@ -150,14 +150,72 @@ void DropCache(const std::string& path) {
     ::close(fd);
 }
 
+// A recording streamed past 4 GiB: the data size left 0, the RIFF size wrapped, the audio's
+// bytes real ones (a sparse file would flatter cp); its repair writes it as RF64.
+void MakeStreamed(const std::string& path, std::uint64_t audio) {
+    if (std::filesystem::exists(path)) return;
+    const std::string partial = path + ".partial";
+    std::FILE* f = std::fopen(partial.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "sondrel-bench: cannot write %s\n", partial.c_str());
+        std::exit(1);
+    }
+    const auto le32 = [](std::uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    const std::string header = "RIFF" + le32(static_cast<std::uint32_t>(36 + audio)) + "WAVEfmt " + le32(16) +
+                               std::string("\x01\x00\x02\x00", 4) + le32(44100) + le32(176400) +
+                               std::string("\x04\x00\x10\x00", 4) + "data" + le32(0);
+    std::vector<unsigned char> block(1 << 20);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<unsigned char>(i * 7 + 3);
+    bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size();
+    for (std::uint64_t left = audio; ok && left > 0;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
+        ok = std::fwrite(block.data(), 1, n, f) == n;
+        left -= n;
+    }
+    if (std::fclose(f) != 0 || !ok) {
+        std::filesystem::remove(partial);
+        std::fprintf(stderr, "sondrel-bench: could not write %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::filesystem::rename(partial, path);
+}
+
+// sondrel-repair against cp of the same file. The repair flushes its copy to the disk before
+// it says "repaired" and cp does not, so it is set beside cp alone and beside cp followed by
+// a sync of the copy, the same work made durable.
+void RepairRows(const std::string& dir, const std::string& repair) {
+    const std::string streamed = dir + "/streamed-4g.wav", small = dir + "/streamed-1m.wav",
+                      out = dir + "/repaired.wav", copied = dir + "/copied.wav";
+    MakeStreamed(streamed, (std::uint64_t{4} << 30) + (1 << 20));
+    MakeStreamed(small, 1 << 20);
+    const auto clear = [&] {
+        std::filesystem::remove(out);
+        std::filesystem::remove(copied);
+    };
+    const TCommand fix{{repair, streamed, out}};
+    std::printf("\n%-44s %10s %10s %8s\n", "repair of a streamed 4 GiB file, warm", "repair", "other", "ratio");
+    const TPair plain = Compare(fix, {{"/bin/cp", streamed, copied}}, 3, clear);
+    std::printf("%-44s %8.0fms %8.0fms %8.3f\n", "against cp", plain.a * 1e3, plain.b * 1e3, plain.ratio);
+    const TPair durable =
+        Compare(fix, {{"/bin/sh", "-c", "cp \"$0\" \"$1\" && sync \"$1\"", streamed, copied}}, 3, clear);
+    std::printf("%-44s %8.0fms %8.0fms %8.3f\n", "against cp, then sync of the copy", durable.a * 1e3, durable.b * 1e3,
+                durable.ratio);
+    const TPair little = Compare({{repair, small, out}}, {{"/bin/true"}}, 3, clear);
+    std::printf("peak resident memory of sondrel-repair: 1 MiB file %ld KiB, 4 GiB file %ld KiB, difference %ld KiB\n",
+                little.peakA, plain.peakA, plain.peakA - little.peakA);
+    clear();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: sondrel-bench DIR SONDREL-REPORT WAVGEN CANONICAL-WAV\n");
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: sondrel-bench DIR SONDREL-REPORT WAVGEN CANONICAL-WAV SONDREL-REPAIR\n");
         return 2;
     }
-    const std::string dir = argv[1], report = argv[2], wavgen = argv[3], canonical = argv[4];
+    const std::string dir = argv[1], report = argv[2], wavgen = argv[3], canonical = argv[4], repair = argv[5];
     const std::string cat = "/bin/cat";
     std::filesystem::create_directories(dir);
     const std::string noData = dir + "/nodata-1g.wav", dat = dir + "/dat-1g.bin", d = dir + "/d-1g.bin",
@@ -225,5 +283,7 @@ int main(int argc, char** argv) {
     const TPair whole = Compare({{report, canonical}}, {{"/bin/true"}}, 21);
     std::printf("whole process, sondrel-report on the canonical file: %.2f ms (median of 21; /bin/true: %.2f ms)\n",
                 whole.a * 1e3, whole.b * 1e3);
+
+    RepairRows(dir, repair);
     return 0;
 }

@@ -15,7 +15,10 @@ constexpr std::size_t kWindow = 64 * 1024;
 
 TChunkReader::TChunkReader(TStream& stream)
     : Stream_(stream), FileSize_(static_cast<std::uint64_t>(std::max<std::int64_t>(stream.Size(), 0))),
-      Window_(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, FileSize_))) {}
+      Window_(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, FileSize_))) {
+    // Headers here and there, jumping over the bodies: read-ahead would read the audio.
+    Stream_.ExpectReads(TReadPattern::Scattered);
+}
 
 std::size_t TChunkReader::ReadAt(std::uint64_t offset, std::uint8_t* dest, std::size_t count) {
     if (offset >= FileSize_ || count == 0) return 0;  // nothing to copy, and dest may be null

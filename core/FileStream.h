@@ -30,6 +30,7 @@ public:
     // Opens the same file once more (not by its name, which may meanwhile name another),
     // so that each reader keeps its own sequential read-ahead.
     std::unique_ptr<TStream> OpenAnother() override;
+    void ExpectReads(TReadPattern pattern) override;
 
 private:
     TFileStream(std::string fileName, std::intptr_t handle) : FileName_(std::move(fileName)), Handle_(handle) {}

@@ -37,6 +37,9 @@ THeaderInfo ReadHeaderInfo(TStream& stream, std::int64_t& dataOffset, TSearchPro
     // Both buffers start as zeros and a short read leaves the rest alone, so every byte the
     // file does not supply reads as 0: a short file is not an error.
     std::array<std::uint8_t, THeaderBlock::Length> block{};
+    // Only the first page, until the search says it goes on: the system's first read-ahead
+    // alone would be several pages of a file whose header needs one.
+    stream.ExpectReads(TReadPattern::Scattered);
     stream.Seek(0);
     const std::int32_t blockHeld = stream.Read(block.data(), THeaderBlock::Length);
 

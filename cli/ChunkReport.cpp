@@ -163,6 +163,34 @@ private:
     std::vector<bool> First_{true};  // per open array: nothing written in it yet
 };
 
+// Keeps the first data chunk's length; the rest of the map is not needed.
+class TCountSink final : public TChunkSink {
+public:
+    explicit TCountSink(TChunkCounts& counts) : Counts_(counts) {}
+
+    void Chunk(const TChunkHeaderView& chunk, const TChunkSummary& summary) override {
+        if (Seen_ || IdBytes(chunk.Id) != "data") return;
+        Seen_ = true;
+        for (const TSummaryField& field : summary.Fields) {
+            if (field.Name == "frames") Counts_.Frames = std::to_string(field.Value);
+            if (field.Name == "duration_seconds") Counts_.Duration = field.Text;
+        }
+    }
+
+    void Findings(const std::vector<TFinding>& findings) {
+        for (const TFinding& f : findings) {
+            (f.Severity == TSeverity::Error ? Counts_.Errors : f.Severity == TSeverity::Warning ? Counts_.Warnings
+                                                                                                  : Counts_.Infos)++;
+            if (std::find(Counts_.Codes.begin(), Counts_.Codes.end(), f.Code) == Counts_.Codes.end())
+                Counts_.Codes.push_back(f.Code);
+        }
+    }
+
+private:
+    TChunkCounts& Counts_;
+    bool Seen_ = false;
+};
+
 template <typename TSink>
 TChunkReportOutcome Walk(const std::string& path, TSearchHint hint, std::ostream& out) {
     TChunkReportOutcome outcome;
@@ -192,6 +220,21 @@ TChunkReportOutcome Walk(const std::string& path, TSearchHint hint, std::ostream
 }
 
 }  // namespace
+
+TChunkReportOutcome CountChunks(const std::string& path, TSearchHint hint, TChunkCounts& counts) {
+    TChunkReportOutcome outcome;
+    try {
+        TFileStream file(path);
+        TCountSink sink(counts);
+        const TChunkAnalysis analysis = AnalyzeChunks(file, sink, hint);
+        sink.Findings(analysis.Findings);
+        outcome.ErrorFinding = HasErrorFinding(analysis.Findings);
+    } catch (const Exception& error) {
+        outcome.Failed = true;
+        outcome.Failure = error.Reason();
+    }
+    return outcome;
+}
 
 TChunkReportOutcome WriteChunkMap(const std::string& path, TSearchHint hint, std::ostream& out) {
     return Walk<TTextSink>(path, hint, out);

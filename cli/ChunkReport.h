@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/ChunkAnalysis.h"
 
@@ -14,6 +15,19 @@ struct TChunkReportOutcome {
     bool Failed = false;        // the file could not be read: Failure says why
     std::string Failure;
 };
+
+// What --csv gives of the chunk map: the findings by severity, their codes (each once, in
+// the order they first come) and the data chunk's true length.
+struct TChunkCounts {
+    int Errors = 0;
+    int Warnings = 0;
+    int Infos = 0;
+    std::vector<std::string> Codes;
+    std::string Frames;    // "" when the length cannot be known
+    std::string Duration;  // seconds, as the JSON's duration_seconds
+};
+
+TChunkReportOutcome CountChunks(const std::string& path, TSearchHint hint, TChunkCounts& counts);
 
 // The lines that follow the report's twenty and the blank line.
 TChunkReportOutcome WriteChunkMap(const std::string& path, TSearchHint hint, std::ostream& out);

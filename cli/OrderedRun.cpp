@@ -1,6 +1,7 @@
 #include "cli/OrderedRun.h"
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -8,6 +9,9 @@
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include "cli/ProgressLine.h"
+#include "core/Terminal.h"
 
 namespace sondrel {
 
@@ -47,6 +51,8 @@ struct TItem {
     std::ostringstream Out, Err;
     TFileOutcome Outcome;
     TSearchProgress Progress;
+    bool Started = false;
+    std::chrono::steady_clock::time_point Start;
     bool Done = false;
 };
 
@@ -75,10 +81,7 @@ public:
             }
             if (Window_.empty()) break;
             TItem& head = *Window_.front();
-            {
-                std::unique_lock lock(Mutex_);
-                Changed_.wait(lock, [&] { return head.Done; });
-            }
+            Await(head);
             const std::string text = head.Out.str();
             if (!text.empty() && shown && Separated(Options_)) Out_ << '\n';
             shown = shown || head.Outcome.Shown;
@@ -101,6 +104,22 @@ public:
     }
 
 private:
+    // Waits for the file whose output is next. Only this thread writes to the terminal, so
+    // the progress line of its long search can stand while the jobs write their output
+    // into memory.
+    void Await(TItem& head) {
+        bool shown = false;
+        std::unique_lock lock(Mutex_);
+        while (!Changed_.wait_for(lock, std::chrono::milliseconds(100), [&] { return head.Done; })) {
+            if (!Options_.Progress || !head.Started) continue;
+            const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - head.Start;
+            if (ran < std::chrono::seconds(1)) continue;
+            ShowProgressLine(ProgressLineText(head.Entry.Name, head.Progress.Searched(), head.Progress.Total(), ran.count()));
+            shown = true;
+        }
+        if (shown) ShowProgressLine("");
+    }
+
     void Add(TNameEntry entry) {
         auto item = std::make_unique<TItem>();
         item->Entry = std::move(entry);
@@ -119,6 +138,8 @@ private:
                 if (Stopped_) return;
                 item = Todo_.front();
                 Todo_.pop_front();
+                item->Started = true;
+                item->Start = std::chrono::steady_clock::now();
             }
             item->Outcome = ReportFile(item->Entry, Options_, Several_, false, item->Out, item->Err, &item->Progress);
             std::lock_guard lock(Mutex_);

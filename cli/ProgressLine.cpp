@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <future>
 
+#include "analysis/TerminalEscape.h"
+
 namespace sondrel {
 
 namespace {
@@ -20,7 +22,8 @@ std::string Rate(double bytesPerSecond) {
 
 std::string ProgressLineText(const std::string& file, std::int64_t searched, std::int64_t total, double seconds) {
     const int percent = total > 0 ? static_cast<int>(searched * 100 / total) : 100;
-    return file + ": " + std::to_string(percent) + "%, " + Rate(seconds > 0 ? static_cast<double>(searched) / seconds : 0);
+    // The name escaped as in every other line on the terminal: a control byte in it must not drive it.
+    return EscapeForTerminal(file) + ": " + std::to_string(percent) + "%, " + Rate(seconds > 0 ? static_cast<double>(searched) / seconds : 0);
 }
 
 TAnalysis AnalyzeShowingProgress(const std::string& file, const std::function<void(const std::string&)>& show,

@@ -239,9 +239,13 @@ void Batch(const std::string& dir, const std::string& report) {
                 cold.Seconds[1] * 1e3, cold.Seconds[2] * 1e3, cold.Ratio[1]);
     std::printf("%-44s %7.0fKiB %7.0fKiB %7.0fKiB   sondrel/head %.2f\n", "  read from the disk (pgpgin), per file",
                 cold.KiB[0] / 100, cold.KiB[1] / 100, cold.KiB[2] / 100, cold.KiBRatio[2]);
-    std::printf("\n%-44s %10s %10s %8s\n", "10,000 files of 16-80 KB, warm", "sondrel", "soxi", "ratio");
+    std::printf("\n%-44s %10s %10s %8s\n", "10,000 files of 16-80 KB, warm (-j: all processors)", "sondrel", "soxi",
+                "ratio");
     for (const auto& [name, argv] : {std::pair{"sondrel-report", std::vector<std::string>{report}},
-                                     std::pair{"sondrel-report --chunks", std::vector<std::string>{report, "--chunks"}}}) {
+                                     std::pair{"sondrel-report --chunks", std::vector<std::string>{report, "--chunks"}},
+                                     std::pair{"sondrel-report -j 1", std::vector<std::string>{report, "-j", "1"}},
+                                     std::pair{"sondrel-report --chunks -j 1",
+                                               std::vector<std::string>{report, "--chunks", "-j", "1"}}}) {
         const TRow warm = CompareAll({{With(argv, small)}, {With({soxi}, small)}}, 5);
         std::printf("%-44s %8.1fms %8.1fms %8.3f\n", name, warm.Seconds[0] * 1e3, warm.Seconds[1] * 1e3, warm.Ratio[1]);
     }

@@ -192,11 +192,10 @@ private:
 };
 
 template <typename TSink>
-TChunkReportOutcome Walk(const std::string& path, TSearchHint hint, std::ostream& out) {
+TChunkReportOutcome Walk(TStream& file, TSearchHint hint, std::ostream& out) {
     TChunkReportOutcome outcome;
     std::optional<TSink> sink;
     try {
-        TFileStream file(path);
         if constexpr (std::is_same_v<TSink, TTextSink>)
             sink.emplace(out, static_cast<std::uint64_t>(file.Size()));
         else
@@ -221,10 +220,9 @@ TChunkReportOutcome Walk(const std::string& path, TSearchHint hint, std::ostream
 
 }  // namespace
 
-TChunkReportOutcome CountChunks(const std::string& path, TSearchHint hint, TChunkCounts& counts) {
+TChunkReportOutcome CountChunks(TStream& file, TSearchHint hint, TChunkCounts& counts) {
     TChunkReportOutcome outcome;
     try {
-        TFileStream file(path);
         TCountSink sink(counts);
         const TChunkAnalysis analysis = AnalyzeChunks(file, sink, hint);
         sink.Findings(analysis.Findings);
@@ -236,12 +234,12 @@ TChunkReportOutcome CountChunks(const std::string& path, TSearchHint hint, TChun
     return outcome;
 }
 
-TChunkReportOutcome WriteChunkMap(const std::string& path, TSearchHint hint, std::ostream& out) {
-    return Walk<TTextSink>(path, hint, out);
+TChunkReportOutcome WriteChunkMap(TStream& file, TSearchHint hint, std::ostream& out) {
+    return Walk<TTextSink>(file, hint, out);
 }
 
-TChunkReportOutcome WriteChunkJson(const std::string& path, TSearchHint hint, std::ostream& out) {
-    return Walk<TJsonSink>(path, hint, out);
+TChunkReportOutcome WriteChunkJson(TStream& file, TSearchHint hint, std::ostream& out) {
+    return Walk<TJsonSink>(file, hint, out);
 }
 
 std::string_view OpenObject(std::string_view json) {

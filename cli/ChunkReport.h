@@ -27,14 +27,15 @@ struct TChunkCounts {
     std::string Duration;  // seconds, as the JSON's duration_seconds
 };
 
-TChunkReportOutcome CountChunks(const std::string& path, TSearchHint hint, TChunkCounts& counts);
+TChunkReportOutcome CountChunks(TStream& file, TSearchHint hint, TChunkCounts& counts);
 
 // The lines that follow the report's twenty and the blank line.
-TChunkReportOutcome WriteChunkMap(const std::string& path, TSearchHint hint, std::ostream& out);
+// Each walks the file that the report read, through the same descriptor.
+TChunkReportOutcome WriteChunkMap(TStream& file, TSearchHint hint, std::ostream& out);
 
 // The members ,"chunks":[...],"findings":[...] of the JSON object being written. A read
 // failure half-way still closes every array, and adds "chunks_error".
-TChunkReportOutcome WriteChunkJson(const std::string& path, TSearchHint hint, std::ostream& out);
+TChunkReportOutcome WriteChunkJson(TStream& file, TSearchHint hint, std::ostream& out);
 
 // A JSON object without its closing brace, so that more members can follow.
 std::string_view OpenObject(std::string_view json);

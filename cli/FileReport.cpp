@@ -1,6 +1,7 @@
 #include "cli/FileReport.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include "analysis/Report.h"
@@ -11,6 +12,7 @@
 #include "cli/ProgressLine.h"
 #include "cli/ReportJson.h"
 #include "cli/ReportSchema.h"
+#include "core/FileStream.h"
 #include "core/Terminal.h"
 
 namespace sondrel {
@@ -29,11 +31,13 @@ public:
             return Outcome_;
         }
         try {
+            // Opened once: the chunk walk reads through the same descriptor.
+            File_ = std::make_unique<TFileStream>(file);
             std::optional<TAnalysis> analysis;
             if (Options_.Progress && !progress)
-                analysis = AnalyzeShowingProgress(file, ShowProgressLine);
+                analysis = AnalyzeShowingProgress(*File_, file, ShowProgressLine);
             else
-                analysis = Analyze(file, progress);
+                analysis = Analyze(*File_, progress);
             Show(file, *analysis);
         } catch (const EStreamError& error) {  // unreadable: no chunk map either
             Fail(file, ErrorKind(error), error.Reason(), {}, false);
@@ -53,7 +57,7 @@ private:
         const TSearchHint hint{true, analysis.DataOffset};  // DataLoc wraps past 2 GiB
         if (Options_.Csv) {
             TChunkCounts counts;
-            if (Options_.Chunks) Walked(file, CountChunks(file, hint, counts));
+            if (Options_.Chunks) Walked(file, CountChunks(*File_, hint, counts));
             Write(CsvRow(file, Outcome_.CheckFailed ? "ng" : "ok", analysis, Options_.Chunks ? &counts : nullptr));
         } else if (Options_.Json) {
             Write(OpenObject(AnalysisJson(file, analysis)));
@@ -90,7 +94,7 @@ private:
     // The chunk map after the report or its error; ends the file's JSON object.
     void EndFile(const std::string& file, TSearchHint hint, bool readable) {
         if (Options_.Chunks && readable)
-            Walked(file, Options_.Json ? WriteChunkJson(file, hint, Out_) : WriteChunkMap(file, hint, Out_));
+            Walked(file, Options_.Json ? WriteChunkJson(*File_, hint, Out_) : WriteChunkMap(*File_, hint, Out_));
         if (Options_.Json) Out_ << ",\"schema\":" << kReportSchema << "}\n";
     }
 
@@ -98,13 +102,14 @@ private:
     // is needed most.
     void Fail(const std::string& file, const std::string& kind, const std::string& reason, TSearchHint hint,
               bool readable) {
+        readable = readable && File_;  // memory may have run out before the file was opened
         Outcome_.Trouble = true;
         Outcome_.Status = TFileOutcome::Error;
         Err_ << "sondrel-report: " << EscapeForTerminal(file) << ": " << EscapeForTerminal(reason) << '\n';
         if (Options_.Csv) {
             TChunkCounts counts;
             const bool walk = Options_.Chunks && readable;
-            if (walk) Walked(file, CountChunks(file, hint, counts));
+            if (walk) Walked(file, CountChunks(*File_, hint, counts));
             Write(CsvErrorRow(file, kind, reason, walk ? &counts : nullptr));
             return;
         }
@@ -119,6 +124,7 @@ private:
     std::ostream& Out_;
     std::ostream& Err_;
     TFileOutcome Outcome_;
+    std::unique_ptr<TFileStream> File_;  // set whenever the file could be opened
 };
 
 }  // namespace

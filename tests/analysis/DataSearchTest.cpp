@@ -14,6 +14,7 @@
 #include "analysis/ChunkAnalysis.h"
 #include "analysis/DataScanKernels.h"
 #include "analysis/DataSearch.h"
+#include "analysis/HeaderInfo.h"
 #include "core/Exceptions.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/WavBytes.h"
@@ -301,6 +302,35 @@ TEST(DataSearchReads, StartSmallAndAskForReadAheadOnlyWhenTheSearchGoesOn) {
         const Bytes bytes = With(Background(c.Length), {c.DataAt});
         TNotingStream stream(bytes);
         EXPECT_EQ(FindDataChunk(stream, 36, stream.Size()), ByteByByte(bytes, 36)) << c.What;
+        EXPECT_EQ(stream.Log, c.Log) << c.What;
+    }
+}
+
+TEST(DataSearchReads, TheHeaderIsReadFromOnePage) {
+    // The fixed fields, the search and the data chunk's header from one read of the first
+    // page; a search that goes on starts at the page's last three bytes, in large pieces.
+    struct {
+        const char* What;
+        std::size_t Length;
+        std::size_t DataAt;
+        const char* Log;
+    } const cases[] = {
+        {"data at 36", 1'000'000, 36, "scattered 0+4096 "},
+        {"data header across the page's end", 1'000'000, 4090, "scattered 0+4096 4090+8 "},
+        {"data across the page's end", 1'000'000, 4094, "scattered 0+4096 sequential 4093+258051 4094+8 "},
+        {"a file shorter than a page", 2'000, 100, "scattered 0+4096 "},
+        {"no data in a short file: nothing past the page", 2'000, 0, "scattered 0+4096 "},
+    };
+    for (const auto& c : cases) {
+        Bytes bytes = Background(c.Length);
+        if (c.DataAt) bytes = With(bytes, {c.DataAt});
+        TNotingStream stream(bytes);
+        std::int64_t dataOffset = -1;
+        try {
+            ReadHeaderInfo(stream, dataOffset);
+        } catch (const ENoDataChunk&) {
+        }
+        EXPECT_EQ(dataOffset, c.DataAt ? static_cast<std::int64_t>(c.DataAt) : -1) << c.What;
         EXPECT_EQ(stream.Log, c.Log) << c.What;
     }
 }

@@ -38,6 +38,7 @@ private:
     std::string FileName_;
     std::intptr_t Handle_;  // a file descriptor or a HANDLE, by platform
     std::int64_t Position_ = 0;
+    int Advised_ = -1;  // the TReadPattern last told to the system, -1 for none
 };
 
 }  // namespace sondrel

@@ -116,11 +116,16 @@ std::unique_ptr<TStream> TFileStream::OpenAnother() {
         ::close(fd);
         return nullptr;
     }
-    Advise(fd, TReadPattern::Sequential);  // only a long search asks for a second reader
-    return std::unique_ptr<TStream>(new TFileStream(FileName_, fd));
+    std::unique_ptr<TFileStream> other(new TFileStream(FileName_, fd));
+    other->ExpectReads(TReadPattern::Sequential);  // only a long search asks for a second reader
+    return other;
 }
 
-void TFileStream::ExpectReads(TReadPattern pattern) { Advise(Fd(Handle_), pattern); }
+void TFileStream::ExpectReads(TReadPattern pattern) {
+    if (Advised_ == static_cast<int>(pattern)) return;  // a system call per file counts in a batch
+    Advise(Fd(Handle_), pattern);
+    Advised_ = static_cast<int>(pattern);
+}
 
 TFileStream::~TFileStream() { ::close(Fd(Handle_)); }
 

@@ -10,6 +10,7 @@
 #include "analysis/ChunkMap.h"
 #include "analysis/Report.h"
 #include "analysis/TerminalEscape.h"
+#include "cli/CsvReport.h"
 #include "cli/ErrorKind.h"
 #include "cli/JsonWriter.h"
 #include "cli/ReportTool.h"
@@ -313,6 +314,31 @@ TEST(JsonString, EveryByteSurvivesAsValidUtf8) {
     // Bytes 0x80..0xFF are the characters U+0080..U+00FF: a UTF-8 path's bytes too.
     EXPECT_EQ(JsonString("\x80\xFF"), "\"\xC2\x80\xC3\xBF\"");
     EXPECT_EQ(JsonString("\xE6\x97\xA5"), "\"\xC3\xA6\xC2\x97\xC2\xA5\"");
+}
+
+}  // namespace
+}  // namespace sondrel::test
+
+namespace sondrel::test {
+namespace {
+
+TEST(CsvField, QuotesWhatRfc4180Needs) {
+    const struct {
+        std::string text, field;
+    } cases[] = {
+        {"plain.wav", "plain.wav"},
+        {"", ""},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"line\nbreak", "\"line\nbreak\""},
+        {"cr\rname", "\"cr\rname\""},
+        {" lead", "\" lead\""},
+        {"trail ", "\"trail \""},
+        {"in side", "in side"},
+        {"semi;colon\ttab", "semi;colon\ttab"},
+        {"\xff\xfe bytes", "\xff\xfe bytes"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::wstring Wide(const std::string& text) {
 bool Narrow(const wchar_t* wide, std::string& narrow) {
     const UINT page = ::GetACP();
     const bool utf8 = page == CP_UTF8;
-    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;  // a lone surrogate: no exact name
     BOOL lossy = FALSE;
     const int length = ::WideCharToMultiByte(page, flags, wide, -1, nullptr, 0, nullptr, utf8 ? nullptr : &lossy);
     if (length <= 0 || lossy) return false;

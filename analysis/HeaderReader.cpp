@@ -45,6 +45,7 @@ THeaderInfo ReadHeaderInfo(TStream& stream, std::int64_t& dataOffset, TSearchPro
     std::array<std::uint8_t, kFirstPage> page{};  // a byte the file does not supply reads as 0
     stream.Seek(0);
     const std::int32_t held = stream.Read(page.data(), kFirstPage);
+    if (progress && progress->Cancelled()) throw ECancelled("the search was cancelled");  // as between two pieces
     std::array<std::uint8_t, THeaderBlock::Length> block{};
     std::copy_n(page.begin(), block.size(), block.begin());
     const std::int32_t blockHeld = std::min(held, THeaderBlock::Length);

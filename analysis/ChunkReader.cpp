@@ -10,12 +10,17 @@ namespace {
 // Large enough to hold thousands of empty chunks, small enough that a jump over a large
 // chunk wastes little.
 constexpr std::size_t kWindow = 64 * 1024;
+// The first fill holds a canonical file's every header; the window grows once it is refilled.
+constexpr std::size_t kFirstWindow = 4 * 1024;
 
 }  // namespace
 
 TChunkReader::TChunkReader(TStream& stream)
     : Stream_(stream), FileSize_(static_cast<std::uint64_t>(std::max<std::int64_t>(stream.Size(), 0))),
-      Window_(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, FileSize_))) {}
+      Window_(static_cast<std::size_t>(std::min<std::uint64_t>(kFirstWindow, FileSize_))) {
+    // Headers here and there, jumping over the bodies: read-ahead would read the audio.
+    Stream_.ExpectReads(TReadPattern::Scattered);
+}
 
 std::size_t TChunkReader::ReadAt(std::uint64_t offset, std::uint8_t* dest, std::size_t count) {
     if (offset >= FileSize_ || count == 0) return 0;  // nothing to copy, and dest may be null
@@ -33,6 +38,8 @@ std::size_t TChunkReader::ReadAt(std::uint64_t offset, std::uint8_t* dest, std::
             }
             return got;
         }
+        if (WindowLength_ > 0 && Window_.size() < kWindow)
+            Window_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, FileSize_)));
         Stream_.Seek(static_cast<std::int64_t>(offset));
         const auto want = static_cast<std::int32_t>(std::min<std::uint64_t>(Window_.size(), FileSize_ - offset));
         std::size_t got = 0;

@@ -25,6 +25,9 @@ struct TSearchPlan {
     // Bytes per read: large enough that a read costs little next to copying it, small
     // enough to stay in the processor's cache while it is scanned.
     std::size_t Piece = 256 * 1024;
+    // The first read ends here: the first page holds "data" in nearly every file, and a
+    // file that needs no more is read no further, by us or by the system's read-ahead.
+    std::size_t First = 4096;
     // Searched by one reader before any second one starts: nearly every data chunk is
     // found here, and a thread would cost it more than it saves.
     std::int64_t Alone = 4 * 1024 * 1024;

@@ -25,13 +25,18 @@ void StopIfCancelled(const TSearchProgress* progress) {
 
 // The lowest P in from..to-1 at which the stream holds "data", reading no byte at or past
 // end, or -1. Gives up with -1 once stop is set. Counts the bytes below to (below end for
-// the part that reads to it) as searched.
-std::int64_t SearchPart(TStream& stream, std::int64_t from, std::int64_t to, std::int64_t end, std::size_t piece,
-                        TSearchProgress* progress, const std::atomic<bool>* stop) {
+// the part that reads to it) as searched. The first read ends at a multiple of first (first
+// == piece: no short start); a search that goes on past it tells the stream that it now
+// reads front to back, in whole pieces.
+std::int64_t SearchPart(TStream& stream, std::int64_t from, std::int64_t to, std::int64_t end, std::size_t first,
+                        std::size_t piece, TSearchProgress* progress, const std::atomic<bool>* stop) {
     const std::int64_t limit = std::min(end, to + static_cast<std::int64_t>(kCarry));
     if (limit - from < 4) return -1;
+    first = std::min(first, piece);
     const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(piece), limit - from));
-    std::vector<std::uint8_t> buffer(kCarry + chunk);
+    std::size_t unit = first;  // what reads end on a multiple of
+    std::vector<std::uint8_t> buffer(
+        kCarry + static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(first), limit - from)));
     std::int64_t bufferStart = from;  // file offset of buffer[0]
     std::int64_t next = from;         // file offset of the next byte to read
     std::int64_t counted = from;      // searched bytes counted up to here
@@ -43,7 +48,12 @@ std::int64_t SearchPart(TStream& stream, std::int64_t from, std::int64_t to, std
         if (stop && stop->load(std::memory_order_relaxed)) return -1;
         // Reads end on multiples of the piece, so that they ask for whole pages: a read that
         // shares a page with the one before defeats the system's read-ahead.
-        const auto size = static_cast<std::int64_t>(chunk);
+        if (next > from && unit < piece) {
+            unit = piece;
+            buffer.resize(kCarry + chunk);  // keeps the carried bytes
+            stream.ExpectReads(TReadPattern::Sequential);
+        }
+        const auto size = static_cast<std::int64_t>(unit);
         const auto want = static_cast<std::int32_t>(std::min(size - next % size, limit - next));
         const std::int32_t got = stream.Read(buffer.data() + kept, want);
         if (got <= 0) break;  // the file shrank since its length was taken
@@ -80,17 +90,17 @@ std::int64_t SearchSplit(TStream& stream, TStream& other, std::int64_t from, std
     try {
         upper = std::thread([&] {
             try {
-                upperHit = SearchPart(other, middle, to, end, piece, progress, &lowerKnown);
+                upperHit = SearchPart(other, middle, to, end, piece, piece, progress, &lowerKnown);
             } catch (...) {
                 upperFailure = std::current_exception();
             }
         });
     } catch (const std::system_error&) {
-        return SearchPart(stream, from, to, end, piece, progress, nullptr);  // no thread to be had
+        return SearchPart(stream, from, to, end, piece, piece, progress, nullptr);  // no thread to be had
     }
     std::int64_t lowerHit = -1;
     try {
-        lowerHit = SearchPart(stream, from, middle, end, piece, progress, nullptr);
+        lowerHit = SearchPart(stream, from, middle, end, piece, piece, progress, nullptr);
     } catch (...) {
         lowerKnown = true;
         upper.join();
@@ -111,13 +121,13 @@ std::int64_t FindDataChunk(TStream& stream, std::int64_t start, std::int64_t end
     if (start < 0 || end - start < 4) return -1;
     const std::int64_t positions = end - 3;  // the last offset a match can begin at, plus one
     const std::int64_t alone = std::min(positions, start + std::max<std::int64_t>(plan.Alone, 1));
-    const std::int64_t hit = SearchPart(stream, start, alone, end, plan.Piece, progress, nullptr);
+    const std::int64_t hit = SearchPart(stream, start, alone, end, plan.First, plan.Piece, progress, nullptr);
     if (hit >= 0 || alone == positions) return hit;
 
     const int processors = plan.Processors > 0 ? plan.Processors : UsableProcessorCount();
     std::unique_ptr<TStream> other;
     if (processors >= 2 && positions - alone >= std::max<std::int64_t>(plan.SplitFrom, 2)) other = stream.OpenAnother();
-    if (!other) return SearchPart(stream, alone, positions, end, plan.Piece, progress, nullptr);
+    if (!other) return SearchPart(stream, alone, positions, end, plan.Piece, plan.Piece, progress, nullptr);
     return SearchSplit(stream, *other, alone, positions, end, plan, progress);
 }
 

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <array>
 
 #include "core/FileStream.h"
+#include "analysis/DataScanKernels.h"
 #include "analysis/DataSearch.h"
 #include "analysis/HeaderInfo.h"
 #include "analysis/Int32.h"
@@ -13,6 +15,7 @@ namespace {
 // The search starts here even when the format chunk is longer than 16 bytes, so it walks
 // through any extra format bytes and any chunk placed before the data chunk.
 constexpr std::int64_t kSearchStart = THeaderBlock::Length;
+constexpr std::int32_t kFirstPage = 4096;
 
 THeaderBlock DecodeBlock(const std::array<std::uint8_t, THeaderBlock::Length>& b) {
     THeaderBlock block;
@@ -34,19 +37,49 @@ THeaderBlock DecodeBlock(const std::array<std::uint8_t, THeaderBlock::Length>& b
 
 THeaderInfo ReadHeaderInfo(TStream& stream, std::int64_t& dataOffset, TSearchProgress* progress,
                            THeaderBytes* bytes) {
-    // Both buffers start as zeros and a short read leaves the rest alone, so every byte the
-    // file does not supply reads as 0: a short file is not an error.
-    std::array<std::uint8_t, THeaderBlock::Length> block{};
+    // One read of the first page serves the fixed fields, the search's start and, in nearly
+    // every file, the data chunk's header; until the search goes on past it, the system is
+    // told not to read ahead, so a cold file costs that page from the disk.
+    if (progress && progress->Cancelled()) throw ECancelled("the search was cancelled");
+    stream.ExpectReads(TReadPattern::Scattered);
+    std::array<std::uint8_t, kFirstPage> page{};  // a byte the file does not supply reads as 0
     stream.Seek(0);
-    const std::int32_t blockHeld = stream.Read(block.data(), THeaderBlock::Length);
+    const std::int32_t held = stream.Read(page.data(), kFirstPage);
+    if (progress && progress->Cancelled()) throw ECancelled("the search was cancelled");  // as between two pieces
+    std::array<std::uint8_t, THeaderBlock::Length> block{};
+    std::copy_n(page.begin(), block.size(), block.begin());
+    const std::int32_t blockHeld = std::min(held, THeaderBlock::Length);
 
     const std::int64_t length = stream.Size();
-    const std::int64_t dataLoc = FindDataChunk(stream, kSearchStart, length, progress);
+    std::int64_t dataLoc = -1;
+    if (held >= kSearchStart + 4) {
+        const auto span = static_cast<std::size_t>(held - kSearchStart);
+        const std::size_t found = FindDataInBuffer(page.data() + kSearchStart, span);
+        if (found != span) dataLoc = kSearchStart + static_cast<std::int64_t>(found);
+    }
+    if (dataLoc < 0) {
+        // Every position whose four bytes lie in the page is searched; the rest, read front to
+        // back in large pieces, starts at the page's last three.
+        const std::int64_t from = std::max<std::int64_t>(kSearchStart, held - 3);
+        if (length - from >= 4) stream.ExpectReads(TReadPattern::Sequential);
+        TSearchPlan plan;
+        plan.First = plan.Piece;  // the small first read is done
+        dataLoc = FindDataChunk(stream, from, length, progress, plan);
+    } else if (progress) {
+        progress->Begin(std::max<std::int64_t>(0, length - kSearchStart));
+        progress->Advance(held - kSearchStart);
+    }
     if (dataLoc < 0) throw ENoDataChunk("no data chunk: the bytes \"data\" do not occur at or after offset 36");
 
     std::array<std::uint8_t, TChunkHeader::Length> data{};
-    stream.Seek(dataLoc);
-    const std::int32_t dataHeld = stream.Read(data.data(), TChunkHeader::Length);
+    std::int32_t dataHeld = 0;
+    if (dataLoc + TChunkHeader::Length <= held) {
+        std::copy_n(page.begin() + dataLoc, data.size(), data.begin());
+        dataHeld = TChunkHeader::Length;
+    } else {
+        stream.Seek(dataLoc);
+        dataHeld = stream.Read(data.data(), TChunkHeader::Length);
+    }
     if (bytes) *bytes = THeaderBytes{block, data, blockHeld, dataHeld};
 
     THeaderInfo info;

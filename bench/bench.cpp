@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -206,16 +207,123 @@ void RepairRows(const std::string& dir, const std::string& repair) {
     std::printf("peak resident memory of sondrel-repair: 1 MiB file %ld KiB, 4 GiB file %ld KiB, difference %ld KiB\n",
                 little.peakA, plain.peakA, plain.peakA - little.peakA);
     clear();
+
+
+// Bytes read from the disk since boot, in KiB.
+long long PagesIn() {
+    std::ifstream vmstat("/proc/vmstat");
+    std::string name;
+    long long value = 0;
+    while (vmstat >> name >> value)
+        if (name == "pgpgin") return value;
+    return 0;
+}
+
+// A PCM WAV file of the given length, its audio pseudo-random (no disk or cache can shrink it).
+void MakeWav(const std::string& path, std::uint32_t length, std::uint32_t seed) {
+    if (std::filesystem::exists(path)) return;
+    std::vector<unsigned char> bytes(length);
+    std::uint32_t x = seed * 2654435761u + 1;
+    for (auto& b : bytes) x ^= x << 13, x ^= x >> 17, x ^= x << 5, b = static_cast<unsigned char>(x);
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    std::memcpy(&bytes[0], "RIFF", 4), put32(4, length - 8), std::memcpy(&bytes[8], "WAVEfmt ", 8);
+    put32(16, 16), put32(20, 1 | 2 << 16), put32(24, 44100), put32(28, 176400), put32(32, 4 | 16 << 16);
+    std::memcpy(&bytes[36], "data", 4), put32(40, length - 44);
+    const std::string partial = path + ".partial";
+    std::ofstream(partial, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), length);
+    std::filesystem::rename(partial, path);
+}
+
+// Several commands over the same files, run in turn each round: the median time of each,
+// its median KiB read from the disk, and the median of each one's ratio to the first.
+struct TRow {
+    std::vector<double> Seconds, KiB, Ratio, KiBRatio;
+};
+
+TRow CompareAll(const std::vector<TCommand>& commands, int rounds, const std::function<void()>& before = [] {}) {
+    const std::size_t n = commands.size();
+    std::vector<std::vector<double>> t(n), kib(n), ratio(n), kibRatio(n);
+    for (const TCommand& c : commands) before(), TimeChecked(c);  // warm-up
+    for (int r = 0; r < rounds; ++r) {
+        std::vector<double> tr(n), kr(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            before();
+            const long long in = PagesIn();
+            tr[i] = TimeChecked(commands[i]).seconds;
+            kr[i] = static_cast<double>(PagesIn() - in);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            t[i].push_back(tr[i]), kib[i].push_back(kr[i]);
+            ratio[i].push_back(tr[0] / tr[i]), kibRatio[i].push_back(kr[i] > 0 ? kr[0] / kr[i] : 0);
+        }
+    }
+    TRow row;
+    for (std::size_t i = 0; i < n; ++i)
+        row.Seconds.push_back(Median(t[i])), row.KiB.push_back(Median(kib[i])), row.Ratio.push_back(Median(ratio[i])),
+            row.KiBRatio.push_back(Median(kibRatio[i]));
+    return row;
+}
+
+std::vector<std::string> With(std::vector<std::string> argv, const std::vector<std::string>& files) {
+    argv.insert(argv.end(), files.begin(), files.end());
+    return argv;
+}
+
+// Whole archives: many files in one run, cold and warm, against soxi and head -c 4096.
+void Batch(const std::string& dir, const std::string& report) {
+    std::vector<std::string> large, small;
+    std::filesystem::create_directories(dir + "/batch-20m");
+    std::filesystem::create_directories(dir + "/batch-small");
+    for (int i = 0; i < 100; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/batch-20m/%03d.wav", i);
+        large.push_back(dir + name);
+        MakeWav(large.back(), 20'000'000, static_cast<std::uint32_t>(i));
+    }
+    for (int i = 0; i < 10'000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/batch-small/%05d.wav", i);
+        small.push_back(dir + name);
+        MakeWav(small.back(), 16'000 + static_cast<std::uint32_t>(i * 7919 % 64'000), static_cast<std::uint32_t>(i));
+    }
+    const std::string soxi = "/usr/bin/soxi", head = "/usr/bin/head";
+    std::printf("\n%-44s %10s %10s %10s\n", "100 files of 20 MB, cold", "sondrel", "soxi", "head -c 4096");
+    const TRow cold = CompareAll({{With({report}, large)}, {With({soxi}, large)}, {With({head, "-c", "4096"}, large)}}, 5,
+                                 [&] { DropCache(large[0]); });
+    std::printf("%-44s %8.1fms %8.1fms %8.1fms   sondrel/soxi %.2f\n", "  time", cold.Seconds[0] * 1e3,
+                cold.Seconds[1] * 1e3, cold.Seconds[2] * 1e3, cold.Ratio[1]);
+    std::printf("%-44s %7.0fKiB %7.0fKiB %7.0fKiB   sondrel/head %.2f\n", "  read from the disk (pgpgin), per file",
+                cold.KiB[0] / 100, cold.KiB[1] / 100, cold.KiB[2] / 100, cold.KiBRatio[2]);
+    std::printf("\n%-44s %10s %10s %8s\n", "10,000 files of 16-80 KB, warm (-j: all processors)", "sondrel", "soxi",
+                "ratio");
+    for (const auto& [name, argv] : {std::pair{"sondrel-report", std::vector<std::string>{report}},
+                                     std::pair{"sondrel-report --chunks", std::vector<std::string>{report, "--chunks"}},
+                                     std::pair{"sondrel-report -j 1", std::vector<std::string>{report, "-j", "1"}},
+                                     std::pair{"sondrel-report --chunks -j 1",
+                                               std::vector<std::string>{report, "--chunks", "-j", "1"}}}) {
+        const TRow warm = CompareAll({{With(argv, small)}, {With({soxi}, small)}}, 5);
+        std::printf("%-44s %8.1fms %8.1fms %8.3f\n", name, warm.Seconds[0] * 1e3, warm.Seconds[1] * 1e3, warm.Ratio[1]);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: sondrel-bench DIR SONDREL-REPORT WAVGEN CANONICAL-WAV SONDREL-REPAIR\n");
+    const bool alone = argc == 7 && (std::strcmp(argv[6], "batch") == 0 || std::strcmp(argv[6], "repair") == 0);
+    if (argc != 6 && !alone) {
+        std::fprintf(stderr, "usage: sondrel-bench DIR SONDREL-REPORT WAVGEN CANONICAL-WAV SONDREL-REPAIR [batch|repair]\n");
         return 2;
     }
     const std::string dir = argv[1], report = argv[2], wavgen = argv[3], canonical = argv[4], repair = argv[5];
+    if (alone) {  // those rows alone
+        if (std::strcmp(argv[6], "batch") == 0)
+            Batch(dir, report);
+        else
+            RepairRows(dir, repair);
+        return 0;
+    }
     const std::string cat = "/bin/cat";
     std::filesystem::create_directories(dir);
     const std::string noData = dir + "/nodata-1g.wav", dat = dir + "/dat-1g.bin", d = dir + "/d-1g.bin",
@@ -283,7 +391,7 @@ int main(int argc, char** argv) {
     const TPair whole = Compare({{report, canonical}}, {{"/bin/true"}}, 21);
     std::printf("whole process, sondrel-report on the canonical file: %.2f ms (median of 21; /bin/true: %.2f ms)\n",
                 whole.a * 1e3, whole.b * 1e3);
-
+    Batch(dir, report);
     RepairRows(dir, repair);
     return 0;
 }

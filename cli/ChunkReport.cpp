@@ -163,12 +163,39 @@ private:
     std::vector<bool> First_{true};  // per open array: nothing written in it yet
 };
 
+// Keeps the first data chunk's length; the rest of the map is not needed.
+class TCountSink final : public TChunkSink {
+public:
+    explicit TCountSink(TChunkCounts& counts) : Counts_(counts) {}
+
+    void Chunk(const TChunkHeaderView& chunk, const TChunkSummary& summary) override {
+        if (Seen_ || IdBytes(chunk.Id) != "data") return;
+        Seen_ = true;
+        for (const TSummaryField& field : summary.Fields) {
+            if (field.Name == "frames") Counts_.Frames = std::to_string(field.Value);
+            if (field.Name == "duration_seconds") Counts_.Duration = field.Text;
+        }
+    }
+
+    void Findings(const std::vector<TFinding>& findings) {
+        for (const TFinding& f : findings) {
+            (f.Severity == TSeverity::Error ? Counts_.Errors : f.Severity == TSeverity::Warning ? Counts_.Warnings
+                                                                                                  : Counts_.Infos)++;
+            if (std::find(Counts_.Codes.begin(), Counts_.Codes.end(), f.Code) == Counts_.Codes.end())
+                Counts_.Codes.push_back(f.Code);
+        }
+    }
+
+private:
+    TChunkCounts& Counts_;
+    bool Seen_ = false;
+};
+
 template <typename TSink>
-TChunkReportOutcome Walk(const std::string& path, TSearchHint hint, std::ostream& out) {
+TChunkReportOutcome Walk(TStream& file, TSearchHint hint, std::ostream& out) {
     TChunkReportOutcome outcome;
     std::optional<TSink> sink;
     try {
-        TFileStream file(path);
         if constexpr (std::is_same_v<TSink, TTextSink>)
             sink.emplace(out, static_cast<std::uint64_t>(file.Size()));
         else
@@ -193,12 +220,26 @@ TChunkReportOutcome Walk(const std::string& path, TSearchHint hint, std::ostream
 
 }  // namespace
 
-TChunkReportOutcome WriteChunkMap(const std::string& path, TSearchHint hint, std::ostream& out) {
-    return Walk<TTextSink>(path, hint, out);
+TChunkReportOutcome CountChunks(TStream& file, TSearchHint hint, TChunkCounts& counts) {
+    TChunkReportOutcome outcome;
+    try {
+        TCountSink sink(counts);
+        const TChunkAnalysis analysis = AnalyzeChunks(file, sink, hint);
+        sink.Findings(analysis.Findings);
+        outcome.ErrorFinding = HasErrorFinding(analysis.Findings);
+    } catch (const Exception& error) {
+        outcome.Failed = true;
+        outcome.Failure = error.Reason();
+    }
+    return outcome;
 }
 
-TChunkReportOutcome WriteChunkJson(const std::string& path, TSearchHint hint, std::ostream& out) {
-    return Walk<TJsonSink>(path, hint, out);
+TChunkReportOutcome WriteChunkMap(TStream& file, TSearchHint hint, std::ostream& out) {
+    return Walk<TTextSink>(file, hint, out);
+}
+
+TChunkReportOutcome WriteChunkJson(TStream& file, TSearchHint hint, std::ostream& out) {
+    return Walk<TJsonSink>(file, hint, out);
 }
 
 std::string_view OpenObject(std::string_view json) {

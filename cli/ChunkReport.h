@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/ChunkAnalysis.h"
 
@@ -15,12 +16,26 @@ struct TChunkReportOutcome {
     std::string Failure;
 };
 
+// What --csv gives of the chunk map: the findings by severity, their codes (each once, in
+// the order they first come) and the data chunk's true length.
+struct TChunkCounts {
+    int Errors = 0;
+    int Warnings = 0;
+    int Infos = 0;
+    std::vector<std::string> Codes;
+    std::string Frames;    // "" when the length cannot be known
+    std::string Duration;  // seconds, as the JSON's duration_seconds
+};
+
+TChunkReportOutcome CountChunks(TStream& file, TSearchHint hint, TChunkCounts& counts);
+
 // The lines that follow the report's twenty and the blank line.
-TChunkReportOutcome WriteChunkMap(const std::string& path, TSearchHint hint, std::ostream& out);
+// Each walks the file that the report read, through the same descriptor.
+TChunkReportOutcome WriteChunkMap(TStream& file, TSearchHint hint, std::ostream& out);
 
 // The members ,"chunks":[...],"findings":[...] of the JSON object being written. A read
 // failure half-way still closes every array, and adds "chunks_error".
-TChunkReportOutcome WriteChunkJson(const std::string& path, TSearchHint hint, std::ostream& out);
+TChunkReportOutcome WriteChunkJson(TStream& file, TSearchHint hint, std::ostream& out);
 
 // A JSON object without its closing brace, so that more members can follow.
 std::string_view OpenObject(std::string_view json);

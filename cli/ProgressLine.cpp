@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <future>
 
+#include "analysis/TerminalEscape.h"
+
 namespace sondrel {
 
 namespace {
@@ -20,14 +22,16 @@ std::string Rate(double bytesPerSecond) {
 
 std::string ProgressLineText(const std::string& file, std::int64_t searched, std::int64_t total, double seconds) {
     const int percent = total > 0 ? static_cast<int>(searched * 100 / total) : 100;
-    return file + ": " + std::to_string(percent) + "%, " + Rate(seconds > 0 ? static_cast<double>(searched) / seconds : 0);
+    // The name escaped as in every other line on the terminal: a control byte in it must not drive it.
+    return EscapeForTerminal(file) + ": " + std::to_string(percent) + "%, " + Rate(seconds > 0 ? static_cast<double>(searched) / seconds : 0);
 }
 
-TAnalysis AnalyzeShowingProgress(const std::string& file, const std::function<void(const std::string&)>& show,
+TAnalysis AnalyzeShowingProgress(TStream& stream, const std::string& file,
+                                 const std::function<void(const std::string&)>& show,
                                  std::chrono::milliseconds after) {
     TSearchProgress progress;
     const auto start = std::chrono::steady_clock::now();
-    std::future<TAnalysis> analysis = std::async(std::launch::async, [&] { return Analyze(file, &progress); });
+    std::future<TAnalysis> analysis = std::async(std::launch::async, [&] { return Analyze(stream, &progress); });
     bool shown = false;
     while (analysis.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
         const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - start;

@@ -11,9 +11,11 @@ namespace sondrel {
 // The line: the file's name, how much of it is searched, and how fast.
 std::string ProgressLineText(const std::string& file, std::int64_t searched, std::int64_t total, double seconds);
 
-// Analyses file on a thread of its own. Once it has run for after, show gets the progress
-// line about every tenth of a second, and an empty text when the analysis is over.
-TAnalysis AnalyzeShowingProgress(const std::string& file, const std::function<void(const std::string&)>& show,
+// Analyses stream, the file named file, on a thread of its own. Once it has run for after,
+// show gets the progress line about every tenth of a second, and an empty text when the
+// analysis is over.
+TAnalysis AnalyzeShowingProgress(TStream& stream, const std::string& file,
+                                 const std::function<void(const std::string&)>& show,
                                  std::chrono::milliseconds after = std::chrono::seconds(1));
 
 }  // namespace sondrel

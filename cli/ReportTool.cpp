@@ -2,22 +2,23 @@
 
 #include <cerrno>
 #include <cstring>
-#include <exception>
+#include <iostream>
 
-#include "analysis/Report.h"
 #include "analysis/TerminalEscape.h"
-#include "cli/ChunkReport.h"
-#include "cli/ErrorKind.h"
-#include "cli/ProgressLine.h"
-#include "cli/ReportJson.h"
-#include "core/Terminal.h"
+#include "cli/CsvReport.h"
+#include "cli/FileReport.h"
+#include "cli/OrderedRun.h"
+#include "cli/ReportOptions.h"
+#include "core/Processors.h"
 #include "Version.h"
 
 namespace sondrel {
 
 namespace {
 
-constexpr const char* kUsage = "usage: sondrel-report [--json] [--check] [--chunks] FILE...";
+constexpr const char* kUsage =
+    "usage: sondrel-report [--json | --csv [--no-header]] [--check] [--chunks] [-j N] [--summary]\n"
+    "                      [-r [--all-files]] [--files-from LIST [-0]] [FILE...]";
 
 constexpr const char* kHelp =
     "Shows what the header of each RIFF WAVE FILE says: twenty lines, ending with two\n"
@@ -25,10 +26,13 @@ constexpr const char* kHelp =
     "\n"
     "Control bytes and the backslash in ids and file names are shown as C escapes\n"
     "(\\n, \\t, \\x1B, \\\\), so each report is twenty lines and nothing reaches the terminal\n"
-    "as a control; --json keeps every byte as it is.\n"
+    "as a control; --json and --csv keep every byte as it is.\n"
     "\n"
     "  --json     one JSON object per file per line; bytes 0x80-0xFF in strings are\n"
     "             written as U+0080-U+00FF (encode as ISO-8859-1 to get them back)\n"
+    "  --csv      one header row, then one row per file (RFC 4180, CR LF): the same\n"
+    "             columns whatever the files and options (see the manual page)\n"
+    "  --no-header  with --csv, no header row: for pieces joined later\n"
     "  --check    exit with status 1 when an analysed file fails a check (with\n"
     "             --chunks, also when a finding is an error)\n"
     "  --chunks   after the twenty lines, a blank line, the chunk map (offset, id,\n"
@@ -36,7 +40,19 @@ constexpr const char* kHelp =
     "             at fault, or where the report's fixed reading and the chunks\n"
     "             disagree (\"severity code at OFFSET: message\"); shown also when\n"
     "             the twenty lines cannot be made. With --json: \"chunks\" and\n"
-    "             \"findings\" in each object\n"
+    "             \"findings\" in each object; with --csv: the findings' counts and\n"
+    "             codes and the data chunk's frames and duration\n"
+    "  --files-from LIST  also report on the files named in LIST, one a line\n"
+    "             (\"-\": standard input)\n"
+    "  -0, --null  LIST's names end with a NUL byte, not a line end\n"
+    "  -r, --recursive  walk each FILE that is a folder for .wav, .wave, .bwf,\n"
+    "             .rf64 and .w64 files (any case), in sorted order, without\n"
+    "             following links to folders\n"
+    "  --all-files  with -r, every regular file in the folders\n"
+    "  -j N       analyse N files at once (default: the processors this process may\n"
+    "             use); the output is in the input's order, as with -j 1\n"
+    "  --summary  at the end, a count of the files OK, NG and in error on stderr (also\n"
+    "             when stderr is a terminal and there are several files)\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "  --         treat every later argument as a FILE\n"
@@ -45,105 +61,25 @@ constexpr const char* kHelp =
     "(--check only), 2 a file could not be analysed or the usage was wrong, 3 the output\n"
     "could not be written (\"write error\" on stderr).\n";
 
-struct TOptions {
-    bool Json = false;
-    bool Check = false;
-    bool Chunks = false;
-    bool Progress = false;
-    std::vector<std::string> Files;
-};
+int Usage(std::ostream& err, const std::string& what) {
+    err << "sondrel-report: " << EscapeForTerminal(what) << '\n' << kUsage << '\n';
+    return kExitTrouble;
+}
 
-class TReporter {
-public:
-    TReporter(const TOptions& options, std::ostream& out, std::ostream& err)
-        : Options_(options), Out_(out), Err_(err) {}
-
-    int Run() {
-        for (const std::string& file : Options_.Files) {
-            errno = 0;  // so that a failed write's reason is the one left
-            Report(file);
-            if (!Out_) return kExitWriteError;  // the rest would be lost as well
-        }
-        if (Trouble_) return kExitTrouble;
-        return Options_.Check && CheckFailed_ ? kExitCheckFailed : kExitOK;
+// 9812 as "9,812".
+std::string Thousands(long long value) {
+    const std::string digits = std::to_string(value);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
     }
+    return text;
+}
 
-private:
-    void Report(const std::string& file) {
-        try {
-            Show(file, Options_.Progress ? AnalyzeWatched(file) : Analyze(file));
-        } catch (const EStreamError& error) {  // unreadable: no chunk map either
-            Fail(file, ErrorKind(error), error.Reason(), {}, false);
-        } catch (const ENoDataChunk& error) {
-            Fail(file, ErrorKind(error), error.Reason(), {true, -1}, true);
-        } catch (const Exception& error) {
-            Fail(file, ErrorKind(error), error.Reason(), {}, true);
-        } catch (const std::exception& error) {
-            Fail(file, ErrorKind(error), error.what(), {}, true);
-        }
-    }
-
-    TAnalysis AnalyzeWatched(const std::string& file) {
-        Err_.flush();
-        return AnalyzeShowingProgress(file, ShowProgressLine);
-    }
-
-    void Show(const std::string& file, const TAnalysis& analysis) {
-        CheckFailed_ = CheckFailed_ || !analysis.Sizes.RiffSizeOK || !analysis.Sizes.DataSizeOK;
-        const TSearchHint hint{true, analysis.DataOffset};  // DataLoc wraps past 2 GiB
-        if (Options_.Json) {
-            Out_ << OpenObject(AnalysisJson(file, analysis));
-            EndFile(file, hint, true);
-            return;
-        }
-        Heading(file);
-        for (const std::string& line : analysis.Lines) Out_ << EscapeForTerminal(line) << '\n';
-        if (Options_.Chunks) Out_ << '\n';
-        EndFile(file, hint, true);
-    }
-
-    // As head and tail do: a heading for each report when there are several, and a blank
-    // line between reports. Control bytes are escaped in the lines and the names, so a
-    // report is twenty lines whatever the file holds and nothing in it can drive a terminal.
-    void Heading(const std::string& file) {
-        if (Options_.Files.size() > 1)
-            Out_ << (Shown_ ? "\n" : "") << "==> " << EscapeForTerminal(file) << " <==\n";
-        Shown_ = true;
-    }
-
-    // The chunk map after the report or its error; ends the file's JSON object.
-    void EndFile(const std::string& file, TSearchHint hint, bool readable) {
-        if (Options_.Chunks && readable) {
-            const TChunkReportOutcome outcome =
-                Options_.Json ? WriteChunkJson(file, hint, Out_) : WriteChunkMap(file, hint, Out_);
-            CheckFailed_ = CheckFailed_ || outcome.ErrorFinding;
-            if (outcome.Failed) {
-                Trouble_ = true;
-                Err_ << "sondrel-report: " << EscapeForTerminal(file) << ": " << EscapeForTerminal(outcome.Failure)
-                     << '\n';
-            }
-        }
-        if (Options_.Json) Out_ << "}\n";
-    }
-
-    // The error line; with --chunks the map still follows, since a broken file is when it
-    // is needed most.
-    void Fail(const std::string& file, const std::string& kind, const std::string& reason, TSearchHint hint,
-              bool readable) {
-        Trouble_ = true;
-        Err_ << "sondrel-report: " << EscapeForTerminal(file) << ": " << EscapeForTerminal(reason) << '\n';
-        if (Options_.Json) Out_ << OpenObject(ErrorJson(file, kind, reason));
-        if (Options_.Chunks && readable && !Options_.Json) Heading(file);
-        EndFile(file, hint, readable);
-    }
-
-    const TOptions& Options_;
-    std::ostream& Out_;
-    std::ostream& Err_;
-    bool Shown_ = false;
-    bool Trouble_ = false;
-    bool CheckFailed_ = false;
-};
+std::string Counted(long long count, const char* one, const char* many) {
+    return Thousands(count) + " " + (count == 1 ? one : many);
+}
 
 // A report written nowhere must not pass for one shown: a full disk, a closed output or a
 // closed pipe (with SIGPIPE ignored) is said on stderr and has an exit status of its own.
@@ -158,21 +94,53 @@ int CheckWritten(int status, std::ostream& out, std::ostream& err) {
     return kExitWriteError;
 }
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progressOnTerminal) {
-    TOptions options;
-    options.Progress = progressOnTerminal;
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+        bool terminal) {
+    TReportOptions options;
+    options.Progress = terminal;
     bool optionsEnded = false;
-    for (const std::string& arg : args) {
+    bool summary = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&](const char* option) -> const std::string* {
+            if (i + 1 < args.size()) return &args[++i];
+            Usage(err, std::string("option ") + option + " needs a value");
+            return nullptr;
+        };
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            options.Files.push_back(arg);
+            options.Sources.push_back({false, arg});
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--json") {
             options.Json = true;
+        } else if (arg == "--csv") {
+            options.Csv = true;
+        } else if (arg == "--no-header") {
+            options.CsvHeader = false;
         } else if (arg == "--check") {
             options.Check = true;
         } else if (arg == "--chunks") {
             options.Chunks = true;
+        } else if (arg == "--summary") {
+            summary = true;
+        } else if (arg == "-r" || arg == "--recursive") {
+            options.Names.Recursive = true;
+        } else if (arg == "--all-files") {
+            options.Names.AllFiles = true;
+        } else if (arg == "-0" || arg == "--null") {
+            options.Names.Separator = '\0';
+        } else if (arg == "--files-from" || arg.rfind("--files-from=", 0) == 0) {
+            const std::string* list = arg == "--files-from" ? value("--files-from") : nullptr;
+            if (arg == "--files-from" && !list) return kExitTrouble;
+            options.Sources.push_back({true, list ? *list : arg.substr(13)});
+        } else if (arg == "-j" || (arg.rfind("-j", 0) == 0 && arg.size() > 2)) {
+            const std::string* count = arg == "-j" ? value("-j") : &arg;
+            if (!count) return kExitTrouble;
+            const std::string digits = arg == "-j" ? *count : arg.substr(2);
+            if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoi(digits) < 1)
+                return Usage(err, "-j takes a number of jobs from 1 to 9999, not '" + digits + "'");
+            options.Jobs = std::stoi(digits);
         } else if (arg == "--help") {
             out << kUsage << '\n' << kHelp;
             return kExitOK;
@@ -180,22 +148,38 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             out << "sondrel-report " << kSondrelVersion << '\n';
             return kExitOK;
         } else {
-            err << "sondrel-report: unknown option '" << EscapeForTerminal(arg) << "'\n" << kUsage << '\n';
-            return kExitTrouble;
+            return Usage(err, "unknown option '" + arg + "'");
         }
     }
-    if (options.Files.empty()) {
-        err << "sondrel-report: no FILE given\n" << kUsage << '\n';
-        return kExitTrouble;
-    }
-    return TReporter(options, out, err).Run();
+    if (options.Json && options.Csv) return Usage(err, "--json and --csv cannot be given together");
+    if (options.Sources.empty()) return Usage(err, "no FILE given");
+    if (options.Jobs == 0) options.Jobs = UsableProcessorCount();
+
+    TNameList names(options.Sources, options.Names, in);
+    if (options.Csv && options.CsvHeader) out << CsvHeader();
+    TNameEntry first;
+    if (!names.Next(first)) return kExitOK;
+    const bool several = names.HasMore();
+    options.Summary = summary || (terminal && several);
+    const TRunTotals totals = RunInOrder(first, names, options, several, out, err);
+    if (totals.WriteFailed) return kExitWriteError;
+    if (options.Summary)
+        err << Counted(totals.Files, "file", "files") << ": " << Thousands(totals.OK) << " OK, " << Thousands(totals.NG)
+            << " NG, " << Counted(totals.Errors, "error", "errors") << '\n';
+    if (totals.Trouble) return kExitTrouble;
+    return options.Check && totals.CheckFailed ? kExitCheckFailed : kExitOK;
 }
 
 }  // namespace
 
+int RunReportTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+                  bool progressOnTerminal) {
+    return CheckWritten(Run(args, in, out, err, progressOnTerminal), out, err);
+}
+
 int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                   bool progressOnTerminal) {
-    return CheckWritten(Run(args, out, err, progressOnTerminal), out, err);
+    return RunReportTool(args, std::cin, out, err, progressOnTerminal);
 }
 
 }  // namespace sondrel

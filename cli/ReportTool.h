@@ -1,5 +1,6 @@
 #pragma once
 // sondrel-report: the analysis for scripts and for people without a display.
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,5 +18,9 @@ constexpr int kExitWriteError = 3;   // the output could not be written: the rep
 // search that runs long shows how far it has got on the terminal that stderr is.
 int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                   bool progressOnTerminal = false);
+
+// The same, with in as the standard input that --files-from - reads.
+int RunReportTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+                  bool progressOnTerminal);
 
 }  // namespace sondrel

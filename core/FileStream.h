@@ -30,6 +30,7 @@ public:
     // Opens the same file once more (not by its name, which may meanwhile name another),
     // so that each reader keeps its own sequential read-ahead.
     std::unique_ptr<TStream> OpenAnother() override;
+    void ExpectReads(TReadPattern pattern) override;
 
 private:
     TFileStream(std::string fileName, std::intptr_t handle) : FileName_(std::move(fileName)), Handle_(handle) {}
@@ -37,6 +38,7 @@ private:
     std::string FileName_;
     std::intptr_t Handle_;  // a file descriptor or a HANDLE, by platform
     std::int64_t Position_ = 0;
+    int Advised_ = -1;  // the TReadPattern last told to the system, -1 for none
 };
 
 }  // namespace sondrel

@@ -7,6 +7,12 @@
 
 namespace sondrel {
 
+// How the next reads will go, so that the system reads ahead for them, or does not.
+enum class TReadPattern {
+    Sequential,  // front to back, in large pieces: read far ahead
+    Scattered,   // small reads here and there: read what is asked, no more
+};
+
 class TStream {
 public:
     virtual ~TStream() = default;
@@ -23,6 +29,10 @@ public:
     // may use while this one reads; null when there is none, or when reading two places at
     // once would make the device seek between them. Never needed for a correct result.
     virtual std::unique_ptr<TStream> OpenAnother() { return nullptr; }
+
+    // Tells the system how the reads that follow will go; a hint only, never needed for a
+    // correct result. Until told, the system keeps its ordinary read-ahead.
+    virtual void ExpectReads(TReadPattern pattern) { (void)pattern; }
 };
 
 // A view of bytes that the caller keeps alive.

@@ -68,8 +68,11 @@ bool LooksCached(int fd, std::int64_t size) {
     return true;
 }
 
-// The file is read front to back: a larger read-ahead.
-void ReadsSequentially(int fd) { (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); }
+void Advise(int fd, TReadPattern pattern) {
+    // Sequential doubles the read-ahead; random turns it off for this descriptor.
+    const int advice = pattern == TReadPattern::Sequential ? POSIX_FADV_SEQUENTIAL : POSIX_FADV_RANDOM;
+    (void)::posix_fadvise(fd, 0, 0, advice);
+}
 
 }  // namespace
 
@@ -94,7 +97,8 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(-1)
         ::close(fd);
         FailOpen<ENotRegularFile>(path, KindOf(st.st_mode));
     }
-    ReadsSequentially(fd);
+    // No hint yet: most files need only their first page, and a doubled read-ahead would
+    // read far past it. The search says when it goes on.
     Handle_ = fd;
 }
 
@@ -112,8 +116,15 @@ std::unique_ptr<TStream> TFileStream::OpenAnother() {
         ::close(fd);
         return nullptr;
     }
-    ReadsSequentially(fd);
-    return std::unique_ptr<TStream>(new TFileStream(FileName_, fd));
+    std::unique_ptr<TFileStream> other(new TFileStream(FileName_, fd));
+    other->ExpectReads(TReadPattern::Sequential);  // only a long search asks for a second reader
+    return other;
+}
+
+void TFileStream::ExpectReads(TReadPattern pattern) {
+    if (Advised_ == static_cast<int>(pattern)) return;  // a system call per file counts in a batch
+    Advise(Fd(Handle_), pattern);
+    Advised_ = static_cast<int>(pattern);
 }
 
 TFileStream::~TFileStream() { ::close(Fd(Handle_)); }

@@ -105,6 +105,9 @@ std::unique_ptr<TStream> TFileStream::OpenAnother() {
     return std::unique_ptr<TStream>(new TFileStream(FileName_, reinterpret_cast<std::intptr_t>(copy)));
 }
 
+// The cache takes its hint once, at open (FILE_FLAG_SEQUENTIAL_SCAN); nothing to change later.
+void TFileStream::ExpectReads(TReadPattern pattern) { (void)pattern; }
+
 TFileStream::~TFileStream() { ::CloseHandle(Native(Handle_)); }
 
 std::int64_t TFileStream::Size() {

@@ -11,9 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/ChunkAnalysis.h"
 #include "analysis/DataScanKernels.h"
 #include "analysis/DataSearch.h"
+#include "analysis/HeaderInfo.h"
 #include "core/Exceptions.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/WavBytes.h"
 
 namespace sondrel::test {
@@ -252,6 +255,94 @@ TEST(DataSearchProgress, WithoutACancelTheSearchIsUnchanged) {
     TSearchProgress progress;
     EXPECT_EQ(FindDataChunk(stream, 36, stream.Size(), &progress, SmallSplit()), 2500);
     EXPECT_FALSE(progress.Cancelled());
+}
+
+// Notes each read (offset and length) and each hint, in order.
+class TNotingStream final : public TStream {
+public:
+    explicit TNotingStream(Bytes bytes) : Bytes_(std::move(bytes)), Inner_(Bytes_) {}
+    std::int64_t Size() override { return Inner_.Size(); }
+    void Seek(std::int64_t offset) override {
+        Position_ = offset;
+        Inner_.Seek(offset);
+    }
+    std::int32_t Read(void* buffer, std::int32_t count) override {
+        Log += std::to_string(Position_) + "+" + std::to_string(count) + " ";
+        const std::int32_t got = Inner_.Read(buffer, count);
+        Position_ += got;
+        return got;
+    }
+    void ExpectReads(TReadPattern pattern) override {
+        Log += pattern == TReadPattern::Sequential ? "sequential " : "scattered ";
+    }
+    std::string Log;
+
+private:
+    Bytes Bytes_;
+    TBytesStream Inner_;
+    std::int64_t Position_ = 0;
+};
+
+TEST(DataSearchReads, StartSmallAndAskForReadAheadOnlyWhenTheSearchGoesOn) {
+    // The first page holds "data" in nearly every file: a search that ends there reads
+    // nothing more and leaves the system's read-ahead as it is.
+    struct {
+        const char* What;
+        std::size_t Length;
+        std::size_t DataAt;
+        const char* Log;
+    } const cases[] = {
+        {"data at 36", 1'000'000, 36, "36+4060 "},
+        {"data in the first page's last bytes", 1'000'000, 4092, "36+4060 "},
+        {"data across the first page's end", 1'000'000, 4094, "36+4060 sequential 4096+258048 "},
+        {"data past the first piece", 1'000'000, 300'000, "36+4060 sequential 4096+258048 262144+262144 "},
+        {"a file shorter than a page", 2'000, 100, "36+1964 "},
+    };
+    for (const auto& c : cases) {
+        const Bytes bytes = With(Background(c.Length), {c.DataAt});
+        TNotingStream stream(bytes);
+        EXPECT_EQ(FindDataChunk(stream, 36, stream.Size()), ByteByByte(bytes, 36)) << c.What;
+        EXPECT_EQ(stream.Log, c.Log) << c.What;
+    }
+}
+
+TEST(DataSearchReads, TheHeaderIsReadFromOnePage) {
+    // The fixed fields, the search and the data chunk's header from one read of the first
+    // page; a search that goes on starts at the page's last three bytes, in large pieces.
+    struct {
+        const char* What;
+        std::size_t Length;
+        std::size_t DataAt;
+        const char* Log;
+    } const cases[] = {
+        {"data at 36", 1'000'000, 36, "scattered 0+4096 "},
+        {"data header across the page's end", 1'000'000, 4090, "scattered 0+4096 4090+8 "},
+        {"data across the page's end", 1'000'000, 4094, "scattered 0+4096 sequential 4093+258051 4094+8 "},
+        {"a file shorter than a page", 2'000, 100, "scattered 0+4096 "},
+        {"no data in a short file: nothing past the page", 2'000, 0, "scattered 0+4096 "},
+    };
+    for (const auto& c : cases) {
+        Bytes bytes = Background(c.Length);
+        if (c.DataAt) bytes = With(bytes, {c.DataAt});
+        TNotingStream stream(bytes);
+        std::int64_t dataOffset = -1;
+        try {
+            ReadHeaderInfo(stream, dataOffset);
+        } catch (const ENoDataChunk&) {
+        }
+        EXPECT_EQ(dataOffset, c.DataAt ? static_cast<std::int64_t>(c.DataAt) : -1) << c.What;
+        EXPECT_EQ(stream.Log, c.Log) << c.What;
+    }
+}
+
+TEST(DataSearchReads, TheChunkWalkSaysItsReadsAreScattered) {
+    TNotingStream stream(CanonicalWav());
+    struct : TChunkSink {
+        void Chunk(const TChunkHeaderView&, const TChunkSummary&) override {}
+    } sink;
+    AnalyzeChunks(stream, sink, {true, 36});
+    EXPECT_EQ(stream.Log.rfind("scattered ", 0), 0u) << "before its first read: " << stream.Log;
+    EXPECT_EQ(stream.Log.find("sequential"), std::string::npos) << stream.Log;
 }
 
 }  // namespace

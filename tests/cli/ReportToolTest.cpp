@@ -10,6 +10,7 @@
 #include "analysis/ChunkMap.h"
 #include "analysis/Report.h"
 #include "analysis/TerminalEscape.h"
+#include "cli/CsvReport.h"
 #include "cli/ErrorKind.h"
 #include "cli/JsonWriter.h"
 #include "cli/ReportTool.h"
@@ -110,7 +111,8 @@ TEST_F(ReportTool, ExitStatusTellsChecksAndFailuresApart) {
 TEST_F(ReportTool, UsageAndVersion) {
     EXPECT_EQ(RunTool({"--version"}).out, "sondrel-report 1.01\n");
     const TRun unknown = RunTool({"-x"});
-    EXPECT_EQ(unknown.err, "sondrel-report: unknown option '-x'\nusage: sondrel-report [--json] [--check] [--chunks] FILE...\n");
+    EXPECT_EQ(unknown.err.rfind("sondrel-report: unknown option '-x'\nusage: sondrel-report [--json | --csv", 0), 0u)
+        << unknown.err;
     EXPECT_EQ(unknown.out, "");
     EXPECT_EQ(RunTool({"--help"}).out.rfind("usage: sondrel-report", 0), 0u);
     EXPECT_EQ(RunTool({NoData}).err, "sondrel-report: " + EscapeForTerminal(NoData) +
@@ -130,7 +132,7 @@ TEST_F(ReportTool, JsonGivesOneObjectPerFile) {
         "\"1(format id)\",\"2(channel suu)\",\"44100(samplingrate)\",\"176400(speed)\",\"4Byte\",\"16bit/sample\","
         "\"data\",\"1764000Byte(data size)\",\"1764054Byte(FileSize)\",\"36 data loc\",\"44Byte (header size)\","
         "\"10Byte (matsubi size)\",\"0H 0M 10S 0\",\"filesize - headerikou8 ? NG18byte\","
-        "\"filesize-headersize = data ? NG\"]}\n";
+        "\"filesize-headersize = data ? NG\"],\"schema\":1}\n";
     ASSERT_GE(run.out.size(), expected.size());
     EXPECT_EQ(run.out.substr(0, expected.size()), expected);
     EXPECT_EQ(run.out.substr(expected.size()).rfind("{\"file\":" + JsonString(Missing) + ",\"kind\":\"open\",\"error\":\"cannot open the file: ", 0), 0u)
@@ -200,7 +202,7 @@ TEST_F(ReportToolChunks, MapIsShownWhenTheReportCannotBeMade) {
     EXPECT_NE(json.out.find(",\"chunks\":[{\"id\":\"RIFF\",\"offset\":0,\"size\":40,\"end\":48,"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find(",\"findings\":[{\"code\":\"data-before-fmt\",\"severity\":\"warning\",\"offset\":12,"),
               std::string::npos) << json.out;
-    EXPECT_EQ(json.out.substr(json.out.size() - 3), "]}\n");
+    EXPECT_EQ(json.out.substr(json.out.size() - 14), "],\"schema\":1}\n");
 }
 
 TEST_F(ReportToolChunks, CheckFailsOnAnErrorFinding) {
@@ -298,7 +300,7 @@ TEST_F(ReportTool, EveryErrorSaysItsKindInJson) {
         ASSERT_EQ(run.err.rfind(line, 0), 0u) << c.kind << ": " << run.err;
         const std::string message = run.err.substr(line.size(), run.err.size() - line.size() - 1);
         EXPECT_EQ(run.out, "{\"file\":" + JsonString(c.path) + ",\"kind\":\"" + c.kind + "\",\"error\":" +
-                               JsonString(message) + "}\n");
+                               JsonString(message) + ",\"schema\":1}\n");
     }
     // Failures with no file to show them.
     EXPECT_STREQ(ErrorKind(std::bad_alloc()), "no-memory");
@@ -312,6 +314,31 @@ TEST(JsonString, EveryByteSurvivesAsValidUtf8) {
     // Bytes 0x80..0xFF are the characters U+0080..U+00FF: a UTF-8 path's bytes too.
     EXPECT_EQ(JsonString("\x80\xFF"), "\"\xC2\x80\xC3\xBF\"");
     EXPECT_EQ(JsonString("\xE6\x97\xA5"), "\"\xC3\xA6\xC2\x97\xC2\xA5\"");
+}
+
+}  // namespace
+}  // namespace sondrel::test
+
+namespace sondrel::test {
+namespace {
+
+TEST(CsvField, QuotesWhatRfc4180Needs) {
+    const struct {
+        std::string text, field;
+    } cases[] = {
+        {"plain.wav", "plain.wav"},
+        {"", ""},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"line\nbreak", "\"line\nbreak\""},
+        {"cr\rname", "\"cr\rname\""},
+        {" lead", "\" lead\""},
+        {"trail ", "\"trail \""},
+        {"in side", "in side"},
+        {"semi;colon\ttab", "semi;colon\ttab"},
+        {"\xff\xfe bytes", "\xff\xfe bytes"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
 }
 
 }  // namespace

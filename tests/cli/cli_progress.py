@@ -2,6 +2,7 @@
 """sondrel-report on a large file: a progress line on a terminal, none into a pipe, and
 Ctrl-C ending it at once as interrupted, the line wiped."""
 import os
+import re
 import pty
 import select
 import signal
@@ -30,7 +31,7 @@ def sparse_wav(path, size):
         f.write(b"data" + (4).to_bytes(4, "little"))
 
 
-def on_terminal(path, interrupt_after_progress=False, deadline=120):
+def on_terminal(path, interrupt_after_progress=False, deadline=120, args=None):
     """Runs the tool with stderr on a pty; returns (status, stdout, what the terminal got).
 
     A hole in a sparse file reads at memory speed on a quiet machine (and on tmpfs), too fast
@@ -38,7 +39,7 @@ def on_terminal(path, interrupt_after_progress=False, deadline=120):
     search lasts long in wall-clock time, which is what the line waits for.
     """
     leader, follower = pty.openpty()
-    proc = subprocess.Popen([TOOL, path], stdout=subprocess.PIPE, stderr=follower, stdin=subprocess.DEVNULL)
+    proc = subprocess.Popen([TOOL, *(args or [path])], stdout=subprocess.PIPE, stderr=follower, stdin=subprocess.DEVNULL)
     os.close(follower)
     seen = b""
     interrupted = False
@@ -90,6 +91,24 @@ with tempfile.TemporaryDirectory() as tmp:
     check(f"a progress line naming the file, with a percentage and a rate: {seen[:200]!r}",
           any(line.startswith(path.encode() + b": ") and b"%, " in line and b"B/s" in line for line in lines))
     check(f"the line is cleared at the end: {seen[-80:]!r}", seen.endswith(b"\r") and lines[-2].strip() == b"")
+
+    # Several files under -j 2: the line of the file whose output is next, its name escaped
+    # as on every other line, and the summary at the end, since stderr is a terminal.
+    odd = os.path.join(tmp, "long\x1b[31m.wav")
+    os.rename(path, odd)
+    while True:
+        sparse_wav(odd, size)
+        status, out, seen = on_terminal(odd, args=["-j", "2", odd, odd])
+        if b"%" in seen or size >= 32 << 30:
+            break
+        size *= 2
+    os.rename(odd, path)
+    lines = seen.split(b"\r")
+    check(f"-j 2: a progress line with the name escaped: {seen[:200]!r}",
+          any(line.startswith(odd.encode().replace(b"\x1b", b"\\x1B") + b": ") and b"%, " in line for line in lines)
+          and b"\x1b" not in seen)
+    check(f"-j 2: the summary on the terminal: {seen[-120:]!r}",
+          status == 0 and re.search(rb"\r2 files: 0 OK, 2 NG, 0 errors\r\n$", seen) is not None)
 
     piped = subprocess.run([TOOL, path], capture_output=True, timeout=120)
     check("no progress into a pipe", piped.returncode == 0 and piped.stderr == b"")

@@ -245,9 +245,9 @@ TEST_F(ProgressBox, ACancelOrAFailureLeavesTheReportAndTheMapAsTheyWere) {
         TStreamUse use;
         int readsAtStart = 0;
         use.BeforeRead = [&](std::int64_t offset, std::int32_t) {
-            // The header block is read at 0 first, then the search reads from 36; the walk
+            // The first page is read at 0 for the header block and the search; the walk
             // starts at 0 again.
-            const bool here = c.at == TAt::Search ? offset > 0 : offset == 0 && ++readsAtStart == 2;
+            const bool here = offset == 0 && ++readsAtStart == (c.at == TAt::Search ? 1 : 2);
             if (!here || reached.exchange(true)) return;
             if (!c.cancel) throw EReadError("cannot read the file: the disk went away");
             const auto deadline = std::chrono::steady_clock::now() + 20s;

@@ -1,0 +1,69 @@
+#pragma once
+// The names a run reports on, in order: those on the command line, those read from lists
+// (--files-from), and with --recursive the files of the folders among them, walked in
+// sorted order. Read as they are needed, so a list of millions costs no more memory.
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Folder.h"
+
+namespace sondrel {
+
+struct TNameSource {
+    bool IsList = false;  // Text names a list ("-": standard input), else a file or folder
+    std::string Text;
+};
+
+struct TNameEntry {
+    std::string Name;
+    // Set when the name cannot be reported on: a folder or list that cannot be read, a
+    // dangling link in a folder. The run says so by this name and goes on.
+    std::string Problem;
+};
+
+struct TNameOptions {
+    bool Recursive = false;
+    bool AllFiles = false;  // every regular file in a walked folder, not only WAV names
+    char Separator = '\n';  // of a list's names; '\0' with -0
+};
+
+class TNameList {
+public:
+    TNameList(std::vector<TNameSource> sources, TNameOptions options, std::istream& standardInput);
+    ~TNameList();
+
+    // The next entry; false when there are no more.
+    bool Next(TNameEntry& entry);
+    // Whether Next has another entry to give (it may read ahead one name to know).
+    bool HasMore();
+
+private:
+    bool Fetch(TNameEntry& entry);
+    bool FromFolders(TNameEntry& entry);
+    bool Take(const std::string& name, TNameEntry& entry);
+    bool Wanted(const TFolderEntry& entry) const;
+
+    struct TOpenFolder {
+        std::string Path;
+        std::vector<TFolderEntry> Entries;
+        std::size_t Next = 0;
+    };
+
+    std::vector<TNameSource> Sources_;
+    TNameOptions Options_;
+    std::istream& StandardInput_;
+    std::size_t NextSource_ = 0;
+    std::unique_ptr<std::istream> OwnList_;
+    std::istream* List_ = nullptr;
+    std::string ListName_;
+    std::vector<TOpenFolder> Folders_;
+    bool Ahead_ = false;
+    TNameEntry AheadEntry_;
+};
+
+// Whether a file's name ends in .wav, .wave, .bwf, .rf64 or .w64, in any case.
+bool HasWaveExtension(const std::string& name);
+
+}  // namespace sondrel

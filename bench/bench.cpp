@@ -207,7 +207,7 @@ void RepairRows(const std::string& dir, const std::string& repair) {
     std::printf("peak resident memory of sondrel-repair: 1 MiB file %ld KiB, 4 GiB file %ld KiB, difference %ld KiB\n",
                 little.peakA, plain.peakA, plain.peakA - little.peakA);
     clear();
-
+}
 
 // Bytes read from the disk since boot, in KiB.
 long long PagesIn() {

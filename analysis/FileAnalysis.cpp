@@ -12,6 +12,20 @@ void NameFile(Exception& error, const std::string& path) {
     if (error.FileName().empty()) error.SetFileName(path);
 }
 
+// The plan walks the headers again from the search's hit and reads a few bytes (the appended
+// chunks' search: at most the file's last 16 MiB), never the audio.
+void PlanFromTheSameReading(TStream& stream, const TSearchHint& hint, TFileAnalysis& analysis) {
+    try {
+        analysis.Repair = PlanRepair(stream, hint);
+    } catch (const ERepairRefused& refused) {
+        analysis.RepairRefusal = refused.Reason();
+        analysis.RepairRefusalKind = refused.Kind();
+    } catch (const Exception& error) {
+        analysis.RepairRefusal = error.Reason();
+        analysis.RepairRefusalKind = "read";
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<TStream> OpenFileStream(const std::string& path) { return std::make_unique<TFileStream>(path); }
@@ -28,6 +42,8 @@ TFileAnalysis AnalyzeWithMap(const std::string& path, TSearchProgress* progress,
             NameFile(error, path);
             analysis.MapFailure = error.Message();
         }
+        if (analysis.MapFailure.empty())
+            PlanFromTheSameReading(*stream, TSearchHint{true, analysis.Report.DataOffset}, analysis);
         // The walk does not look at the cancel: one asked for meanwhile still counts, so
         // that neither view changes once the user has cancelled.
         if (progress && progress->Cancelled()) throw ECancelled("the analysis was cancelled");

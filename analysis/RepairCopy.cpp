@@ -75,14 +75,23 @@ void Judge(TRepairResult& result, const std::string& temp, const std::string& ta
     if (result.DataCheckNote.empty()) Failed(target, "its data size check says NG");
 }
 
+bool SamePlan(const TRepairPlan& a, const TRepairPlan& b) {
+    if (a.CopySize != b.CopySize || a.Changes.size() != b.Changes.size()) return false;
+    for (std::size_t i = 0; i < a.Changes.size(); ++i)
+        if (a.Changes[i].Text() != b.Changes[i].Text()) return false;
+    return true;
+}
+
 }  // namespace
 
 TRepairResult RepairFile(const std::string& source, const std::string& target, bool replace, bool dryRun,
-                         const std::function<void(double)>& progress) {
+                         const std::function<void(double)>& progress, const TRepairPlan* shown) {
     TRepairResult result;
     try {
         TFileStream original(source);
         result.Plan = PlanRepair(original);
+        if (shown && !SamePlan(*shown, result.Plan))
+            throw ERepairRefused("changed", "the file has changed since it was analysed: analyse it again before repairing it");
         if (dryRun) return result;
         TNewFile copy(target, source, replace);
         std::uint64_t fromOriginal = 0;
@@ -107,6 +116,8 @@ TRepairResult RepairFile(const std::string& source, const std::string& target, b
             });
         }
         Judge(result, copy.TempName(), target);
+        // A cancel asked for during the checks still counts: nothing is put in place.
+        if (progress) progress(1.0);
         copy.Commit();
         return result;
     } catch (Exception& error) {

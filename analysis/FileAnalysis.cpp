@@ -1,6 +1,7 @@
 #include "analysis/FileAnalysis.h"
 
 #include "analysis/ChunkAnalysis.h"
+#include "analysis/RecentReads.h"
 #include "core/Exceptions.h"
 #include "core/FileStream.h"
 
@@ -35,15 +36,17 @@ TFileAnalysis AnalyzeWithMap(const std::string& path, TSearchProgress* progress,
     try {
         const std::unique_ptr<TStream> stream = open(path);
         analysis.Report = Analyze(*stream, progress);
+        // The search's own 64-bit hit: DataLoc holds only its low 32 bits past 2 GiB.
+        const TSearchHint hint{true, analysis.Report.DataOffset};
+        // The plan walks the headers that the map's walk read: from memory, not the file.
+        TRecentReads headers(*stream);
         try {
-            // The search's own 64-bit hit: DataLoc holds only its low 32 bits past 2 GiB.
-            analysis.Map = MapChunks(*stream, TSearchHint{true, analysis.Report.DataOffset});
+            analysis.Map = MapChunks(headers, hint);
         } catch (Exception& error) {
             NameFile(error, path);
             analysis.MapFailure = error.Message();
         }
-        if (analysis.MapFailure.empty())
-            PlanFromTheSameReading(*stream, TSearchHint{true, analysis.Report.DataOffset}, analysis);
+        if (analysis.MapFailure.empty()) PlanFromTheSameReading(headers, hint, analysis);
         // The walk does not look at the cancel: one asked for meanwhile still counts, so
         // that neither view changes once the user has cancelled.
         if (progress && progress->Cancelled()) throw ECancelled("the analysis was cancelled");

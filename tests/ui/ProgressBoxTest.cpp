@@ -207,9 +207,9 @@ TEST_F(ProgressBox, OneAnalysisOpensTheFileOnceAndReadsItOffTheMessageLoop) {
         EXPECT_EQ(use.Opens, 1) << path;
         const std::int64_t search = BytesTheReportReads(path);
         EXPECT_GE(use.BytesRead, search) << path;
-        // The walk's and the repair plan's 64 KiB windows of headers, a few at most: far less
-        // than a second search of the canonical file (1.7 MB), let alone of the long one.
-        EXPECT_LE(use.BytesRead, search + 384 * 1024) << path << ": read twice";
+        // The walk's 64 KiB windows, a few at most: less than the first piece of a second
+        // search (256 KiB) of the canonical file, let alone all of the long one.
+        EXPECT_LE(use.BytesRead, search + 128 * 1024) << path << ": read twice";
         EXPECT_FALSE(use.UsedOn(std::this_thread::get_id())) << path << ": read on the message loop";
     }
 }

@@ -20,10 +20,8 @@ void PlanFromTheSameReading(TStream& stream, const TSearchHint& hint, TFileAnaly
         analysis.Repair = PlanRepair(stream, hint);
     } catch (const ERepairRefused& refused) {
         analysis.RepairRefusal = refused.Reason();
-        analysis.RepairRefusalKind = refused.Kind();
     } catch (const Exception& error) {
-        analysis.RepairRefusal = error.Reason();
-        analysis.RepairRefusalKind = "read";
+        analysis.RepairRefusal = error.Reason();  // a read error: the report and the map stand
     }
 }
 

@@ -31,7 +31,6 @@ struct TFileAnalysis {
     // repair: ...", a refusal's reason, a read error), and when the walk failed.
     std::optional<TRepairPlan> Repair;
     std::string RepairRefusal;
-    std::string RepairRefusalKind;  // ERepairRefused's kind; "read" for a read error
 };
 
 // Opens the file once and analyses it as Analyze does, then walks its chunks from the

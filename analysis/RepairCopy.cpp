@@ -109,6 +109,7 @@ TRepairResult RepairFile(const std::string& source, const std::string& target, b
             });
             copied += piece.Length;
         }
+        copy.Close();  // flushed, and open to be read back
         {
             TFileStream written(copy.TempName());
             CompareBytes(result.Plan, original, written, target, [&](std::uint64_t checked) {

@@ -2,9 +2,9 @@
 // gives, and the stream read only for what no recent read held.
 #include <gtest/gtest.h>
 
-#include "analysis/RecentReads.h"
 #include <algorithm>
 
+#include "analysis/RecentReads.h"
 #include "tests/support/CountingStream.h"
 #include "tests/support/WavBytes.h"
 

@@ -103,7 +103,7 @@ void TForm2::ShowMapFailure(const std::string& Path, const std::string& Reason, 
     Map_ = TChunkMap{};
     Label1->SetCaption(AnsiToUtf8(Reason));
     Path_ = Path;
-    ShowRepair(std::nullopt, "");
+    ShowRepair(std::nullopt, Reason);  // no walk, no plan
     ShowRows(Report);
     ListView1->Clear();
     ShowMessageHint();

@@ -51,7 +51,8 @@ public:  // bound by name by the design data (Unit2.dfm)
     std::function<void(const std::string& Path)> OnOpenCopy;
     // Whether the file shown has a repair to save: a plan, not a refusal.
     bool CanRepair() const { return Repair_.has_value(); }
-    // Why it has none ("nothing to repair: ..."); empty before any file and when it has one.
+    // Why it has none ("nothing to repair: ...", or why the walk failed); empty before any
+    // file and when it has one.
     const std::string& RepairRefusal() const { return RepairRefusal_; }
     // Lists the changes, asks for the copy's name, writes and checks it, and offers to open
     // it; the boxes over Over, the window the user asked from.

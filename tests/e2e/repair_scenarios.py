@@ -52,6 +52,7 @@ def repair(d, c, files, artifacts):
     c.check("the chunk map of the broken file shows", shown is not None, f"{d.chunk_map()}")
     if not shown:
         return
+    c.equal("a broken file can be repaired: the button is enabled", shown["repair_enabled"], True)
 
     d.click_map_repair()
     question = _box(d, "Save a repaired copy")
@@ -99,6 +100,7 @@ def repair(d, c, files, artifacts):
     copy_name = os.path.basename(target)
     shown = _map(d, lambda m: m["title"] == f"{copy_name} - Chunk map")
     c.equal("and its chunk map", shown and shown["title"], f"{copy_name} - Chunk map")
+    c.equal("the copy has nothing to repair: the button is greyed", shown and shown["repair_enabled"], False)
     c.equal("no error box", d.error_box(), None)
 
 

@@ -189,6 +189,7 @@ int main() {
     thread.cbSize = sizeof thread;
     GetGUIThreadInfo(GetWindowThreadProcessId(found.Window, nullptr), &thread);
     std::string lists, label = "\"\"", memo = "null", bytes = "null", controls, focus = "null";
+    std::string repairEnabled = "null";
     for (HWND child = GetWindow(found.Window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const std::wstring cls = helpers::ClassOf(child);
         std::string name;
@@ -205,7 +206,9 @@ int main() {
             name = "bytes";
             bytes = RichText(child, process);
         } else if (_wcsicmp(cls.c_str(), L"Button") == 0) {
-            name = "copy";
+            // Made in their tab order: Copy, then "Save a repaired copy...".
+            name = controls.find("\"copy\"") == std::string::npos ? "copy" : "repair";
+            if (name == "repair") repairEnabled = IsWindowEnabled(child) ? "true" : "false";
         }
         if (name.empty()) continue;
         RECT r{};
@@ -220,6 +223,6 @@ int main() {
                    std::to_string(frame.right - frame.left) + ", " + std::to_string(frame.bottom - frame.top) +
                    "], \"label\": " + label + ", \"lists\": [" + lists + "], \"message\": " + memo +
                    ", \"bytes\": " + bytes + ", \"controls\": {" + controls + "}, \"focus\": " + focus +
-                   "}, \"popup_menu\": " + menu + "}");
+                   ", \"repair_enabled\": " + repairEnabled + "}, \"popup_menu\": " + menu + "}");
     return 0;
 }

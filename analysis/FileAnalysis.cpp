@@ -1,6 +1,7 @@
 #include "analysis/FileAnalysis.h"
 
 #include "analysis/ChunkAnalysis.h"
+#include "analysis/RecentReads.h"
 #include "core/Exceptions.h"
 #include "core/FileStream.h"
 
@@ -12,6 +13,18 @@ void NameFile(Exception& error, const std::string& path) {
     if (error.FileName().empty()) error.SetFileName(path);
 }
 
+// The plan walks the headers again from the search's hit and reads a few bytes (the appended
+// chunks' search: at most the file's last 16 MiB), never the audio.
+void PlanFromTheSameReading(TStream& stream, const TSearchHint& hint, TFileAnalysis& analysis) {
+    try {
+        analysis.Repair = PlanRepair(stream, hint);
+    } catch (const ERepairRefused& refused) {
+        analysis.RepairRefusal = refused.Reason();
+    } catch (const Exception& error) {
+        analysis.RepairRefusal = error.Reason();  // a read error: the report and the map stand
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<TStream> OpenFileStream(const std::string& path) { return std::make_unique<TFileStream>(path); }
@@ -21,13 +34,17 @@ TFileAnalysis AnalyzeWithMap(const std::string& path, TSearchProgress* progress,
     try {
         const std::unique_ptr<TStream> stream = open(path);
         analysis.Report = Analyze(*stream, progress);
+        // The search's own 64-bit hit: DataLoc holds only its low 32 bits past 2 GiB.
+        const TSearchHint hint{true, analysis.Report.DataOffset};
+        // The plan walks the headers that the map's walk read: from memory, not the file.
+        TRecentReads headers(*stream);
         try {
-            // The search's own 64-bit hit: DataLoc holds only its low 32 bits past 2 GiB.
-            analysis.Map = MapChunks(*stream, TSearchHint{true, analysis.Report.DataOffset});
+            analysis.Map = MapChunks(headers, hint);
         } catch (Exception& error) {
             NameFile(error, path);
             analysis.MapFailure = error.Message();
         }
+        if (analysis.MapFailure.empty()) PlanFromTheSameReading(headers, hint, analysis);
         // The walk does not look at the cancel: one asked for meanwhile still counts, so
         // that neither view changes once the user has cancelled.
         if (progress && progress->Cancelled()) throw ECancelled("the analysis was cancelled");

@@ -3,10 +3,12 @@
 // for "data" once, and both the twenty lines and the chunk map come from that.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analysis/ChunkMap.h"
 #include "analysis/DataSearch.h"
+#include "analysis/RepairPlan.h"
 #include "analysis/Report.h"
 #include "core/Stream.h"
 
@@ -24,11 +26,16 @@ struct TFileAnalysis {
     // Why the walk failed after the report was made (a read error part-way, the file cut
     // meanwhile), naming the file; Map is then empty. Empty when the map was made.
     std::string MapFailure;
+    // What a repaired copy would change, planned from the same open file after the walk;
+    // empty when the file is not repaired, RepairRefusal then saying why ("nothing to
+    // repair: ...", a refusal's reason, a read error), and when the walk failed.
+    std::optional<TRepairPlan> Repair;
+    std::string RepairRefusal;
 };
 
 // Opens the file once and analyses it as Analyze does, then walks its chunks from the
 // search's own result. The report's failures (open, read, no data chunk, arithmetic) throw
-// and name the file; the walk's go to MapFailure. With progress, a cancel throws ECancelled,
+// and name the file; the walk's go to MapFailure, the repair plan's to RepairRefusal. With progress, a cancel throws ECancelled,
 // during the search or, once it has ended, during the walk.
 TFileAnalysis AnalyzeWithMap(const std::string& path, TSearchProgress* progress = nullptr,
                              const TStreamOpener& open = OpenFileStream);

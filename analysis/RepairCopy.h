@@ -32,7 +32,9 @@ public:
 // source; over an existing file only with replace), reads it back and checks it: its report,
 // its chunk map, and every byte outside the changed fields against the original's. progress
 // gets the share done, 0 to 1, and may throw ECancelled; a failure or a cancel leaves no file.
+// With shown, the plan that the user was shown and agreed to: a file whose plan is no longer
+// that one (it changed since) is refused, kind "changed", before anything is written.
 TRepairResult RepairFile(const std::string& source, const std::string& target, bool replace, bool dryRun,
-                         const std::function<void(double)>& progress = {});
+                         const std::function<void(double)>& progress = {}, const TRepairPlan* shown = nullptr);
 
 }  // namespace sondrel

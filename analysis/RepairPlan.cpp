@@ -64,10 +64,10 @@ public:
 
 class TPlanner {
 public:
-    explicit TPlanner(TStream& original) : Original_(original), Reader_(original) {}
+    TPlanner(TStream& original, TSearchHint hint) : Original_(original), Reader_(original), Hint_(hint) {}
 
     TRepairPlan Run() {
-        const TChunkAnalysis analysis = AnalyzeChunks(Original_, Top_);
+        const TChunkAnalysis analysis = AnalyzeChunks(Original_, Top_, Hint_);
         FileSize_ = analysis.Walk.FileSize;
         Check(analysis);
         Format_ = ReadTheFormat();
@@ -332,6 +332,7 @@ private:
 
     TStream& Original_;
     TChunkReader Reader_;
+    TSearchHint Hint_;
     TTopChunks Top_;
     TRepairPlan Plan_;
     std::uint64_t FileSize_ = 0;
@@ -348,6 +349,7 @@ std::string TRepairChange::Text() const {
     return Field + " at " + Grouped(Offset) + ": " + Before + " -> " + After + " (" + Reason + ")";
 }
 
-TRepairPlan PlanRepair(TStream& original) { return TPlanner(original).Run(); }
+TRepairPlan PlanRepair(TStream& original) { return TPlanner(original, TSearchHint{}).Run(); }
+TRepairPlan PlanRepair(TStream& original, const TSearchHint& hint) { return TPlanner(original, hint).Run(); }
 
 }  // namespace sondrel

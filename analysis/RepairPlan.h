@@ -52,5 +52,9 @@ private:
 // a format with a zero rate or block size, is RIFX or Wave64, or has nothing to repair
 // (kind "nothing-to-repair"); a read error throws as reading does.
 TRepairPlan PlanRepair(TStream& original);
+// The same, for a file whose "data" search has been done: its hit is taken, not searched for
+// again (ChunkAnalysis.h).
+struct TSearchHint;
+TRepairPlan PlanRepair(TStream& original, const TSearchHint& hint);
 
 }  // namespace sondrel

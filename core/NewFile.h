@@ -44,7 +44,12 @@ public:
     // ECancelled to stop).
     void Copy(TFileStream& source, std::uint64_t from, std::uint64_t length,
               const std::function<void(std::uint64_t)>& progress);
-    // Flushes the file to the disk and renames it into place (checking the target again).
+    // Flushes the file to the disk and closes it, so that it can be read back under TempName
+    // before it is put in place (Windows opens no file for reading that is open for
+    // writing). Nothing can be written after it.
+    void Close();
+    // Closes the file if that was not done, and renames it into place (checking the target
+    // again).
     void Commit();
 
     const std::string& Target() const { return Target_; }

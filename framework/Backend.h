@@ -18,6 +18,7 @@ class TForm;
 class TLabel;
 class TMemo;
 class TOpenDialog;
+class TSaveDialog;
 }  // namespace sondrel
 
 namespace sondrel::backend {
@@ -30,6 +31,8 @@ public:
     virtual void SetBounds(const TBounds& Bounds) { (void)Bounds; }
     // A label's new caption (UTF-8).
     virtual void SetCaption(const std::string& Caption) { (void)Caption; }
+    // A button that cannot be pressed now is shown greyed, and Tab passes it by.
+    virtual void SetEnabled(bool Enabled) { (void)Enabled; }
 };
 
 // A tree or a list in columns. A tree's rows come in depth-first order, each child's
@@ -82,7 +85,8 @@ public:
     // anywhere in the form goes to TForm::IsShortCut first.
     virtual void SetPopupMenu(TPopupMenu* Menu) = 0;
     // Appends Menu's items to the window's system menu, after a separator; nothing where
-    // the window system has no such menu.
+    // the window system has no such menu. Both menus show an item that is not Enabled
+    // greyed, each time they open, and do not run it.
     virtual void AddToSystemMenu(TPopupMenu& Menu) = 0;
     // Asks the window to close, as the window manager's close button does, once the events
     // now waiting are handled: TForm::CloseQuery decides then.
@@ -150,6 +154,18 @@ void ShowMessageBox(TWindowHandle Owner, const std::string& Title, const std::st
 // Dialog.FileName(). Returns true and sets FileName to the chosen path when the user
 // chose a file.
 bool ExecuteOpenDialog(const TOpenDialog& Dialog, TWindowHandle Owner, std::string& FileName);
+
+// The modal save-file dialog over Owner, with Dialog's filter, in the folder of
+// Dialog.FileName() with its name proposed. A name that exists is asked about by the dialog
+// itself, which goes on only when the user says to replace it. Returns true and sets
+// FileName to the chosen path (narrow), and Replace to whether the dialog asked and was told
+// to replace it, when the user chose a name.
+bool ExecuteSaveDialog(const TSaveDialog& Dialog, TWindowHandle Owner, std::string& FileName, bool& Replace);
+
+// A modal box over Owner (may be null): Title and Text (UTF-8), the question icon (the
+// information icon with Information), and the buttons Yes and No. True for Yes; No, Esc and
+// closing the box answer no.
+bool AskYesNo(TWindowHandle Owner, const std::string& Title, const std::string& Text, bool Information);
 
 // What differs between systems (SysUtils.h).
 const char* LineBreak();

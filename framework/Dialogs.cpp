@@ -14,6 +14,27 @@ bool TOpenDialog::Execute() {
     return true;
 }
 
+bool TSaveDialog::Execute() {
+    const auto* form = dynamic_cast<const TForm*>(Owner());
+    std::string chosen;
+    bool replace = false;
+    if (!backend::ExecuteSaveDialog(*this, form ? form->Handle() : nullptr, chosen, replace)) return false;
+    FileName_ = chosen;
+    Replace_ = replace;
+    return true;
+}
+
+bool TSaveDialog::SetDesignProperty(const std::string& Name, const TDesignValue& Value) {
+    if (Name == "Filter") Filter_ = DesignString(Name, Value);
+    else if (Name == "FileName") FileName_ = DesignString(Name, Value);
+    else return TComponent::SetDesignProperty(Name, Value);
+    return true;
+}
+
+bool AskYesNo(const TForm* Owner, const std::string& Title, const std::string& Text, TQuestionIcon Icon) {
+    return backend::AskYesNo(Owner ? Owner->Handle() : nullptr, Title, Text, Icon == TQuestionIcon::Information);
+}
+
 void ShowMessageBox(const TForm* Owner, const std::string& Title, const std::string& Text) {
     backend::ShowMessageBox(Owner ? Owner->Handle() : nullptr, Title, Text);
 }

@@ -26,6 +26,7 @@ const std::map<std::string, TFactory>& ComponentClasses() {
         {"TButton", [](TComponent* owner) -> TComponent* { return new TButton(owner); }},
         {"TLabel", [](TComponent* owner) -> TComponent* { return new TLabel(owner); }},
         {"TOpenDialog", [](TComponent* owner) -> TComponent* { return new TOpenDialog(owner); }},
+        {"TSaveDialog", [](TComponent* owner) -> TComponent* { return new TSaveDialog(owner); }},
         {"TTreeView", [](TComponent* owner) -> TComponent* { return new TTreeView(owner); }},
         {"TListView", [](TComponent* owner) -> TComponent* { return new TListView(owner); }},
         {"TByteView", [](TComponent* owner) -> TComponent* { return new TByteView(owner); }},

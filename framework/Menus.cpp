@@ -13,7 +13,7 @@ std::string ShortCutToText(TShortCut ShortCut) {
 }
 
 void TMenuItem::Click() {
-    if (OnClick) OnClick(this);
+    if (Enabled_ && OnClick) OnClick(this);
 }
 
 TNotifyEvent* TMenuItem::Event(const std::string& Name) { return Name == "OnClick" ? &OnClick : nullptr; }

@@ -27,6 +27,9 @@ public:
     void SetCaption(std::string Caption) { Caption_ = std::move(Caption); }
     TShortCut ShortCut() const { return ShortCut_; }
     void SetShortCut(TShortCut ShortCut) { ShortCut_ = ShortCut; }
+    // A disabled item is shown greyed and neither its click nor its shortcut runs it.
+    bool Enabled() const { return Enabled_; }
+    void SetEnabled(bool Enabled) { Enabled_ = Enabled; }
 
     // Raised when the item is chosen, from a menu or by its shortcut.
     TNotifyEvent OnClick;
@@ -38,6 +41,7 @@ public:
 private:
     std::string Caption_;
     TShortCut ShortCut_ = 0;
+    bool Enabled_ = true;
 };
 
 // A menu of items, in order. It owns its items.

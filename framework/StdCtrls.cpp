@@ -85,11 +85,12 @@ TButton::~TButton() = default;
 
 void TButton::Click() {
     if (const TForm* form = ParentForm(); form && form->Busy()) return;
-    if (OnClick) OnClick(this);
+    if (Enabled_ && OnClick) OnClick(this);
 }
 
 bool TButton::SetDesignProperty(const std::string& Name, const TDesignValue& Value) {
     if (Name == "Caption") Caption_ = DesignString(Name, Value);
+    else if (Name == "Enabled") Enabled_ = DesignBoolean(Name, Value);
     else return TWinControl::SetDesignProperty(Name, Value);
     return true;
 }
@@ -98,7 +99,15 @@ TNotifyEvent* TButton::Event(const std::string& Name) {
     return Name == "OnClick" ? &OnClick : TWinControl::Event(Name);
 }
 
-void TButton::CreateNative() { Native_ = backend::NewButton(*this); }
+void TButton::CreateNative() {
+    Native_ = backend::NewButton(*this);
+    if (!Enabled_) Native_->SetEnabled(false);
+}
+
+void TButton::SetEnabled(bool Enabled) {
+    Enabled_ = Enabled;
+    if (Native_) Native_->SetEnabled(Enabled);
+}
 
 void TButton::SetCaption(const std::string& Caption) {
     Caption_ = Caption;

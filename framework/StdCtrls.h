@@ -89,6 +89,9 @@ public:
 
     const std::string& Caption() const { return Caption_; }
     void SetCaption(const std::string& Caption);  // UTF-8
+    // A disabled button is greyed, takes no press and no focus.
+    bool Enabled() const { return Enabled_; }
+    void SetEnabled(bool Enabled);
     // Raised when the button is pressed (BN_CLICKED on Windows, "clicked" in GTK).
     TNotifyEvent OnClick;
     // Called by the backend; runs OnClick.
@@ -101,6 +104,7 @@ public:
 
 private:
     std::string Caption_;
+    bool Enabled_ = true;
     std::unique_ptr<backend::TWidget> Native_;
 };
 

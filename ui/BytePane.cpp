@@ -10,20 +10,11 @@
 #include "analysis/ReportFields.h"
 #include "analysis/TerminalEscape.h"
 #include "ui/Captions.h"
+#include "ui/FillCaption.h"
 
 using namespace sondrel;
 
 namespace {
-
-// A caption with its {names} replaced.
-std::string Fill(std::string text, std::initializer_list<std::pair<const char*, std::string>> values) {
-    for (const auto& [name, value] : values) {
-        const std::string key = std::string("{") + name + "}";
-        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-            text.replace(at, key.size(), value);
-    }
-    return text;
-}
 
 TMarkStyle StyleOf(int tag) { return tag == 0 ? TMarkStyle::Highlight : TMarkStyle::Accent; }
 

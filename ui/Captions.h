@@ -1,5 +1,5 @@
 #pragma once
-// Every text the chunk map, its menu, the About box and the progress box show, in one
+// Every text the chunk map, its menu, the About box, the progress box and the repair show, in one
 // place. The main window's captions stay in its design data. English, as the report's lines and the
 // findings are, and as the menu's two items are named: a user of either language reads the
 // report already, and these words are the same ones.
@@ -63,5 +63,26 @@ inline constexpr char kBuild[] = "Build: ";
 // The box that a long search shows: its caption, the file's name, a bar, and Cancel.
 inline constexpr char kSearchingTitle[] = "Searching for the data chunk";
 inline constexpr char kCancel[] = "Cancel";
+
+// Saving a repaired copy: the chunk map's button and the main window's menu item, the question
+// that lists the changes (each as sondrel-repair prints it), the save dialog, the progress
+// box, and the result with the copy's two checks. Names in braces are filled in.
+inline constexpr char kRepairItem[] = "Save a repaired copy...";
+inline constexpr char kRepairTitle[] = "Save a repaired copy";
+inline constexpr char kRepairQuestion[] =
+    "A repaired copy of {name} changes these header fields, and keeps every other byte; {name} itself is "
+    "not changed:\n\n{changes}\n\nChoose where to save the copy?";
+inline constexpr char kRepairDropped[] = "The copy leaves out {bytes} of a part frame at the cut.";
+inline constexpr char kWavFilter[] = "Wav(*.wav)|*.wav";
+inline constexpr char kRepairedName[] = "{name} (repaired).wav";
+inline constexpr char kRepairingTitle[] = "Saving the repaired copy";
+inline constexpr char kRepairDoneTitle[] = "Repaired copy saved";
+inline constexpr char kRepairDone[] =
+    "The repaired copy was saved and checked:\n{copy} ({size})\n\nIts report's checks:\n{checks}\n\nOpen the copy "
+    "in the main window?";
+inline constexpr char kRepairRf64[] =
+    "The copy is RF64: its 32-bit sizes say 0xFFFFFFFF, and ds64 holds the true ones; its chunk map has no error.";
+inline constexpr char kRepairDataNote[] = "The data check: {note}";
+inline constexpr char kRepairFailed[] = "no repaired copy was saved: {reason}";
 
 }  // namespace captions

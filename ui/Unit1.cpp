@@ -45,7 +45,7 @@ void TForm1::FormCreate(TObject*) {
 
 // Browse.
 void TForm1::Button1Click(TObject*) {
-    OpenDialog1->SetFilter("Wav(*.wav)|*.wav");
+    OpenDialog1->SetFilter(captions::kWavFilter);
     if (!OpenDialog1->Execute()) return;
     AnalyzePath(OpenDialog1->FileName());
 }
@@ -99,7 +99,9 @@ void TForm1::AnalyzePath(const std::string& Path) {
     for (const std::string& Line : Analysis.Report.Lines) Memo1->Lines->Add(Line);
     // The chunk map follows; a failure above leaves it as it was.
     if (Analysis.MapFailure.empty())
-        Form2->ShowMap(FileName, std::move(Analysis.Map), Analysis.Report);
+        Form2->ShowMap(FileName, std::move(Analysis.Map), Analysis.Report, std::move(Analysis.Repair),
+                       Analysis.RepairRefusal);
     else
         Form2->ShowMapFailure(FileName, Analysis.MapFailure, Analysis.Report);
+    RepairItem->SetEnabled(Form2->CanRepair());
 }

@@ -27,8 +27,10 @@ public:  // bound by name by the design data (Unit1.dfm)
     // The right-click menu and the same items in the system menu, made in code so that the
     // design data stays as it is (Unit1Menus.cpp).
     sondrel::TPopupMenu* PopupMenu1 = nullptr;
+    sondrel::TMenuItem* RepairItem = nullptr;  // enabled while the file shown can be repaired
     void ChunkMapItemClick(sondrel::TObject* Sender);
     void AboutItemClick(sondrel::TObject* Sender);
+    void RepairItemClick(sondrel::TObject* Sender);
 
     // Shows how far a long file's search has got, and cancels it (made in code too).
     sondrel::TProgressBox* ProgressBox1 = nullptr;

@@ -1,5 +1,5 @@
-// The main window's way to the chunk map and the About box: a right-click menu on its
-// background and label, the same items in its system menu, and a shortcut.
+// The main window's way to the chunk map, the About box and the repaired copy: a right-click
+// menu on its background and label, the same items in its system menu, and a shortcut.
 #include "Version.h"
 #include "framework/Dialogs.h"
 #include "framework/SysUtils.h"
@@ -15,6 +15,11 @@ void TForm1::CreateMenus() {
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->Add(captions::kChunkMapItem, scCtrl | 'M', [this](TObject* Sender) { ChunkMapItemClick(Sender); });
     PopupMenu1->Add(captions::kAboutItem, 0, [this](TObject* Sender) { AboutItemClick(Sender); });
+    // Last, so that the items before it keep their places.
+    RepairItem = PopupMenu1->Add(captions::kRepairItem, 0, [this](TObject* Sender) { RepairItemClick(Sender); });
+    RepairItem->SetEnabled(false);
+    // The copy, once saved, is analysed as a drop of it would be.
+    Form2->OnOpenCopy = [this](const std::string& Path) { AnalyzePath(Path); };
     SetPopupMenu(PopupMenu1);
     AddToSystemMenu(*PopupMenu1);
 }
@@ -29,3 +34,5 @@ void TForm1::AboutItemClick(TObject*) {
                    std::string(captions::kProgramName) + " " + kSondrelVersion + "\n" + captions::kWhatItDoes + "\n" +
                        captions::kBuild + PlatformName());
 }
+
+void TForm1::RepairItemClick(TObject*) { Form2->SaveRepairedCopy(*this); }

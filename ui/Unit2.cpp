@@ -66,8 +66,11 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner, kDesign) {
     Publish("ListView1", ListView1);
     Publish("Memo1", Memo1);
     Publish("Button1", Button1);
+    Publish("Button2", Button2);
+    Publish("SaveDialog1", SaveDialog1);
     PublishEvent("FormCreate", [this](TObject* Sender) { FormCreate(Sender); });
     PublishEvent("Button1Click", [this](TObject* Sender) { Button1Click(Sender); });
+    PublishEvent("Button2Click", [this](TObject* Sender) { Button2Click(Sender); });
     PublishEvent("TreeView1Change", [this](TObject* Sender) { TreeView1Change(Sender); });
     PublishEvent("ListView1Change", [this](TObject* Sender) { ListView1Change(Sender); });
     PublishEvent("ControlEnter", [this](TObject* Sender) { ControlEnter(Sender); });
@@ -81,11 +84,13 @@ void TForm2::FormCreate(TObject*) {
     SetCaption(captions::kChunkMapTitle);
     Label1->SetCaption(captions::kNoFileYet);
     Button1->SetCaption(captions::kCopy);
+    Button2->SetCaption(captions::kRepairItem);
     TreeView1->SetColumns({{captions::kOffset, 80}, {captions::kId, 48}, {captions::kSize, 80}, {captions::kSummary, 350}});
     ListView1->SetColumns({{captions::kSeverity, 80}, {captions::kCode, 136}, {captions::kOffset, 72}, {captions::kMessage, 270}});
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->Add(captions::kCopyItem, scCtrl | 'C', [this](TObject* Sender) { Button1Click(Sender); });
     SetPopupMenu(PopupMenu1);
+    CreateRepair();
     ShowBytesHint();
     ShowMessageHint();
 }
@@ -97,16 +102,21 @@ void TForm2::ShowMapFailure(const std::string& Path, const std::string& Reason, 
     MapText_.clear();
     Map_ = TChunkMap{};
     Label1->SetCaption(AnsiToUtf8(Reason));
+    Path_ = Path;
+    ShowRepair(std::nullopt, Reason);  // no walk, no plan
     ShowRows(Report);
     ListView1->Clear();
     ShowMessageHint();
 }
 
-void TForm2::ShowMap(const std::string& Path, TChunkMap Map, const TAnalysis& Report) {
+void TForm2::ShowMap(const std::string& Path, TChunkMap Map, const TAnalysis& Report,
+                     std::optional<TRepairPlan> Repair, std::string RepairRefusal) {
     SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + captions::kChunkMapTitle);
     Map_ = std::move(Map);
     MapText_ = ChunkMapText(Map_);
     Label1->SetCaption(AnsiToUtf8(Path));
+    Path_ = Path;
+    ShowRepair(std::move(Repair), std::move(RepairRefusal));
     ShowRows(Report);
     ListView1->SetItems(RowsOf(Map_.Findings));
     ShowMessageHint();

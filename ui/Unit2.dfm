@@ -73,4 +73,18 @@ object Form2: TForm2
     TabOrder = 4
     OnClick = Button1Click
   end
+  object Button2: TButton
+    Left = 362
+    Top = 547
+    Width = 149
+    Height = 25
+    Anchors = [akRight, akBottom]
+    Enabled = False
+    TabOrder = 5
+    OnClick = Button2Click
+  end
+  object SaveDialog1: TSaveDialog
+    Left = 8
+    Top = 547
+  end
 end

@@ -126,13 +126,18 @@ void TNewFile::Copy(TFileStream& source, std::uint64_t from, std::uint64_t lengt
     }
 }
 
-void TNewFile::Commit() {
+void TNewFile::Close() {
+    if (Handle_ == -1) return;
     if (::fsync(Fd(Handle_)) != 0) Fail("cannot write the file to the disk", std::strerror(errno));
     if (::close(Fd(Handle_)) != 0) {
         Handle_ = -1;
         Fail("cannot write the file", std::strerror(errno));
     }
     Handle_ = -1;
+}
+
+void TNewFile::Commit() {
+    Close();
     // The target is checked again: it may have been made meanwhile.
     if (SameFile(Target_, Source_)) {
         ETargetRefused error("the copy would be written over the file it is made from");

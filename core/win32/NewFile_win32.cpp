@@ -107,11 +107,16 @@ void TNewFile::Copy(TFileStream& source, std::uint64_t from, std::uint64_t lengt
     }
 }
 
-void TNewFile::Commit() {
+void TNewFile::Close() {
+    if (Handle_ == -1) return;
     if (!::FlushFileBuffers(Native(Handle_)))
         Fail("cannot write the file to the disk", win32::SystemMessage(::GetLastError()));
     ::CloseHandle(Native(Handle_));
     Handle_ = -1;
+}
+
+void TNewFile::Commit() {
+    Close();
     // The target is checked again: it may have been made meanwhile.
     if (SameFile(Target_, Source_)) {
         ETargetRefused error("the copy would be written over the file it is made from");

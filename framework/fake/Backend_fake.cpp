@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <chrono>
+#include <deque>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -39,6 +41,10 @@ TFakeWindowHandle* FakeHandle(const TControl& Control) {
 struct TState {
     std::optional<std::optional<std::string>> NextAnswer;
     std::vector<fake::TDialogCall> DialogCalls;
+    std::optional<std::pair<std::optional<std::string>, bool>> NextSaveAnswer;
+    std::vector<fake::TDialogCall> SaveDialogCalls;
+    std::deque<bool> QuestionAnswers;
+    std::vector<fake::TQuestion> Questions;
     std::optional<std::string> Clipboard;
     bool FailNextCopy = false;
     std::vector<fake::TErrorBox> ErrorBoxes;
@@ -209,6 +215,28 @@ bool ExecuteOpenDialog(const TOpenDialog& Dialog, TWindowHandle, std::string& Fi
     return true;
 }
 
+bool ExecuteSaveDialog(const TSaveDialog& Dialog, TWindowHandle, std::string& FileName, bool& Replace) {
+    State().SaveDialogCalls.push_back({Dialog.Filter(), Dialog.FileName()});
+    if (!State().NextSaveAnswer) throw std::logic_error("the test gave the save dialog no answer");
+    const auto [answer, confirm] = *State().NextSaveAnswer;
+    State().NextSaveAnswer.reset();
+    if (!answer) return false;
+    std::error_code error;
+    const bool exists = std::filesystem::exists(*answer, error);
+    if (exists && !confirm) return false;  // "replace it?" no, then Cancel
+    FileName = *answer;
+    Replace = exists;
+    return true;
+}
+
+bool AskYesNo(TWindowHandle, const std::string& Title, const std::string& Text, bool Information) {
+    State().Questions.push_back({Title, Text, Information});
+    if (State().QuestionAnswers.empty()) throw std::logic_error("the test gave the question no answer: " + Text);
+    const bool yes = State().QuestionAnswers.front();
+    State().QuestionAnswers.pop_front();
+    return yes;
+}
+
 void SetClipboardText(const std::string& Text) {
     if (State().FailNextCopy) {
         State().FailNextCopy = false;
@@ -223,6 +251,12 @@ namespace fake {
 
 void AnswerNextDialog(std::optional<std::string> FileName) { State().NextAnswer = std::move(FileName); }
 const std::vector<TDialogCall>& DialogCalls() { return State().DialogCalls; }
+void AnswerNextSaveDialog(std::optional<std::string> FileName, bool ConfirmReplace) {
+    State().NextSaveAnswer = std::make_pair(std::move(FileName), ConfirmReplace);
+}
+const std::vector<TDialogCall>& SaveDialogCalls() { return State().SaveDialogCalls; }
+void AnswerNextQuestion(bool Yes) { State().QuestionAnswers.push_back(Yes); }
+const std::vector<TQuestion>& Questions() { return State().Questions; }
 const std::optional<std::string>& ClipboardText() { return State().Clipboard; }
 void FailNextCopy() { State().FailNextCopy = true; }
 const std::vector<TErrorBox>& ErrorBoxes() { return State().ErrorBoxes; }
@@ -273,7 +307,12 @@ void PressTab(TForm& Form, bool Backward) {
     const auto at = std::find(order.begin(), order.end(), window->Focus);
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(order.size());
     std::ptrdiff_t next = at == order.end() ? (Backward ? count - 1 : 0) : (at - order.begin()) + (Backward ? -1 : 1);
-    next = (next + count) % count;
+    // A disabled button takes no focus: Tab passes it by, as the window systems' does.
+    for (std::ptrdiff_t tried = 0; tried < count; ++tried, next += Backward ? -1 : 1) {
+        next = (next + count) % count;
+        const auto* button = dynamic_cast<const TButton*>(order[static_cast<std::size_t>(next)]);
+        if (!button || button->Enabled()) break;
+    }
     MoveFocus(*order[static_cast<std::size_t>(next)]);
 }
 

@@ -28,6 +28,23 @@ struct TErrorBox {
 void AnswerNextDialog(std::optional<std::string> FileName);
 const std::vector<TDialogCall>& DialogCalls();
 
+// What the next save-file dialog answers: a path, or nothing for Cancel. A path that exists
+// is asked about as the real dialog asks: ConfirmReplace says yes (the dialog then returns
+// it, to be replaced); otherwise the user says no and then cancels.
+void AnswerNextSaveDialog(std::optional<std::string> FileName, bool ConfirmReplace = false);
+// Each save-file dialog shown: its filter and the path it proposed.
+const std::vector<TDialogCall>& SaveDialogCalls();
+
+// The yes-or-no questions: the answers to give, in order (a question with none left fails
+// the test), and each question asked.
+struct TQuestion {
+    std::string Title;
+    std::string Text;
+    bool Information = false;  // the information icon, not the question's
+};
+void AnswerNextQuestion(bool Yes);
+const std::vector<TQuestion>& Questions();
+
 // The clipboard's text, unset until something is copied.
 const std::optional<std::string>& ClipboardText();
 // The next copy fails as when another program holds the clipboard open.

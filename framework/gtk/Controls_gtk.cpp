@@ -126,6 +126,7 @@ public:
     void SetCaption(const std::string& caption) override {
         gtk_button_set_label(GTK_BUTTON(Widget_.get()), MnemonicOf(caption).c_str());
     }
+    void SetEnabled(bool enabled) override { gtk_widget_set_sensitive(Widget_.get(), enabled ? TRUE : FALSE); }
 
     void Clicked() {
         Application->Guard(&Button_, [this] { Button_.Click(); });

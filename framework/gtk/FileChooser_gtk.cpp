@@ -1,4 +1,4 @@
-// The open-file dialog: GTK's file chooser, with the dialog's filter.
+// The open-file and save-file dialogs: GTK's file chooser, with the dialog's filter.
 #include "framework/Dialogs.h"
 #include "framework/gtk/FileFilter.h"
 #include "framework/gtk/GtkForm.h"
@@ -46,6 +46,38 @@ bool ExecuteOpenDialog(const TOpenDialog& Dialog, TWindowHandle Owner, std::stri
         gchar* name = gtk_file_chooser_get_filename(chooser);
         if (name) FileName = name;
         g_free(name);
+    }
+    gtk_widget_destroy(dialog);
+    return chosen && !FileName.empty();
+}
+
+bool ExecuteSaveDialog(const TSaveDialog& Dialog, TWindowHandle Owner, std::string& FileName, bool& Replace) {
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(GtkText("Save"), gtk::GtkWindowOf(Owner), GTK_FILE_CHOOSER_ACTION_SAVE,
+                                                    GtkText("_Cancel"), GTK_RESPONSE_CANCEL, GtkText("_Save"),
+                                                    GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+    // A name that exists is asked about here, and chosen only when the user says to replace it.
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    AddFilters(chooser, Dialog.Filter());
+    // The proposed file's folder, and its name in the name box (a name is UTF-8 there).
+    gchar* folder = g_path_get_dirname(Dialog.FileName().c_str());
+    gchar* name = g_path_get_basename(Dialog.FileName().c_str());
+    gchar* shownName = g_filename_display_name(name);
+    gtk_file_chooser_set_current_folder(chooser, folder);
+    gtk_file_chooser_set_current_name(chooser, shownName);
+    g_free(shownName);
+    g_free(name);
+    g_free(folder);
+    const bool chosen = gtk::RunModal(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
+    if (chosen) {
+        gchar* path = gtk_file_chooser_get_filename(chooser);
+        if (path) {
+            FileName = path;
+            Replace = g_file_test(path, G_FILE_TEST_EXISTS);
+        }
+        g_free(path);
     }
     gtk_widget_destroy(dialog);
     return chosen && !FileName.empty();

@@ -177,6 +177,7 @@ bool TGtkFormWindow::ButtonPressed(GdkEventButton& Button) {
     GtkWidget* target = gtk_get_event_widget(reinterpret_cast<GdkEvent*>(&Button));
     if (target != Window_.get() && target != Fixed_.get()) return false;
     if (Form_.Busy()) return true;  // no menu while a file is read
+    ShowEnabledItems(Menu_);
     gtk_menu_popup_at_pointer(GTK_MENU(Menu_), reinterpret_cast<GdkEvent*>(&Button));
     return true;
 }

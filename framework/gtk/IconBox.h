@@ -1,7 +1,7 @@
 #pragma once
 // A modal box laid out as Windows lays out its own: the icon on the left, the text beside it,
-// OK below (GTK 3.24's message dialog shows no icon). Shared by the error box and the
-// information box.
+// OK (or Yes and No) below (GTK 3.24's message dialog shows no icon). Shared by the error
+// box, the information box and the question.
 #include <string>
 
 #include "framework/ShellDrop.h"
@@ -14,9 +14,10 @@ struct TIconBox {
     const char* IconName;        // "dialog-error", "dialog-information"
     const char* IconDescription; // what assistive technologies say for the icon
     bool Wrapped = false;        // long text wraps and can be selected (a failure's message)
+    bool YesNo = false;          // Yes and No in place of OK
 };
 
-// Shows Box over Owner (may be null) and returns once it is dismissed.
-void RunIconBox(TWindowHandle Owner, const TIconBox& Box);
+// Shows Box over Owner (may be null) and returns once it is dismissed: true for OK or Yes.
+bool RunIconBox(TWindowHandle Owner, const TIconBox& Box);
 
 }  // namespace sondrel::gtk

@@ -5,11 +5,13 @@
 
 namespace sondrel::gtk {
 
-void RunIconBox(TWindowHandle Owner, const TIconBox& Box) {
+bool RunIconBox(TWindowHandle Owner, const TIconBox& Box) {
+    const auto flags = static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
     GtkWidget* dialog =
-        gtk_dialog_new_with_buttons(Box.Title.c_str(), GtkWindowOf(Owner),
-                                    static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                    g_dgettext("gtk30", "_OK"), GTK_RESPONSE_OK, nullptr);
+        Box.YesNo ? gtk_dialog_new_with_buttons(Box.Title.c_str(), GtkWindowOf(Owner), flags, g_dgettext("gtk30", "_No"),
+                                                GTK_RESPONSE_NO, g_dgettext("gtk30", "_Yes"), GTK_RESPONSE_YES, nullptr)
+                  : gtk_dialog_new_with_buttons(Box.Title.c_str(), GtkWindowOf(Owner), flags, g_dgettext("gtk30", "_OK"),
+                                                GTK_RESPONSE_OK, nullptr);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(dialog), GtkWindowOf(Owner) != nullptr);
     atk_object_set_role(gtk_widget_get_accessible(dialog), ATK_ROLE_ALERT);
@@ -31,11 +33,13 @@ void RunIconBox(TWindowHandle Owner, const TIconBox& Box) {
     gtk_container_add(GTK_CONTAINER(row), text);
     gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), row);
     gtk_widget_show_all(row);
-    // OK has the focus, so Return dismisses the box, and the text is not shown selected.
-    gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK));
+    // OK (Yes) has the focus, so Return answers the box, and the text is not shown selected.
+    const gint first = Box.YesNo ? GTK_RESPONSE_YES : GTK_RESPONSE_OK;
+    gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), first));
 
-    RunModal(GTK_DIALOG(dialog));
+    const gint response = RunModal(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
+    return response == first;
 }
 
 }  // namespace sondrel::gtk

@@ -1,4 +1,4 @@
-// The information box (About): laid out as the error box is, with the information icon.
+// The information box (About) and the yes-or-no question: laid out as the error box is.
 #include "framework/Backend.h"
 #include "framework/gtk/IconBox.h"
 
@@ -6,6 +6,11 @@ namespace sondrel::backend {
 
 void ShowMessageBox(TWindowHandle Owner, const std::string& Title, const std::string& Text) {
     gtk::RunIconBox(Owner, {Title, Text, "dialog-information", "Information", false});
+}
+
+bool AskYesNo(TWindowHandle Owner, const std::string& Title, const std::string& Text, bool Information) {
+    return gtk::RunIconBox(Owner, {Title, Text, Information ? "dialog-information" : "dialog-question",
+                                   Information ? "Information" : "Question", true, true});
 }
 
 }  // namespace sondrel::backend

@@ -4,6 +4,9 @@
 namespace sondrel::gtk {
 
 namespace {
+// Each GtkMenuItem's TMenuItem.
+constexpr char kItemKey[] = "sondrel-menu-item";
+
 extern "C" {
 // "activate": the item was chosen, by the pointer or the keyboard.
 static void activate_cb(GtkMenuItem*, gpointer item) {
@@ -38,10 +41,20 @@ GtkWidget* NewGtkMenu(TPopupMenu& Menu) {
                                       gdk_keyval_to_lower(keys & 0xFF), static_cast<GdkModifierType>(mods));
         }
         g_signal_connect(shown, "activate", G_CALLBACK(activate_cb), item);
+        g_object_set_data(G_OBJECT(shown), kItemKey, item);
         gtk_menu_shell_append(GTK_MENU_SHELL(menu), shown);
     }
     gtk_widget_show_all(menu);
     return menu;
+}
+
+void ShowEnabledItems(GtkWidget* Menu) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(Menu));
+    for (GList* child = children; child; child = child->next) {
+        const auto* item = static_cast<const TMenuItem*>(g_object_get_data(G_OBJECT(child->data), kItemKey));
+        if (item) gtk_widget_set_sensitive(GTK_WIDGET(child->data), item->Enabled() ? TRUE : FALSE);
+    }
+    g_list_free(children);
 }
 
 }  // namespace sondrel::gtk

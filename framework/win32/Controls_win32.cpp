@@ -114,6 +114,7 @@ public:
 
     void SetBounds(const TBounds& Bounds) override { Move(Form_, Bounds); }
     void SetCaption(const std::string& Caption) override { ::SetWindowTextW(Hwnd_, FromUtf8(Caption).c_str()); }
+    void SetEnabled(bool Enabled) override { ::EnableWindow(Hwnd_, Enabled ? TRUE : FALSE); }
 
     // BN_CLICKED: a click, or space on the focused button.
     void OnCommand(WORD Code) override {

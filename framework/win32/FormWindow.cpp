@@ -254,6 +254,7 @@ bool TFormWindow::RunSystemMenuItem(WPARAM Command) {
     if (index >= SystemItems_.size()) return false;
     if (Form_.Busy()) return true;  // ours, but not now
     TMenuItem* item = SystemItems_[index];
+    if (!item->Enabled()) return true;
     Application->Guard(item, [item] { item->Click(); });
     return true;
 }
@@ -268,7 +269,7 @@ void TFormWindow::ShowPopupMenu(LPARAM At) {
     const HMENU menu = ::CreatePopupMenu();
     const std::vector<TMenuItem*> items = PopupMenu_->Items();
     for (std::size_t i = 0; i < items.size(); ++i)
-        ::AppendMenuW(menu, MF_STRING, i + 1, MenuText(*items[i]).c_str());
+        ::AppendMenuW(menu, MF_STRING | (items[i]->Enabled() ? 0u : MF_GRAYED), i + 1, MenuText(*items[i]).c_str());
     const UINT chosen = static_cast<UINT>(
         ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, Hwnd_, nullptr));
     ::DestroyMenu(menu);
@@ -398,6 +399,14 @@ LRESULT TFormWindow::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
             if (PopupMenu_ && reinterpret_cast<::HWND>(WParam) == Hwnd_) {
                 if (!Form_.Busy()) ShowPopupMenu(LParam);
                 return 0;
+            }
+            return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
+        case WM_INITMENUPOPUP:
+            // The system menu, about to open: our items greyed or not, as they are now.
+            if (HIWORD(LParam)) {
+                for (std::size_t i = 0; i < SystemItems_.size(); ++i)
+                    ::EnableMenuItem(reinterpret_cast<HMENU>(WParam), kFirstSystemItem + kSystemItemStep * static_cast<UINT>(i),
+                                     MF_BYCOMMAND | (SystemItems_[i]->Enabled() ? MF_ENABLED : MF_GRAYED));
             }
             return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
         case WM_SYSCOMMAND:

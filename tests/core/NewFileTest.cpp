@@ -35,6 +35,14 @@ TEST(NewFile, AppearsWholeOnlyWhenCommitted) {
         copy.Copy(in, 2, 6, [&](std::uint64_t done) { reported = done; });
         EXPECT_EQ(reported, 6u);
         EXPECT_FALSE(std::filesystem::exists(target));  // still under its temporary name
+        // Closed, it can be read back before it is put in place, as the repair checks it.
+        copy.Close();
+        {
+            TFileStream back(copy.TempName());
+            std::uint8_t first[2] = {};
+            EXPECT_EQ(back.Read(first, 2), 2);
+            EXPECT_EQ(first[0], 9);
+        }
         copy.Commit();
     }
     EXPECT_EQ(Read(target), (Bytes{9, 9, 3, 4, 5, 6, 7, 8}));

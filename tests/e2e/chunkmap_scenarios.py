@@ -11,7 +11,8 @@ client area; popup_shown(); chunk_map() -> None or a dict with "title", "visible
 "message" (the message pane's text), "bytes" (the byte pane's text, lines ended by LF but
 the last) and "marks" (its runs of marked characters: (first, end, "rrggbb") in that
 text), "controls" ({"tree", "bytes", "findings", "message", "copy"}: client rectangles)
-and "focus" (one of those names, or None); info_box(title) -> ErrorBox or None,
+and "focus" (one of those names, or None), "repair_enabled" (whether "Save a repaired copy..." can be
+pressed); info_box(title) -> ErrorBox or None,
 dismiss_info_box(title); close_window(title_regex); screenshot_window(title_regex, path);
 line_break (b"\\r\\n" or b"\\n").
 """

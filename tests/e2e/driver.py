@@ -325,6 +325,14 @@ class Driver(abc.ABC):
         self.activate_window(wid)
         self.click_at(int(w - (560 - 477 - 37) * scale), int(h - (420 - 387 - 12) * scale), window=wid)
 
+    def click_map_repair(self):
+        """Clicks the chunk map window's "Save a repaired copy..." button, left of Copy."""
+        wid = wait_for(lambda: self.find_window_by_name(r"^(.* - )?Chunk map$"), 10, "the chunk map window")
+        _, _, w, h = self.client_rect(wid)
+        scale = getattr(self, "dpi", 96) / 96
+        self.x("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        self.click_at(int(w - (600 - 362 - 74) * scale), int(h - (580 - 547 - 12) * scale), window=wid)
+
     def click(self, name):
         """A left click in the middle of the named control."""
         x, y, w, h = self.controls()[name].rect

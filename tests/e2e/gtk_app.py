@@ -622,7 +622,8 @@ def atspi_reader():
         if not frames:
             return {"map": None}
         top = frames[0]
-        names = ("Label1", "TreeView1.Rows", "ListView1.Rows", "Memo1", "ByteView1", "ByteView1.Text", "Button1")
+        names = ("Label1", "TreeView1.Rows", "ListView1.Rows", "Memo1", "ByteView1", "ByteView1.Text", "Button1",
+                 "Button2")
         parts = {a.accessibleId: a for a in descendants(top) if a.accessibleId in names}
         tree = rows_of(parts["TreeView1.Rows"])
         depths = depths_of(parts["TreeView1.Rows"])
@@ -646,7 +647,8 @@ def atspi_reader():
                         "controls": {"tree": rect(parts["TreeView1.Rows"]), "bytes": rect(parts["ByteView1"]),
                                      "findings": rect(parts["ListView1.Rows"]), "message": rect(parts["Memo1"]),
                                      "copy": rect(parts["Button1"])},
-                        "client": client, "focus": focus[0] if focus else None}}
+                        "client": client, "focus": focus[0] if focus else None,
+                        "repair_enabled": parts["Button2"].getState().contains(pyatspi.STATE_SENSITIVE)}}
 
     def progress(req):
         app = app_of(req["pid"])

@@ -501,12 +501,14 @@ def closing(d, c, files, artifacts):
 
 import chunkmap_scenarios  # noqa: E402
 import progress_scenarios  # noqa: E402
+import repair_scenarios  # noqa: E402
 
 SCENARIOS = [
     ("startup", startup), *chunkmap_scenarios.SCENARIOS_BEFORE_FILES, ("browse", browse), ("drop", drop),
     ("too_long_drop", too_long_drop), ("edits", edits), ("failures", failures), ("native_path", native_path),
     ("names", names), ("unicode_clipboard", unicode_clipboard), *chunkmap_scenarios.SCENARIOS_AFTER_FILES,
-    *progress_scenarios.SCENARIOS, ("colours", colours), ("file_argument", file_argument), ("closing", closing),
+    *repair_scenarios.SCENARIOS, *progress_scenarios.SCENARIOS, ("colours", colours), ("file_argument", file_argument),
+    ("closing", closing),
 ]
 
 

@@ -546,7 +546,7 @@ class WineApp(Driver):
                 # The rich edit counts one CR between lines, as the marks' offsets do.
                 "bytes": bytes_view["text"].replace("\r", "\n"),
                 "marks": [tuple(m) for m in bytes_view["marks"]],
-                "controls": raw["controls"], "focus": raw["focus"]}
+                "controls": raw["controls"], "focus": raw["focus"], "repair_enabled": raw["repair_enabled"]}
 
     def info_box(self, title):
         box = self.helper("message_box", title)["box"]

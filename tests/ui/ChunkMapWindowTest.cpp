@@ -122,12 +122,14 @@ protected:
 TEST_F(ChunkMapWindow, TheRightClickMenuTheSystemMenuAndTheShortcutOpenIt) {
     TPopupMenu* menu = fake::RightClickMenu(*Form);
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->Items().size(), 2u);
+    ASSERT_EQ(menu->Items().size(), 3u);
     EXPECT_EQ(Item(0).Caption(), "Chunk map...");
     EXPECT_EQ(ShortCutToText(Item(0).ShortCut()), "Ctrl+M");
     EXPECT_EQ(Item(1).Caption(), "About Sondrel...");
     EXPECT_EQ(Item(1).ShortCut(), 0);
-    EXPECT_EQ(fake::SystemMenuItems(*Form), menu->Items()) << "the system menu has the same two items";
+    EXPECT_EQ(Item(2).Caption(), "Save a repaired copy...");
+    EXPECT_FALSE(Item(2).Enabled()) << "before any file";
+    EXPECT_EQ(fake::SystemMenuItems(*Form), menu->Items()) << "the system menu has the same items";
     EXPECT_FALSE(Map->Visible()) << "hidden until asked for";
 
     fake::Choose(Item(0));

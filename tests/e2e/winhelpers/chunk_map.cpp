@@ -200,6 +200,7 @@ int main() {
     GetGUIThreadInfo(GetWindowThreadProcessId(found.Window, nullptr), &thread);
     GetClientRect(found.Window, &client);
     std::string lists, widths, parts, label = "\"\"", memo = "null", bytes = "null", controls, focus = "null";
+    std::string repairEnabled = "null";
     for (HWND child = GetWindow(found.Window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const std::wstring cls = helpers::ClassOf(child);
         RECT window{};
@@ -222,7 +223,9 @@ int main() {
             name = "bytes";
             bytes = RichText(child, process);
         } else if (_wcsicmp(cls.c_str(), L"Button") == 0) {
-            name = "copy";
+            // Made in their tab order: Copy, then "Save a repaired copy...".
+            name = controls.find("\"copy\"") == std::string::npos ? "copy" : "repair";
+            if (name == "repair") repairEnabled = IsWindowEnabled(child) ? "true" : "false";
         }
         if (name.empty()) continue;
         RECT r{};
@@ -238,6 +241,7 @@ int main() {
                    "], \"client\": [" + std::to_string(client.right) + ", " + std::to_string(client.bottom) +
                    "], \"parts\": [" + parts + "], \"label\": " + label + ", \"lists\": [" + lists +
                    "], \"widths\": [" + widths + "], \"message\": " + memo + ", \"bytes\": " + bytes +
-                   ", \"controls\": {" + controls + "}, \"focus\": " + focus + "}, \"popup_menu\": " + menu + "}");
+                   ", \"controls\": {" + controls + "}, \"focus\": " + focus + ", \"repair_enabled\": " + repairEnabled +
+                   "}, \"popup_menu\": " + menu + "}");
     return 0;
 }

@@ -1,0 +1,13 @@
+#pragma once
+// What the repair says in the window: the question that lists a plan's changes, the name
+// the save dialog proposes, and the result with the copy's checks. UTF-8 for the boxes.
+#include <string>
+
+#include "analysis/RepairCopy.h"
+
+// The changes, one a line as sondrel-repair prints them, in the question before the dialog.
+std::string RepairQuestionText(const std::string& Path, const sondrel::TRepairPlan& Plan);
+// "NAME (repaired).wav" in the folder of Path (narrow in, narrow out).
+std::string RepairedCopyName(const std::string& Path);
+// The copy, its size and its two checks (or why line 20 says NG, or that it is RF64).
+std::string RepairDoneText(const std::string& Copy, const sondrel::TRepairResult& Result);

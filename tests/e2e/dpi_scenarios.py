@@ -26,7 +26,8 @@ MAP_CLIENT = (600, 580)
 # The chunk map's controls in the order they are made (their tab order, the label last).
 MAP_LAYOUT = [("TreeView1", "SysListView32", (8, 28, 584, 168)), ("ByteView1", "RichEdit20W", (8, 202, 584, 195)),
               ("ListView1", "SysListView32", (8, 403, 584, 90)), ("Memo1", "Edit", (8, 497, 584, 44)),
-              ("Button1", "Button", (517, 547, 75, 25)), ("Label1", "Static", (8, 8, 584, 14))]
+              ("Button1", "Button", (517, 547, 75, 25)), ("Button2", "Button", (362, 547, 149, 25)),
+              ("Label1", "Static", (8, 8, 584, 14))]
 MAP_INDEX = {name: i for i, (name, _, _) in enumerate(MAP_LAYOUT)}
 MAP_COLUMNS = [[80, 48, 80, 350], [80, 136, 72, 270]]
 PROGRESS_CLIENT = (320, 100)
@@ -112,6 +113,7 @@ def check_map(d, c, dpi, label, slack=1):
     c.equal(f"{label}: the chunk map's column widths", raw["widths"], [[at(dpi, w) for w in ws] for ws in MAP_COLUMNS])
     check_font(c, f"{label}: the chunk map", probed, dpi)
     check_fits(c, f"{label}: the chunk map's Copy", probed[MAP_INDEX["Button1"]], dpi, BUTTON_MARGIN)
+    check_fits(c, f"{label}: the chunk map's repair button", probed[MAP_INDEX["Button2"]], dpi, BUTTON_MARGIN)
     for probe, name in ((probed[MAP_INDEX["TreeView1"]], "tree"), (probed[MAP_INDEX["ListView1"]], "findings")):
         for column in probe.get("columns", []):
             cx, cy = column["extent"]

@@ -4,7 +4,9 @@
 #include "analysis/DataSearch.h"
 #include "analysis/FormatChunk.h"
 #include "analysis/LittleEndian.h"
+#include "analysis/MetadataPeek.h"
 #include "analysis/WaveChecks.h"
+#include "core/TextEncoding.h"
 
 namespace sondrel {
 
@@ -12,7 +14,8 @@ namespace {
 
 class TAnalysisVisitor final : public TChunkVisitor {
 public:
-    TAnalysisVisitor(TChunkSink& sink, TWaveChecks& checks) : Sink_(sink), Checks_(checks) {}
+    TAnalysisVisitor(TChunkSink& sink, TWaveChecks& checks, TMetadataContext& context)
+        : Sink_(sink), Checks_(checks), Context_(context) {}
 
     void Chunk(const TChunkHeaderView& chunk, TChunkBody& body) override {
         const bool top = TWaveChecks::IsTopLevel(chunk);
@@ -20,6 +23,7 @@ public:
         if (top && IdIs(chunk.Id, "fmt ")) {
             const TFormat format = ReadFormat(body, chunk.Size);
             Checks_.Format(chunk, format);
+            if (format.HasBasic && format.SampleRate > 0) Context_.SampleRate = format.SampleRate;
             summary = SummarizeFormat(format);
         } else if (top && IdIs(chunk.Id, "data")) {
             const TDataLength length = MeasureData(chunk, Checks_.CurrentFormat(), Fact_);
@@ -27,7 +31,7 @@ public:
             summary = SummarizeData(length);
         } else {
             if (top && IdIs(chunk.Id, "fact") && !Fact_) ReadFact(body);
-            summary = SummarizeChunk(chunk, body);
+            summary = SummarizeChunk(chunk, body, Context_);
         }
         Checks_.Chunk(chunk);
         Sink_.Chunk(chunk, summary);
@@ -45,12 +49,13 @@ private:
 
     TChunkSink& Sink_;
     TWaveChecks& Checks_;
+    TMetadataContext& Context_;
     std::optional<std::uint64_t> Fact_;
 };
 
 }  // namespace
 
-TChunkAnalysis AnalyzeChunks(TStream& stream, TChunkSink& sink, TSearchHint hint) {
+TChunkAnalysis AnalyzeChunks(TStream& stream, TChunkSink& sink, TSearchHint hint, const TChunkOptions& options) {
     // A known hint is the search's own 64-bit result, whatever the file's size: a second
     // search of a large file would read it all again.
     if (!hint.Known) hint = {true, FindDataChunk(stream, 36, stream.Size())};
@@ -60,7 +65,10 @@ TChunkAnalysis AnalyzeChunks(TStream& stream, TChunkSink& sink, TSearchHint hint
     TFindingList findings;
     TWaveChecks checks(findings, searchHit);
     TChunkReader reader(stream);
-    TAnalysisVisitor visitor(sink, checks);
+    TMetadataContext context;
+    context.LegacyEncoding = options.TextEncoding.empty() ? SystemLegacyEncoding() : options.TextEncoding;
+    PeekMetadata(reader, context);
+    TAnalysisVisitor visitor(sink, checks, context);
     TChunkAnalysis analysis;
     analysis.Walk = WalkChunks(reader, visitor, findings);
     checks.Finish(analysis.Walk);

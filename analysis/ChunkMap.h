@@ -34,6 +34,7 @@ struct TChunkNode {
     std::string Id;            // the four id bytes as they are (may hold any byte)
     std::uint64_t Size = 0;    // declared size (a ds64 size where RF64/BW64 says 0xFFFFFFFF)
     std::string Summary;       // the one-line summary ("" for none)
+    std::vector<std::string> Rows;     // its fields, a row each ("originator: Someone"), under it
     std::vector<TChunkNode> Children;  // a LIST's sub-chunks
 
     // Beyond the agreed fields:

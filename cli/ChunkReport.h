@@ -16,11 +16,13 @@ struct TChunkReportOutcome {
 };
 
 // The lines that follow the report's twenty and the blank line.
-TChunkReportOutcome WriteChunkMap(const std::string& path, TSearchHint hint, std::ostream& out);
+TChunkReportOutcome WriteChunkMap(const std::string& path, TSearchHint hint, std::ostream& out,
+                                  const TChunkOptions& options = {});
 
 // The members ,"chunks":[...],"findings":[...] of the JSON object being written. A read
 // failure half-way still closes every array, and adds "chunks_error".
-TChunkReportOutcome WriteChunkJson(const std::string& path, TSearchHint hint, std::ostream& out);
+TChunkReportOutcome WriteChunkJson(const std::string& path, TSearchHint hint, std::ostream& out,
+                                   const TChunkOptions& options = {});
 
 // A JSON object without its closing brace, so that more members can follow.
 std::string_view OpenObject(std::string_view json);

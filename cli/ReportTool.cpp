@@ -11,13 +11,14 @@
 #include "cli/ProgressLine.h"
 #include "cli/ReportJson.h"
 #include "core/Terminal.h"
+#include "core/TextEncoding.h"
 #include "Version.h"
 
 namespace sondrel {
 
 namespace {
 
-constexpr const char* kUsage = "usage: sondrel-report [--json] [--check] [--chunks] FILE...";
+constexpr const char* kUsage = "usage: sondrel-report [--json] [--check] [--chunks] [--text-encoding NAME] FILE...";
 
 constexpr const char* kHelp =
     "Shows what the header of each RIFF WAVE FILE says: twenty lines, ending with two\n"
@@ -37,6 +38,10 @@ constexpr const char* kHelp =
     "             disagree (\"severity code at OFFSET: message\"); shown also when\n"
     "             the twenty lines cannot be made. With --json: \"chunks\" and\n"
     "             \"findings\" in each object\n"
+    "  --text-encoding NAME\n"
+    "             with --chunks, the code page of tag texts that name none and are\n"
+    "             not UTF-8 (CP932, CP1252, ...); by default the locale's language's\n"
+    "             (CP932 for Japanese, else CP1252)\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "  --         treat every later argument as a FILE\n"
@@ -50,6 +55,7 @@ struct TOptions {
     bool Check = false;
     bool Chunks = false;
     bool Progress = false;
+    TChunkOptions ChunkOptions;
     std::vector<std::string> Files;
 };
 
@@ -115,7 +121,8 @@ private:
     void EndFile(const std::string& file, TSearchHint hint, bool readable) {
         if (Options_.Chunks && readable) {
             const TChunkReportOutcome outcome =
-                Options_.Json ? WriteChunkJson(file, hint, Out_) : WriteChunkMap(file, hint, Out_);
+                Options_.Json ? WriteChunkJson(file, hint, Out_, Options_.ChunkOptions)
+                              : WriteChunkMap(file, hint, Out_, Options_.ChunkOptions);
             CheckFailed_ = CheckFailed_ || outcome.ErrorFinding;
             if (outcome.Failed) {
                 Trouble_ = true;
@@ -162,7 +169,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     TOptions options;
     options.Progress = progressOnTerminal;
     bool optionsEnded = false;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             options.Files.push_back(arg);
         } else if (arg == "--") {
@@ -173,6 +181,18 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             options.Check = true;
         } else if (arg == "--chunks") {
             options.Chunks = true;
+        } else if (arg == "--text-encoding" || arg.rfind("--text-encoding=", 0) == 0) {
+            const bool joined = arg != "--text-encoding";
+            if (!joined && i + 1 == args.size()) {
+                err << "sondrel-report: --text-encoding needs a NAME\n" << kUsage << '\n';
+                return kExitTrouble;
+            }
+            const std::string name = joined ? arg.substr(16) : args[++i];
+            if (name.empty() || !ConvertToUtf8("", name)) {
+                err << "sondrel-report: unknown text encoding '" << EscapeForTerminal(name) << "'\n";
+                return kExitTrouble;
+            }
+            options.ChunkOptions.TextEncoding = name;
         } else if (arg == "--help") {
             out << kUsage << '\n' << kHelp;
             return kExitOK;

@@ -1,6 +1,7 @@
 #include "ui/Unit2.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "analysis/ChunkMapLayout.h"
 #include "analysis/NumberText.h"
@@ -23,19 +24,26 @@ constexpr char kDesign[] =
 
 // The cells say what `sondrel-report --chunks` says: numbers grouped by thousands, and
 // every byte from the file escaped, so that no control byte can garble a row.
+// A chunk's fields come first under it, a row each, then its sub-chunks.
 std::vector<TTreeNode> TreeOf(const std::vector<TChunkNode>& chunks) {
     std::vector<TTreeNode> nodes;
-    for (const TChunkNode& chunk : chunks)
+    for (const TChunkNode& chunk : chunks) {
+        std::vector<TTreeNode> children;
+        for (const std::string& row : chunk.Rows) children.push_back(TTreeNode{{"", "", "", EscapeForTerminal(row)}, {}});
+        std::vector<TTreeNode> sub = TreeOf(chunk.Children);
+        children.insert(children.end(), std::make_move_iterator(sub.begin()), std::make_move_iterator(sub.end()));
         nodes.push_back(TTreeNode{{Grouped(chunk.Offset), EscapeForTerminal(chunk.Id), Grouped(chunk.Size),
                                    EscapeForTerminal(MapSummary(chunk.Summary, chunk.OutsideRiff))},
-                                  TreeOf(chunk.Children)});
+                                  std::move(children)});
+    }
     return nodes;
 }
 
-// The chunks in the order of the tree's rows.
+// The chunks in the order of the tree's rows: a field's row stands for its chunk.
 void Flatten(const std::vector<TChunkNode>& chunks, std::vector<const TChunkNode*>& rows) {
     for (const TChunkNode& chunk : chunks) {
         rows.push_back(&chunk);
+        rows.insert(rows.end(), chunk.Rows.size(), &chunk);
         Flatten(chunk.Children, rows);
     }
 }

@@ -1,0 +1,19 @@
+#pragma once
+// What the metadata chunks' decoders know of the file beyond their own chunk: its rate, the
+// code page it names for texts, and the cue points that labels refer to.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace sondrel {
+
+struct TMetadataContext {
+    std::uint32_t SampleRate = 0;  // the fmt chunk's, found ahead when it follows; 0 unknown
+    std::string CsetEncoding;      // a CSET chunk's code page as an encoding name; "" none
+    std::string LegacyEncoding;    // for texts that are neither declared nor UTF-8
+    // Cue points by id (their sample positions), bounded: labels and regions are joined to them.
+    std::map<std::uint32_t, std::uint64_t> CuePoints;
+    static constexpr std::size_t kMaxCuePoints = 4096;
+};
+
+}  // namespace sondrel

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/ChunkAnalysis.h"
+#include "analysis/ChunkMap.h"
+#include "analysis/TextDecoding.h"
+#include "core/Stream.h"
+#include "core/TextEncoding.h"
+#include "tests/support/ChunkBytes.h"
+
+namespace sondrel::test {
+namespace {
+
+// The summary of the first chunk with this id, as the report tool and the window get it.
+class TSummaryOf final : public TChunkSink {
+public:
+    explicit TSummaryOf(std::string id) : Id_(std::move(id)) {}
+    void Chunk(const TChunkHeaderView& chunk, const TChunkSummary& summary) override {
+        if (!Found && IdBytes(chunk.Id) == Id_) Summary = summary, Found = true;
+    }
+    TChunkSummary Summary;
+    bool Found = false;
+
+private:
+    std::string Id_;
+};
+
+TChunkSummary SummaryOf(const Bytes& file, const std::string& id, const std::string& legacy = "CP1252") {
+    TBytesStream stream(file);
+    TSummaryOf sink(id);
+    TChunkOptions options;
+    options.TextEncoding = legacy;
+    AnalyzeChunks(stream, sink, {}, options);
+    EXPECT_TRUE(sink.Found) << id;
+    return sink.Summary;
+}
+
+const TSummaryField* FieldOf(const TChunkSummary& summary, const std::string& name) {
+    for (const TSummaryField& field : summary.Fields)
+        if (field.Name == name) return &field;
+    return nullptr;
+}
+
+// A field as one string: a number's digits, a text, a decimal, "null", or items joined by '|'.
+std::string Value(const TChunkSummary& summary, const std::string& name) {
+    const TSummaryField* field = FieldOf(summary, name);
+    if (!field) return "(absent)";
+    switch (field->Kind) {
+        case TSummaryField::Number: return std::to_string(field->Value);
+        case TSummaryField::Null: return "null";
+        case TSummaryField::TextList: {
+            std::string joined;
+            for (const std::string& item : field->Items) joined += (joined.empty() ? "" : "|") + item;
+            return joined;
+        }
+        case TSummaryField::RecordList: return std::to_string(field->Records.size()) + " records";
+        default: return field->Text;
+    }
+}
+
+bool HasRow(const TChunkSummary& summary, const std::string& row) {
+    for (const std::string& r : summary.Rows)
+        if (r == row) return true;
+    return false;
+}
+
+Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// A bext body: the fixed fields at their offsets, then the coding history.
+Bytes BextBody(std::uint16_t version, std::uint64_t timeReference, const Bytes& umid,
+               std::initializer_list<std::uint16_t> loudness, std::string_view history, std::size_t cutAt = 0) {
+    Bytes b(602, 0);
+    const auto put = [&](std::size_t at, std::string_view text) { std::copy(text.begin(), text.end(), b.begin() + static_cast<std::ptrdiff_t>(at)); };
+    put(0, "Take one");
+    put(256, "Recorder X");
+    put(288, "CHREF0001");
+    put(320, "2024-05-06");
+    put(330, "07:08:09");
+    for (int i = 0; i < 8; ++i) b[338 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(timeReference >> (8 * i));
+    b[346] = static_cast<std::uint8_t>(version);
+    b[347] = static_cast<std::uint8_t>(version >> 8);
+    std::copy(umid.begin(), umid.end(), b.begin() + 348);
+    std::size_t at = 412;
+    for (std::uint16_t value : loudness) {
+        b[at++] = static_cast<std::uint8_t>(value);
+        b[at++] = static_cast<std::uint8_t>(value >> 8);
+    }
+    b.insert(b.end(), history.begin(), history.end());
+    if (cutAt) b.resize(cutAt);
+    return b;
+}
+
+Bytes BroadcastFile(const Bytes& bext) { return Riff(Join({Chunk("bext", bext), Fmt(1, 1, 48000, 96000, 2, 16), Data(4)})); }
+
+TEST(BextChunk, EveryFieldWithTheTimeReferenceAtTheFilesRate) {
+    Bytes umid(32);
+    for (std::size_t i = 0; i < umid.size(); ++i) umid[i] = static_cast<std::uint8_t>(i + 1);
+    // The time reference comes before the fmt chunk, as in broadcast files: the rate is found ahead.
+    const TChunkSummary s = SummaryOf(
+        BroadcastFile(BextBody(2, 48000ull * 3600 + 24000, umid, {0xF704 /* -23.00 */, 500, 0xFF9C /* -1.00 */, 0x7FFF, 0x7FFF},
+                               "A=PCM,F=48000,W=24,M=mono,T=Recorder X\r\nA=PCM,F=48000,W=16,M=mono,T=Editor\r\n")),
+        "bext");
+    EXPECT_EQ(Value(s, "description"), "Take one");
+    EXPECT_EQ(Value(s, "originator"), "Recorder X");
+    EXPECT_EQ(Value(s, "originator_reference"), "CHREF0001");
+    EXPECT_EQ(Value(s, "origination_date"), "2024-05-06");
+    EXPECT_EQ(Value(s, "origination_time"), "07:08:09");
+    EXPECT_EQ(Value(s, "time_reference"), "172824000");
+    EXPECT_EQ(Value(s, "time_reference_time"), "01:00:00.500");
+    EXPECT_EQ(Value(s, "version"), "2");
+    EXPECT_EQ(Value(s, "umid"), "0102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F20");
+    EXPECT_EQ(Value(s, "loudness_value"), "-23.00");
+    EXPECT_EQ(Value(s, "loudness_range"), "5.00");
+    EXPECT_EQ(Value(s, "max_true_peak_level"), "-1.00");
+    EXPECT_EQ(Value(s, "max_momentary_loudness"), "null");
+    EXPECT_EQ(Value(s, "max_short_term_loudness"), "null");
+    EXPECT_EQ(Value(s, "coding_history"), "A=PCM,F=48000,W=24,M=mono,T=Recorder X|A=PCM,F=48000,W=16,M=mono,T=Editor");
+    for (const char* row : {"originator reference: CHREF0001", "time reference: 172,824,000 samples (01:00:00.500)",
+                            "loudness value: -23.00 LUFS", "loudness range: 5.00 LU", "max true peak level: -1.00 dBTP",
+                            "max momentary loudness: not set", "coding history: A=PCM,F=48000,W=16,M=mono,T=Editor"})
+        EXPECT_TRUE(HasRow(s, row)) << row;
+    EXPECT_EQ(s.Text, "\"Take one\", by \"Recorder X\", 2024-05-06 07:08:09, time reference 172,824,000 (01:00:00.500), version 2");
+}
+
+TEST(BextChunk, VersionsUmidsAndShortBodies) {
+    Bytes extended(64, 0xAB), none(64, 0);
+    std::string umidHex;
+    for (int i = 0; i < 64; ++i) umidHex += "AB";
+    const std::string umidRow = "UMID: " + umidHex;
+    struct {
+        const char* what;
+        Bytes body;
+        const char* umid;       // the field, or "(absent)"
+        const char* umidRow;    // "" for no row
+        const char* loudness;   // loudness_value
+        const char* version;
+    } const cases[] = {
+        {"version 1, a 64-byte UMID, loudness not read", BextBody(1, 0, extended, {0x0001}, ""),
+         umidHex.c_str(),
+         umidRow.c_str(),
+         "(absent)", "1"},
+        {"an all-zero UMID is none", BextBody(2, 0, none, {0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF}, ""), "(absent)", "UMID: none",
+         "null", "2"},
+        {"cut inside the UMID", BextBody(2, 0, extended, {}, "", 380), "(absent)", "", "(absent)", "2"},
+        {"cut inside the time reference", BextBody(2, 0, none, {}, "", 340), "(absent)", "", "(absent)", "(absent)"},
+        {"only a description", BextBody(2, 0, none, {}, "", 10), "(absent)", "", "(absent)", "(absent)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TChunkSummary s = SummaryOf(BroadcastFile(c.body), "bext");
+        EXPECT_EQ(Value(s, "umid"), c.umid);
+        EXPECT_EQ(*c.umidRow != 0, std::any_of(s.Rows.begin(), s.Rows.end(), [](const std::string& r) { return r.rfind("UMID", 0) == 0; }));
+        if (*c.umidRow) {
+            EXPECT_TRUE(HasRow(s, c.umidRow));
+        }
+        EXPECT_EQ(Value(s, "loudness_value"), c.loudness);
+        EXPECT_EQ(Value(s, "version"), c.version);
+        EXPECT_EQ(Value(s, "description"), std::string("Take one").substr(0, c.body.size()));
+    }
+}
+
+TEST(BextChunk, WithoutARateTheTimeReferenceIsSamplesOnly) {
+    const TChunkSummary s = SummaryOf(Riff(Join({Chunk("bext", BextBody(0, 96000, {}, {}, "")), Data(4)})), "bext");
+    EXPECT_EQ(Value(s, "time_reference"), "96000");
+    EXPECT_EQ(Value(s, "time_reference_time"), "(absent)");
+    EXPECT_TRUE(HasRow(s, "time reference: 96,000 samples"));
+}
+
+// "ハーバー" in Shift_JIS (code page 932).
+const Bytes kShiftJisTitle = {0x83, 0x6E, 0x81, 0x5B, 0x83, 0x6F, 0x81, 0x5B};
+const std::string kTitle = "\xE3\x83\x8F\xE3\x83\xBC\xE3\x83\x90\xE3\x83\xBC";
+
+Bytes Cset(std::uint16_t codePage) { return Chunk("CSET", TWavBytes().U16(codePage).U16(81).U16(17).U16(0)); }
+Bytes Title(const Bytes& text) { return Chunk("LIST", Join({TWavBytes().Id("INFO"), Chunk("INAM", Join({text, Bytes{0}}))})); }
+
+TEST(InfoChunk, TextsDecodedByTheirEncoding) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct {
+        const char* what;
+        Bytes file;
+        const char* legacy;
+        std::string decoded;
+        const char* encoding;
+    } const cases[] = {
+        {"ASCII", Riff(Join({Pcm(), Title(Text("Song")), Data(4)})), "CP1252", "Song", "ASCII"},
+        {"valid UTF-8", Riff(Join({Pcm(), Title(Text("\xC3\x9Cn\xC3\xAF")), Data(4)})), "CP932", "\xC3\x9Cn\xC3\xAF", "UTF-8"},
+        {"Shift_JIS, no CSET, a Japanese system", Riff(Join({Pcm(), Title(kShiftJisTitle), Data(4)})), "CP932", kTitle, "CP932"},
+        {"Shift_JIS named by CSET, a Western system", Riff(Join({Pcm(), Cset(932), Title(kShiftJisTitle), Data(4)})), "CP1252", kTitle,
+         "CP932"},
+        {"CSET after the LIST still names its code page", Riff(Join({Pcm(), Title(kShiftJisTitle), Data(4), Cset(932)})), "CP1252",
+         kTitle, "CP932"},
+        {"CSET of 0 names none", Riff(Join({Pcm(), Cset(0), Title(kShiftJisTitle), Data(4)})), "CP932", kTitle, "CP932"},
+        {"Shift_JIS that the legacy code page cannot read", Riff(Join({Pcm(), Title(kShiftJisTitle), Data(4)})), "CP1252",
+         replacement + "n" + replacement + "[" + replacement + "o" + replacement + "[", "none"},
+        {"invalid UTF-8, read as CP1252", Riff(Join({Pcm(), Title(Text("a\xFF\xFE")), Data(4)})), "CP1252", "a\xC3\xBF\xC3\xBE", "CP1252"},
+        {"a lone UTF-8 lead byte at the end", Riff(Join({Pcm(), Title(Text("ab\xE3\x83")), Data(4)})), "CP1252", "ab\xC3\xA3\xC6\x92",
+         "CP1252"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TChunkSummary s = SummaryOf(c.file, "INAM", c.legacy);
+        EXPECT_EQ(Value(s, "decoded"), c.decoded);
+        EXPECT_EQ(Value(s, "encoding"), c.encoding);
+        EXPECT_EQ(Value(s, "name"), "title");
+        EXPECT_EQ(s.Text, "title: \"" + c.decoded + "\"" + (std::string(c.encoding) == "ASCII" ? "" : " (" + std::string(c.encoding) + ")"));
+    }
+    // The bytes themselves stay in "text".
+    EXPECT_EQ(Value(SummaryOf(Riff(Join({Pcm(), Title(kShiftJisTitle), Data(4)})), "INAM"), "text"),
+              std::string(kShiftJisTitle.begin(), kShiftJisTitle.end()));
+}
+
+TEST(InfoChunk, TagsByNameAndLongTextsWholeInRows) {
+    std::string longText(300, 'x');
+    longText += "\r\nsecond line";
+    const Bytes file = Riff(Join({Pcm(),
+                                  Chunk("LIST", Join({TWavBytes().Id("INFO"), Chunk("IART", Text("Band")), Chunk("ICMT", Text(longText)),
+                                                      Chunk("IZZZ", Text("own tag")), Chunk("ISFT", Bytes{})})),
+                                  Data(4)}));
+    EXPECT_EQ(SummaryOf(file, "IART").Text, "artist: \"Band\"");
+    EXPECT_EQ(SummaryOf(file, "IZZZ").Text, "\"own tag\"");
+    EXPECT_EQ(SummaryOf(file, "ISFT").Text, "software: \"\"");
+    const TChunkSummary comment = SummaryOf(file, "ICMT");
+    EXPECT_EQ(comment.Text, "comment: \"" + std::string(256, 'x') + "...\"");
+    ASSERT_EQ(comment.Rows.size(), 2u);
+    EXPECT_EQ(comment.Rows[0], "text: " + std::string(300, 'x'));
+    EXPECT_EQ(comment.Rows[1], "text: second line");
+}
+
+TEST(TextEncoding, LocalesGiveTheirLanguagesCodePage) {
+    const struct {
+        const char* locale;
+        const char* encoding;
+    } cases[] = {
+        {"ja_JP.UTF-8", "CP932"}, {"ja", "CP932"},         {"zh_CN.UTF-8", "CP936"}, {"zh_TW.UTF-8", "CP950"},
+        {"ko_KR.UTF-8", "CP949"}, {"ru_RU.UTF-8", "CP1251"}, {"pl_PL", "CP1250"},      {"el_GR", "CP1253"},
+        {"en_US.UTF-8", "CP1252"}, {"C", "CP1252"},           {"POSIX", "CP1252"},     {"", "CP1252"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LegacyEncodingOfLocale(c.locale), c.encoding) << c.locale;
+}
+
+TEST(TextEncoding, ConvertsOrSaysItCannot) {
+    EXPECT_EQ(ConvertToUtf8(std::string(kShiftJisTitle.begin(), kShiftJisTitle.end()), "CP932"), kTitle);
+    EXPECT_EQ(ConvertToUtf8("caf\xE9", "CP1252"), "caf\xC3\xA9");
+    EXPECT_EQ(ConvertToUtf8("", "CP1252"), "");
+    EXPECT_FALSE(ConvertToUtf8("\x83", "CP932"));  // a lead byte without its trail
+    EXPECT_FALSE(ConvertToUtf8("abc", "NO-SUCH-ENCODING"));
+    EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x8E\xB5"));
+    for (const char* invalid : {"\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE3\x83", "\x80"})
+        EXPECT_FALSE(IsValidUtf8(invalid)) << invalid;
+}
+
+}  // namespace
+}  // namespace sondrel::test

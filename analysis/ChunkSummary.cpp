@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "analysis/BextChunk.h"
+#include "analysis/CueChunk.h"
 #include "analysis/InfoChunk.h"
 #include "analysis/LittleEndian.h"
 #include "analysis/NumberText.h"
+#include "analysis/SamplerChunk.h"
 #include "analysis/SummaryBuilder.h"
 
 namespace sondrel {
@@ -36,13 +38,6 @@ TChunkSummary Ds64(TChunkBody& body) {
         .Number("sample_count", ReadUInt64LE(&b[16]), Plural(ReadUInt64LE(&b[16]), "sample", "samples"));
     if (b.size() >= 28) s.Number("table_length", ReadUInt32LE(&b[24]), Plural(ReadUInt32LE(&b[24]), "table entry", "table entries"));
     return s.Take();
-}
-
-TChunkSummary CountAt(TChunkBody& body, std::uint64_t at, const char* name, const char* one, const char* many) {
-    const auto b = body.Bytes(at, 4);
-    if (b.size() < 4) return {};
-    const std::uint32_t n = ReadUInt32LE(b.data());
-    return TBuilder().Number(name, n, Plural(n, one, many)).Take();
 }
 
 }  // namespace
@@ -114,8 +109,12 @@ TChunkSummary SummarizeChunk(const TChunkHeaderView& chunk, TChunkBody& body, TM
     if (IdIs(id, "ds64")) return Ds64(body);
     if (IdIs(id, "bext")) return SummarizeBext(body, context);
     if (IdIs(id, "CSET")) return SummarizeCset(body, context);
-    if (IdIs(id, "cue ")) return CountAt(body, 0, "cue_points", "cue point", "cue points");
-    if (IdIs(id, "smpl")) return CountAt(body, 28, "loops", "loop", "loops");
+    if (IdIs(chunk.ParentType, "adtl") && (IdIs(id, "labl") || IdIs(id, "note") || IdIs(id, "ltxt")))
+        return SummarizeAdtl(id, body, context);
+    if (IdIs(id, "cue ")) return SummarizeCue(body, context);
+    if (IdIs(id, "smpl")) return SummarizeSmpl(body, context);
+    if (IdIs(id, "inst")) return SummarizeInst(body);
+    if (IdIs(id, "acid")) return SummarizeAcid(body);
     return {};
 }
 

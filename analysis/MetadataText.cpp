@@ -28,6 +28,10 @@ std::string SamplesAndTime(std::uint64_t samples, std::uint32_t rate) {
     return rate == 0 ? Grouped(samples) : Grouped(samples) + " (" + ClockTime(samples, rate) + ")";
 }
 
+std::string SampleCount(std::uint64_t samples, std::uint32_t rate) {
+    return Grouped(samples) + (samples == 1 ? " sample" : " samples") + (rate ? " (" + ClockTime(samples, rate) + ")" : "");
+}
+
 std::string HexString(const std::uint8_t* bytes, std::size_t count) {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string text;

@@ -13,6 +13,8 @@ std::string FixedText(const std::vector<std::uint8_t>& bytes, std::size_t at, st
 std::string ClockTime(std::uint64_t samples, std::uint32_t rate);
 // A count of samples with its time at rate: "44,100 (00:00:01.000)".
 std::string SamplesAndTime(std::uint64_t samples, std::uint32_t rate);
+// "22,050 samples (00:00:00.500)"; without the time at rate 0.
+std::string SampleCount(std::uint64_t samples, std::uint32_t rate);
 // Bytes as hex without spaces: "0A1B..."
 std::string HexString(const std::uint8_t* bytes, std::size_t count);
 // In quotes, for a line.

@@ -4,6 +4,7 @@
 
 #include "analysis/ChunkAnalysis.h"
 #include "analysis/ChunkMap.h"
+#include "analysis/SamplerChunk.h"
 #include "analysis/TextDecoding.h"
 #include "core/Stream.h"
 #include "core/TextEncoding.h"
@@ -248,6 +249,99 @@ TEST(TextEncoding, ConvertsOrSaysItCannot) {
     EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x8E\xB5"));
     for (const char* invalid : {"\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE3\x83", "\x80"})
         EXPECT_FALSE(IsValidUtf8(invalid)) << invalid;
+}
+
+}  // namespace
+}  // namespace sondrel::test
+
+namespace sondrel::test {
+namespace {
+
+Bytes Point(std::uint32_t id, std::uint32_t offset) { return TWavBytes().U32(id).U32(0).Id("data").U32(0).U32(0).U32(offset); }
+Bytes Adtl(std::initializer_list<Bytes> chunks) {
+    TWavBytes b;
+    b.Id("adtl");
+    for (const Bytes& c : chunks) b.Raw(c);
+    return Chunk("LIST", b);
+}
+Bytes Rate48k() { return Fmt(1, 1, 48000, 96000, 2, 16); }
+
+TEST(CueChunk, PointsLabelsNotesAndRegionsJoined) {
+    const Bytes cue = Chunk("cue ", Join({TWavBytes().U32(2), Point(1, 48000), Point(2, 72000)}));
+    const Bytes adtl = Adtl({Chunk("labl", Join({TWavBytes().U32(1), Text("Verse"), Bytes{0}})),
+                             Chunk("note", Join({TWavBytes().U32(2), Text("check"), Bytes{0}})),
+                             Chunk("ltxt", Join({TWavBytes().U32(2).U32(24000).Id("rgn ").U16(0).U16(0).U16(0).U16(0), Text("Solo"), Bytes{0}})),
+                             Chunk("labl", Join({TWavBytes().U32(9), Text("orphan"), Bytes{0}}))});
+    const Bytes file = Riff(Join({Rate48k(), Data(4), cue, adtl}));
+    const TChunkSummary points = SummaryOf(file, "cue ");
+    EXPECT_EQ(points.Text, "2 cue points");
+    EXPECT_EQ(Value(points, "points"), "2 records");
+    EXPECT_EQ(points.Rows, (std::vector<std::string>{"cue 1: 48,000 (00:00:01.000) in \"data\"",
+                                                     "cue 2: 72,000 (00:00:01.500) in \"data\""}));
+    EXPECT_EQ(SummaryOf(file, "labl").Text, "cue 1 at 48,000 (00:00:01.000), \"Verse\"");
+    EXPECT_EQ(SummaryOf(file, "note").Text, "cue 2 at 72,000 (00:00:01.500), \"check\"");
+    const TChunkSummary region = SummaryOf(file, "ltxt");
+    EXPECT_EQ(region.Text, "cue 2 at 72,000 (00:00:01.500), for 24,000 (00:00:00.500), \"Solo\"");
+    EXPECT_EQ(Value(region, "sample_length"), "24000");
+    EXPECT_EQ(Value(region, "length_time"), "00:00:00.500");
+    EXPECT_EQ(Value(region, "cue_position"), "72000");
+    EXPECT_EQ(Value(region, "purpose"), "rgn ");
+    // A label whose cue point is not in the cue chunk stands alone.
+    const Bytes orphan = Riff(Join({Rate48k(), Data(4), Adtl({Chunk("labl", Join({TWavBytes().U32(9), Text("x"), Bytes{0}}))})}));
+    EXPECT_EQ(SummaryOf(orphan, "labl").Text, "cue 9, \"x\"");
+    EXPECT_EQ(Value(SummaryOf(orphan, "labl"), "cue_position"), "(absent)");
+}
+
+TEST(CueChunk, CountsBeyondTheChunkAreBounded) {
+    const struct {
+        const char* what;
+        Bytes body;
+        const char* text;
+        std::size_t rows;
+    } cases[] = {
+        {"a count larger than the chunk", Join({TWavBytes().U32(0xFFFFFFFF), Point(1, 10)}), "4,294,967,295 cue points, the chunk holds 1", 1},
+        {"a point cut short", Join({TWavBytes().U32(1), Bytes(20)}), "1 cue point, the chunk holds 0", 0},
+        {"no count", Bytes{1, 2}, "", 0},
+        {"none", TWavBytes().U32(0), "0 cue points", 0},
+    };
+    for (const auto& c : cases) {
+        const TChunkSummary s = SummaryOf(Riff(Join({Rate48k(), Chunk("cue ", c.body), Data(4)})), "cue ");
+        EXPECT_EQ(s.Text, c.text) << c.what;
+        EXPECT_EQ(s.Rows.size(), c.rows) << c.what;
+    }
+}
+
+TEST(SamplerChunks, NotesLoopsAndTempo) {
+    const Bytes smpl = Chunk("smpl", Join({TWavBytes().U32(0x01000041).U32(7).U32(20833).U32(61).U32(0x80000000).U32(25).U32(0xFF0A0B0C).U32(2).U32(0),
+                                          TWavBytes().U32(0).U32(0).U32(1000).U32(2000).U32(0).U32(0),
+                                          TWavBytes().U32(1).U32(1).U32(48000).U32(96000).U32(0).U32(3)}));
+    const Bytes inst = Chunk("inst", Bytes{69, 0xFB, 0xFD, 21, 108, 1, 127});
+    const Bytes acid = Chunk("acid", TWavBytes().U32(3).U16(57).U16(0x8000).U32(0).U32(16).U16(4).U16(3).U32(0x42F00000 /* 120.0f */));
+    const Bytes file = Riff(Join({Rate48k(), Data(4), smpl, inst, acid}));
+    const TChunkSummary sampler = SummaryOf(file, "smpl");
+    EXPECT_EQ(sampler.Text, "unity note 61 (C#4), 2 loops");
+    EXPECT_EQ(Value(sampler, "unity_note_name"), "C#4");
+    EXPECT_EQ(Value(sampler, "pitch_fraction_cents"), "50.00");
+    EXPECT_EQ(Value(sampler, "smpte_offset"), "-1:10:11:12");
+    EXPECT_EQ(Value(sampler, "loop_list"), "2 records");
+    EXPECT_TRUE(HasRow(sampler, "loop 1: forward 1,000 (00:00:00.020) to 2,000 (00:00:00.041), fraction 0.00, forever"));
+    EXPECT_TRUE(HasRow(sampler, "loop 2: alternating 48,000 (00:00:01.000) to 96,000 (00:00:02.000), fraction 0.00, 3 times"));
+    const TChunkSummary instrument = SummaryOf(file, "inst");
+    EXPECT_EQ(instrument.Text, "note 69 (A4), -5 cents, -3 dB");
+    EXPECT_TRUE(HasRow(instrument, "keys: 21 (A0) to 108 (C8)"));
+    EXPECT_EQ(SummaryOf(file, "acid").Text, "one-shot, root note 57 (A3), 16 beats, 3/4, 120.000 BPM");
+    // Short chunks say what they hold, and no more.
+    EXPECT_EQ(SummaryOf(Riff(Join({Rate48k(), Data(4), Chunk("smpl", Join({Bytes(28), TWavBytes().U32(1)}))})), "smpl").Text, "1 loop");
+    EXPECT_EQ(SummaryOf(Riff(Join({Rate48k(), Data(4), Chunk("inst", Bytes(6))})), "inst").Text, "");
+    EXPECT_EQ(SummaryOf(Riff(Join({Rate48k(), Data(4), Chunk("acid", Bytes(23))})), "acid").Text, "");
+}
+
+TEST(SamplerChunks, NoteNames) {
+    const struct {
+        std::uint32_t note;
+        const char* name;
+    } cases[] = {{0, "C-1"}, {11, "B-1"}, {12, "C0"}, {59, "B3"}, {60, "C4"}, {69, "A4"}, {127, "G9"}, {128, ""}, {0xFFFFFFFF, ""}};
+    for (const auto& c : cases) EXPECT_EQ(NoteName(c.note), c.name) << c.note;
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ std::string LoudnessText(std::uint16_t raw) {
     return text;
 }
 
-TChunkSummary SummarizeBext(TChunkBody& body, const TMetadataContext& context) {
+TChunkSummary SummarizeBext(TChunkBody& body, TMetadataContext& context) {
     const auto b = body.Bytes(0, kHistory + kMaxHistory);
     TSummaryBuilder s;
     const std::string description = FixedText(b, 0, 256), originator = FixedText(b, 256, 32),
@@ -74,6 +74,7 @@ TChunkSummary SummarizeBext(TChunkBody& body, const TMetadataContext& context) {
     s.Row("origination time", shown(time));
     if (b.size() >= kTimeReference + 8) {
         const std::uint64_t samples = ReadUInt64LE(&b[kTimeReference]);
+        context.BextTimeReference = samples;
         const std::string clock = ClockTime(samples, context.SampleRate);
         s.Number("time_reference", samples,
                  "time reference " + Grouped(samples) + (clock.empty() ? "" : " (" + clock + ")"));

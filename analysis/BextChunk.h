@@ -6,7 +6,7 @@
 
 namespace sondrel {
 
-TChunkSummary SummarizeBext(TChunkBody& body, const TMetadataContext& context);
+TChunkSummary SummarizeBext(TChunkBody& body, TMetadataContext& context);
 
 // A version 2 loudness field, hundredths as a signed 16-bit number: "-23.00"; "" for 0x7FFF,
 // which marks it unset.

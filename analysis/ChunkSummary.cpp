@@ -5,6 +5,7 @@
 #include "analysis/BextChunk.h"
 #include "analysis/CueChunk.h"
 #include "analysis/InfoChunk.h"
+#include "analysis/IxmlChunk.h"
 #include "analysis/LittleEndian.h"
 #include "analysis/NumberText.h"
 #include "analysis/SamplerChunk.h"
@@ -114,6 +115,7 @@ TChunkSummary SummarizeChunk(const TChunkHeaderView& chunk, TChunkBody& body, TM
     if (IdIs(id, "cue ")) return SummarizeCue(body, context);
     if (IdIs(id, "smpl")) return SummarizeSmpl(body, context);
     if (IdIs(id, "inst")) return SummarizeInst(body);
+    if (IdIs(id, "iXML")) return SummarizeIxml(body, context);
     if (IdIs(id, "acid")) return SummarizeAcid(body);
     return {};
 }

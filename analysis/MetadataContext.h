@@ -3,6 +3,7 @@
 // code page it names for texts, and the cue points that labels refer to.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace sondrel {
@@ -14,6 +15,8 @@ struct TMetadataContext {
     // Cue points by id (their sample positions), bounded: labels and regions are joined to them.
     std::map<std::uint32_t, std::uint64_t> CuePoints;
     static constexpr std::size_t kMaxCuePoints = 4096;
+    // For the rules that compare them: bext's time reference and iXML's timestamp.
+    std::optional<std::uint64_t> BextTimeReference, IxmlTimestamp;
 };
 
 }  // namespace sondrel

@@ -4,6 +4,7 @@
 
 #include "analysis/ChunkAnalysis.h"
 #include "analysis/ChunkMap.h"
+#include "analysis/IxmlChunk.h"
 #include "analysis/SamplerChunk.h"
 #include "analysis/TextDecoding.h"
 #include "core/Stream.h"
@@ -342,6 +343,73 @@ TEST(SamplerChunks, NoteNames) {
         const char* name;
     } cases[] = {{0, "C-1"}, {11, "B-1"}, {12, "C0"}, {59, "B3"}, {60, "C4"}, {69, "A4"}, {127, "G9"}, {128, ""}, {0xFFFFFFFF, ""}};
     for (const auto& c : cases) EXPECT_EQ(NoteName(c.note), c.name) << c.note;
+}
+
+}  // namespace
+}  // namespace sondrel::test
+
+namespace sondrel::test {
+namespace {
+
+TEST(IxmlChunk, ReadsTheElementsFieldRecordersWrite) {
+    const TIxml x = ReadIxml(
+        "<?xml version=\"1.0\"?><BWFXML><PROJECT>Harbour &amp; Sea</PROJECT><SCENE> 12A </SCENE><TAKE>3</TAKE>"
+        "<TAPE>T01</TAPE><NOTE><![CDATA[a <b> & c]]></NOTE><!-- <TAKE>9</TAKE> -->"
+        "<SPEED><TIMECODE_RATE>30000/1001</TIMECODE_RATE><TIMECODE_FLAG>DF</TIMECODE_FLAG>"
+        "<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>1</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>"
+        "<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>2</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>"
+        "<TIMESTAMP_SAMPLE_RATE>96000</TIMESTAMP_SAMPLE_RATE></SPEED>"
+        "<TRACK_LIST><TRACK><NAME>Boom</NAME></TRACK><TRACK a='>'><NAME>Lav &#x263A;&#65;</NAME></TRACK></TRACK_LIST>"
+        "<OTHER><PROJECT>not this one</PROJECT></OTHER></BWFXML>");
+    EXPECT_EQ(x.Project, "Harbour & Sea");
+    EXPECT_EQ(x.Scene, "12A");
+    EXPECT_EQ(x.Take, "3");
+    EXPECT_EQ(x.Tape, "T01");
+    EXPECT_EQ(x.Note, "a <b> & c");
+    EXPECT_EQ(x.TimecodeRate, "30000/1001");
+    EXPECT_EQ(x.TimecodeFlag, "DF");
+    EXPECT_EQ(x.Timestamp, (std::uint64_t{1} << 32) + 2);
+    EXPECT_EQ(x.TimestampRate, 96000u);
+    EXPECT_EQ(x.Tracks, (std::vector<std::string>{"Boom", "Lav \xE2\x98\xBA" "A"}));
+}
+
+TEST(IxmlChunk, UntrustedInputStaysBounded) {
+    std::string laughs = "<!DOCTYPE BWFXML [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><BWFXML><PROJECT>&c;</PROJECT>"
+                         "<SCENE><!ENTITY x SYSTEM \"http://example.invalid/\">&x;</SCENE></BWFXML>";
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<A>";
+    const struct {
+        const char* what;
+        std::string xml;
+        const char* project;
+    } cases[] = {
+        {"entities are never defined nor expanded", laughs, "&c;"},
+        {"nesting deeper than any iXML stops the reading", "<BWFXML><PROJECT>p</PROJECT>" + deep + "<TAKE>1</TAKE>", "p"},
+        {"a tag never closed", "<BWFXML><PROJECT>p</PROJECT><SCENE a=\"", "p"},
+        {"a long text is cut", "<BWFXML><PROJECT>" + std::string(100000, 'x') + "</PROJECT></BWFXML>", nullptr},
+        {"not XML at all", std::string("\0\xFF<<>>&;&#xFFFFFFFFFF;</>", 20), ""},
+        {"a reference past Unicode stays as written", "<BWFXML><PROJECT>&#x110000;&#xD800;</PROJECT></BWFXML>", "&#x110000;&#xD800;"},
+        {"mismatched ends", "<BWFXML><PROJECT>p</SCENE></PROJECT></BWFXML>", "p"},
+    };
+    for (const auto& c : cases) {
+        const TIxml x = ReadIxml(c.xml);
+        if (c.project) EXPECT_EQ(x.Project, c.project) << c.what;
+        else EXPECT_EQ(x.Project.size(), 4096u) << c.what;
+        EXPECT_TRUE(x.Take.empty()) << c.what;
+    }
+    EXPECT_EQ(ReadIxml(laughs).Scene, "&x;");
+}
+
+TEST(IxmlChunk, TimestampAsATimeInTheMap) {
+    const std::string xml = "<BWFXML><PROJECT>P</PROJECT><SPEED><TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>0</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>"
+                            "<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>172800000</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO></SPEED>"
+                            "<TRACK_LIST><TRACK><NAME>Boom</NAME></TRACK></TRACK_LIST></BWFXML>";
+    const TChunkSummary s = SummaryOf(Riff(Join({Rate48k(), Chunk("iXML", Text(xml)), Data(4)})), "iXML");
+    EXPECT_EQ(s.Text, "project \"P\", timestamp 01:00:00.000, 1 track");
+    EXPECT_EQ(Value(s, "timestamp_time"), "01:00:00.000");
+    EXPECT_EQ(Value(s, "tracks"), "Boom");
+    EXPECT_TRUE(HasRow(s, "timestamp: 172,800,000 samples (01:00:00.000) since midnight"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "analysis/BextChunk.h"
 #include "analysis/CueChunk.h"
+#include "analysis/Id3Chunk.h"
 #include "analysis/InfoChunk.h"
 #include "analysis/IxmlChunk.h"
 #include "analysis/LittleEndian.h"
@@ -116,6 +117,7 @@ TChunkSummary SummarizeChunk(const TChunkHeaderView& chunk, TChunkBody& body, TM
     if (IdIs(id, "smpl")) return SummarizeSmpl(body, context);
     if (IdIs(id, "inst")) return SummarizeInst(body);
     if (IdIs(id, "iXML")) return SummarizeIxml(body, context);
+    if (IdIs(id, "id3 ") || IdIs(id, "ID3 ")) return SummarizeId3(body);
     if (IdIs(id, "acid")) return SummarizeAcid(body);
     return {};
 }

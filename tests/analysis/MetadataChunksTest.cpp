@@ -4,6 +4,7 @@
 
 #include "analysis/ChunkAnalysis.h"
 #include "analysis/ChunkMap.h"
+#include "analysis/Id3Chunk.h"
 #include "analysis/IxmlChunk.h"
 #include "analysis/SamplerChunk.h"
 #include "analysis/TextDecoding.h"
@@ -410,6 +411,124 @@ TEST(IxmlChunk, TimestampAsATimeInTheMap) {
     EXPECT_EQ(Value(s, "timestamp_time"), "01:00:00.000");
     EXPECT_EQ(Value(s, "tracks"), "Boom");
     EXPECT_TRUE(HasRow(s, "timestamp: 172,800,000 samples (01:00:00.000) since midnight"));
+}
+
+}  // namespace
+}  // namespace sondrel::test
+
+namespace sondrel::test {
+namespace {
+
+// An ID3v2 tag: its header, then the frames as given (their headers built here).
+struct TFrame {
+    std::string Id;
+    Bytes Body;
+    std::uint16_t Flags = 0;
+};
+std::uint32_t SyncSafe(std::size_t n) {
+    return static_cast<std::uint32_t>((n & 0x7F) | (n >> 7 & 0x7F) << 8 | (n >> 14 & 0x7F) << 16 | (n >> 21 & 0x7F) << 24);
+}
+Bytes BigEndian(std::uint32_t v, int n) {
+    Bytes b;
+    for (int i = n - 1; i >= 0; --i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return b;
+}
+Bytes Id3(int major, std::uint8_t flags, const std::vector<TFrame>& frames, bool unsynchronise = false) {
+    Bytes body;
+    for (const TFrame& f : frames) {
+        body.insert(body.end(), f.Id.begin(), f.Id.end());
+        const Bytes size = major == 2 ? BigEndian(static_cast<std::uint32_t>(f.Body.size()), 3)
+                           : major == 3 ? BigEndian(static_cast<std::uint32_t>(f.Body.size()), 4)
+                                        : BigEndian(SyncSafe(f.Body.size()), 4);
+        body.insert(body.end(), size.begin(), size.end());
+        if (major > 2) {
+            body.push_back(static_cast<std::uint8_t>(f.Flags >> 8));
+            body.push_back(static_cast<std::uint8_t>(f.Flags));
+        }
+        body.insert(body.end(), f.Body.begin(), f.Body.end());
+    }
+    if (unsynchronise) {
+        Bytes out;
+        for (std::uint8_t b : body) {
+            out.push_back(b);
+            if (b == 0xFF) out.push_back(0);
+        }
+        body = out;
+    }
+    Bytes tag = {'I', 'D', '3', static_cast<std::uint8_t>(major), 0, flags};
+    const Bytes size = BigEndian(SyncSafe(body.size()), 4);
+    tag.insert(tag.end(), size.begin(), size.end());
+    tag.insert(tag.end(), body.begin(), body.end());
+    return tag;
+}
+
+TEST(Id3Chunk, TextFramesInEveryEncoding) {
+    const struct {
+        const char* what;
+        Bytes tag;
+        const char* id;
+        const char* text;
+        const char* encoding;
+    } cases[] = {
+        {"ISO-8859-1", Id3(3, 0, {{"TIT2", Join({Bytes{0}, Text("Caf\xE9")})}}), "TIT2", "Caf\xC3\xA9", "ISO-8859-1"},
+        {"UTF-16 with a little-endian BOM", Id3(3, 0, {{"TPE1", {1, 0xFF, 0xFE, 0xDC, 0x00, 'n', 0, 0x3C, 0xD8, 0xB5, 0xDF}}}), "TPE1",
+         "\xC3\x9Cn\xF0\x9F\x8E\xB5", "UTF-16"},
+        {"UTF-16 with a big-endian BOM", Id3(3, 0, {{"TALB", {1, 0xFE, 0xFF, 0x00, 'A', 0x00, 'b'}}}), "TALB", "Ab", "UTF-16"},
+        {"UTF-16BE", Id3(4, 0, {{"TALB", {2, 0x30, 0xCF, 0x30, 0xFC}}}), "TALB", "\xE3\x83\x8F\xE3\x83\xBC", "UTF-16BE"},
+        {"UTF-8, two values", Id3(4, 0, {{"TRCK", Join({Bytes{3}, Text("3/12"), Bytes{0}, Text("x"), Bytes{0}})}}), "TRCK", "3/12 / x",
+         "UTF-8"},
+        {"v2.4's recording time as the year", Id3(4, 0, {{"TDRC", Join({Bytes{0}, Text("2024-05-06")})}}), "TDRC", "2024-05-06", "ISO-8859-1"},
+        {"a comment, past its language and description", Id3(3, 0, {{"COMM", Join({Bytes{0}, Text("engdesc"), Bytes{0}, Text("hello")})}}),
+         "COMM", "hello", "ISO-8859-1"},
+        {"a UTF-16 comment", Id3(3, 0, {{"COMM", {1, 'e', 'n', 'g', 0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 'h', 0, 'i', 0}}}), "COMM", "hi", "UTF-16"},
+        {"v2.2's three-letter frames", Id3(2, 0, {{"TT2", Join({Bytes{0}, Text("Old")})}}), "TT2", "Old", "ISO-8859-1"},
+        {"a v2.3 tag unsynchronised", Id3(3, 0x80, {{"TIT2", {0, 0xFF, 'y'}}}, true), "TIT2", "\xC3\xBFy", "ISO-8859-1"},
+        {"a v2.4 frame unsynchronised", Id3(4, 0, {{"TIT2", {0, 0xFF, 0x00, 'y'}, 0x0002}}), "TIT2", "\xC3\xBFy", "ISO-8859-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TId3Tag tag = ReadId3(c.tag);
+        ASSERT_TRUE(tag.Valid);
+        ASSERT_EQ(tag.Frames.size(), 1u);
+        EXPECT_EQ(tag.Frames[0].Id, c.id);
+        EXPECT_EQ(tag.Frames[0].Text, c.text);
+        EXPECT_EQ(tag.Frames[0].Encoding, c.encoding);
+        EXPECT_EQ(tag.Problem, "");
+    }
+}
+
+TEST(Id3Chunk, WhatIsNotReadIsSaid) {
+    const struct {
+        const char* what;
+        Bytes tag;
+        std::size_t frames;
+        const char* problem;
+    } cases[] = {
+        {"a compressed frame", Id3(3, 0, {{"TIT2", {0, 1, 2, 3}, 0x0080}, {"TPE1", {0, 'a'}}}), 1, "the frame \"TIT2\" is compressed: not read"},
+        {"an encrypted frame", Id3(4, 0, {{"TIT2", {0, 1}, 0x0004}}), 0, "the frame \"TIT2\" is encrypted: not read"},
+        {"a frame past the tag's end", Cut(Id3(3, 0, {{"TPE1", {0, 'a'}}, {"TIT2", Bytes(40, 'x')}}), 40), 1, "the frame \"TIT2\" runs past the tag's end"},
+        {"a compressed v2.2 tag", Id3(2, 0x40, {{"TT2", {0, 'a'}}}), 0, "the tag is compressed, which ID3v2.2 never defined: not read"},
+        {"an unknown version", Id3(5, 0, {{"TIT2", {0, 'a'}}}), 0, "ID3v2.5 is not read"},
+        {"frames not shown are passed over", Id3(3, 0, {{"APIC", Bytes(30)}, {"TIT2", {0, 'a'}}}), 1, ""},
+    };
+    for (const auto& c : cases) {
+        const TId3Tag tag = ReadId3(c.tag);
+        EXPECT_EQ(tag.Frames.size(), c.frames) << c.what;
+        EXPECT_EQ(tag.Problem, c.problem) << c.what;
+    }
+    const TChunkSummary none = SummaryOf(Riff(Join({Pcm(), Data(4), Chunk("id3 ", Text("not a tag"))})), "id3 ");
+    EXPECT_EQ(none.Text, "no ID3v2 header");
+}
+
+TEST(Id3Chunk, TheTagInTheMap) {
+    const Bytes tag = Id3(3, 0, {{"TIT2", Join({Bytes{0}, Text("Song")})}, {"TPE1", Join({Bytes{0}, Text("Band")})},
+                                 {"TYER", Join({Bytes{0}, Text("2024")})}, {"TDRC", Join({Bytes{0}, Text("1999")})}});
+    const TChunkSummary s = SummaryOf(Riff(Join({Pcm(), Data(4), Chunk("id3 ", tag)})), "id3 ");
+    EXPECT_EQ(s.Text, "ID3v2.3.0, title \"Song\", artist \"Band\"");
+    EXPECT_EQ(Value(s, "title"), "Song");
+    EXPECT_EQ(Value(s, "year"), "2024");
+    EXPECT_EQ(Value(s, "frames"), "4 records");
+    EXPECT_TRUE(HasRow(s, "year: 1999 (TDRC, ISO-8859-1)"));
 }
 
 }  // namespace

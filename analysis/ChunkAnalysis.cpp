@@ -1,9 +1,15 @@
 #include "analysis/ChunkAnalysis.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include "analysis/DataLength.h"
 #include "analysis/DataSearch.h"
 #include "analysis/FormatChunk.h"
 #include "analysis/LittleEndian.h"
+#include "analysis/Md5.h"
+#include "analysis/MetadataText.h"
 #include "analysis/MetadataPeek.h"
 #include "analysis/WaveChecks.h"
 #include "core/TextEncoding.h"
@@ -26,6 +32,7 @@ public:
             if (format.HasBasic && format.SampleRate > 0) Context_.SampleRate = format.SampleRate;
             summary = SummarizeFormat(format);
         } else if (top && IdIs(chunk.Id, "data")) {
+            if (!Audio_) Audio_ = {chunk.Offset + chunk.HeaderSize, chunk.Held};
             const TDataLength length = MeasureData(chunk, Checks_.CurrentFormat(), Fact_);
             Checks_.Data(chunk, length);
             summary = SummarizeData(length);
@@ -40,6 +47,9 @@ public:
 
     void ListEnd(const TChunkHeaderView& list) override { Sink_.ListEnd(list); }
 
+    // The first data chunk's body: where it starts and the bytes of it the file holds.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> Audio_;
+
 private:
     // The samples the fact chunk counts, which a compressed data chunk's length comes from.
     void ReadFact(TChunkBody& body) {
@@ -52,6 +62,35 @@ private:
     TMetadataContext& Context_;
     std::optional<std::uint64_t> Fact_;
 };
+
+// The digest of the data chunk's bytes, read in pieces, against the MD5 chunk's.
+void VerifyMd5(TStream& stream, const TMetadataContext& context,
+               const std::optional<std::pair<std::uint64_t, std::uint64_t>>& audio, TFindingList& findings) {
+    if (context.Md5Digest.size() != 16 || !audio) {
+        findings.Add(finding::Md5Missing, 0,
+                     audio ? "there is no MD5 chunk to check the audio against" : "there is no data chunk to check");
+        return;
+    }
+    TMd5 md5;
+    std::vector<std::uint8_t> piece(1 << 20);
+    stream.Seek(static_cast<std::int64_t>(audio->first));
+    for (std::uint64_t left = audio->second; left > 0;) {
+        const auto want = static_cast<std::int32_t>(std::min<std::uint64_t>(left, piece.size()));
+        const std::int32_t got = stream.Read(piece.data(), want);
+        if (got <= 0) break;
+        md5.Update(piece.data(), static_cast<std::size_t>(got));
+        left -= static_cast<std::uint64_t>(got);
+    }
+    const std::array<std::uint8_t, 16> digest = md5.Finish();
+    const std::string computed = HexString(digest.data(), digest.size()),
+                      stored = HexString(context.Md5Digest.data(), context.Md5Digest.size());
+    if (computed == stored)
+        findings.Add(finding::Md5Match, context.Md5Offset, "the MD5 chunk's digest matches the audio's, " + stored);
+    else
+        findings.Add(finding::Md5Mismatch, context.Md5Offset,
+                     "the MD5 chunk says " + stored + ", but the audio's digest is " + computed +
+                         ": the audio changed after the digest was made");
+}
 
 }  // namespace
 
@@ -72,6 +111,7 @@ TChunkAnalysis AnalyzeChunks(TStream& stream, TChunkSink& sink, TSearchHint hint
     TChunkAnalysis analysis;
     analysis.Walk = WalkChunks(reader, visitor, findings);
     checks.Finish(analysis.Walk);
+    if (options.VerifyMd5) VerifyMd5(stream, context, visitor.Audio_, findings);
     analysis.Findings = findings.Take();
     return analysis;
 }

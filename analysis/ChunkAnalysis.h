@@ -36,6 +36,8 @@ struct TChunkOptions {
     // The legacy code page for texts that neither name their encoding nor are UTF-8
     // ("CP932"); "" for the system's (core's SystemLegacyEncoding).
     std::string TextEncoding;
+    // Reads the whole data chunk to check an MD5 chunk's digest against it.
+    bool VerifyMd5 = false;
 };
 
 struct TChunkAnalysis {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "analysis/BextChunk.h"
+#include "analysis/BroadcastChunks.h"
 #include "analysis/CueChunk.h"
 #include "analysis/Id3Chunk.h"
 #include "analysis/InfoChunk.h"
@@ -118,6 +119,12 @@ TChunkSummary SummarizeChunk(const TChunkHeaderView& chunk, TChunkBody& body, TM
     if (IdIs(id, "inst")) return SummarizeInst(body);
     if (IdIs(id, "iXML")) return SummarizeIxml(body, context);
     if (IdIs(id, "id3 ") || IdIs(id, "ID3 ")) return SummarizeId3(body);
+    if (IdIs(id, "cart")) return SummarizeCart(body, context);
+    if (IdIs(id, "PEAK")) return SummarizePeak(body, context);
+    if (IdIs(id, "levl")) return SummarizeLevl(body);
+    if (IdIs(id, "axml")) return SummarizeAxml(body);
+    if (IdIs(id, "chna")) return SummarizeChna(body);
+    if (IdIs(id, "MD5 ")) return SummarizeMd5(chunk, body, context);
     if (IdIs(id, "acid")) return SummarizeAcid(body);
     return {};
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sondrel {
 
@@ -17,6 +18,9 @@ struct TMetadataContext {
     static constexpr std::size_t kMaxCuePoints = 4096;
     // For the rules that compare them: bext's time reference and iXML's timestamp.
     std::optional<std::uint64_t> BextTimeReference, IxmlTimestamp;
+    // An MD5 chunk's digest of the audio, and where the chunk is; empty when there is none.
+    std::vector<std::uint8_t> Md5Digest;
+    std::uint64_t Md5Offset = 0;
 };
 
 }  // namespace sondrel

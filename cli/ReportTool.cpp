@@ -18,7 +18,8 @@ namespace sondrel {
 
 namespace {
 
-constexpr const char* kUsage = "usage: sondrel-report [--json] [--check] [--chunks] [--text-encoding NAME] FILE...";
+constexpr const char* kUsage = "usage: sondrel-report [--json] [--check] [--chunks] [--text-encoding NAME]\n"
+                                  "                      [--verify-md5] FILE...";
 
 constexpr const char* kHelp =
     "Shows what the header of each RIFF WAVE FILE says: twenty lines, ending with two\n"
@@ -42,6 +43,9 @@ constexpr const char* kHelp =
     "             with --chunks, the code page of tag texts that name none and are\n"
     "             not UTF-8 (CP932, CP1252, ...); by default the locale's language's\n"
     "             (CP932 for Japanese, else CP1252)\n"
+    "  --verify-md5\n"
+    "             with --chunks, read the whole data chunk and check it against\n"
+    "             the MD5 chunk's digest (md5-match or md5-mismatch)\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "  --         treat every later argument as a FILE\n"
@@ -193,6 +197,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 return kExitTrouble;
             }
             options.ChunkOptions.TextEncoding = name;
+        } else if (arg == "--verify-md5") {
+            options.ChunkOptions.VerifyMd5 = true;
         } else if (arg == "--help") {
             out << kUsage << '\n' << kHelp;
             return kExitOK;

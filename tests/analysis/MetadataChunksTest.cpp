@@ -4,6 +4,8 @@
 
 #include "analysis/ChunkAnalysis.h"
 #include "analysis/ChunkMap.h"
+#include "analysis/Md5.h"
+#include "analysis/MetadataText.h"
 #include "analysis/Id3Chunk.h"
 #include "analysis/IxmlChunk.h"
 #include "analysis/SamplerChunk.h"
@@ -529,6 +531,90 @@ TEST(Id3Chunk, TheTagInTheMap) {
     EXPECT_EQ(Value(s, "year"), "2024");
     EXPECT_EQ(Value(s, "frames"), "4 records");
     EXPECT_TRUE(HasRow(s, "year: 1999 (TDRC, ISO-8859-1)"));
+}
+
+}  // namespace
+}  // namespace sondrel::test
+
+namespace sondrel::test {
+namespace {
+
+Bytes Fixed(std::string_view text, std::size_t width) {
+    Bytes b(text.begin(), text.end());
+    b.resize(width, 0);
+    return b;
+}
+
+TEST(BroadcastChunks, CartPeakLevlAndAdm) {
+    const Bytes cart = Join({Fixed("0101", 4), Fixed("Morning news", 64), Fixed("Desk", 64), Fixed("CUT42", 64), Fixed("Client", 64),
+                             Fixed("NEWS", 64), Fixed("", 64), Fixed("and that was the news", 64), Fixed("2024-05-06", 10),
+                             Fixed("07:00:00", 8), Fixed("2024-05-07", 10), Fixed("07:00:00", 8), Bytes(536, 0),
+                             Fixed("http://example.invalid/cut42", 1024)});
+    const Bytes peak = TWavBytes().U32(1).U32(0).U32(0x3F000000 /* 0.5 */).U32(48000).U32(0x3F800000 /* 1.0 */).U32(96000);
+    const Bytes levl = Join({TWavBytes().U32(1).U32(2).U32(2).U32(256).U32(2).U32(1000).U32(1234).U32(128), Fixed("2024:05:06:07:00:00:00", 28),
+                             Bytes(68, 0)});
+    const Bytes chna = TWavBytes().U16(2).U16(3);
+    const Bytes file = Riff(Join({Rate48k(), Chunk("cart", cart), Chunk("PEAK", peak), Chunk("levl", levl), Chunk("axml", Text("<ebuCoreMain/>")),
+                                  Chunk("chna", chna), Data(4)}));
+    const TChunkSummary c = SummaryOf(file, "cart");
+    EXPECT_EQ(c.Text, "\"Morning news\", cut \"CUT42\"");
+    EXPECT_EQ(Value(c, "out_cue"), "and that was the news");
+    EXPECT_EQ(Value(c, "end_date"), "2024-05-07");
+    EXPECT_EQ(Value(c, "url"), "http://example.invalid/cut42");
+    EXPECT_TRUE(HasRow(c, "client: Client"));
+    const TChunkSummary p = SummaryOf(file, "PEAK");
+    EXPECT_EQ(p.Text, "2 channels' peaks");
+    EXPECT_EQ(p.Rows, (std::vector<std::string>{"channel 1: 0.500000 (-6.02 dBFS) at 48,000 (00:00:01.000)",
+                                                "channel 2: 1.000000 (0.00 dBFS) at 96,000 (00:00:02.000)"}));
+    EXPECT_EQ(SummaryOf(file, "levl").Text, "16-bit, 2 channels, 1,000 peak frames of 256 samples");
+    EXPECT_EQ(Value(SummaryOf(file, "levl"), "timestamp"), "2024:05:06:07:00:00:00");
+    EXPECT_EQ(SummaryOf(file, "axml").Text, "14 bytes of ADM XML");
+    EXPECT_EQ(SummaryOf(file, "chna").Text, "2 tracks, 3 track UIDs");
+    // Cut short, each says what it holds.
+    EXPECT_EQ(SummaryOf(Riff(Join({Rate48k(), Chunk("cart", Fixed("0101Tit", 8)), Data(4)})), "cart").Text, "\"Tit\"");
+    EXPECT_EQ(SummaryOf(Riff(Join({Rate48k(), Chunk("PEAK", Bytes(12)), Data(4)})), "PEAK").Text, "0 channels' peaks");
+}
+
+TEST(Md5, KnownDigests) {
+    const struct {
+        std::string input;
+        const char* digest;
+    } cases[] = {
+        {"", "D41D8CD98F00B204E9800998ECF8427E"},
+        {"abc", "900150983CD24FB0D6963F7D28E17F72"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890", "57EDF4A22BE3C955AC49DA2E2107B67A"},
+        {std::string(55, 'a'), "EF1772B6DFF9A122358552954AD0DF65"},
+        {std::string(64, 'a'), "014842D480B571495A4A0363793F7367"},
+    };
+    for (const auto& c : cases) {
+        TMd5 md5;
+        md5.Update(reinterpret_cast<const std::uint8_t*>(c.input.data()), c.input.size());
+        const auto digest = md5.Finish();
+        EXPECT_EQ(HexString(digest.data(), digest.size()), c.digest) << c.input.size();
+    }
+}
+
+std::string FindingCodes(const Bytes& file, bool verify) {
+    TBytesStream stream(file);
+    TSummaryOf sink("MD5 ");
+    TChunkOptions options;
+    options.VerifyMd5 = verify;
+    std::string codes;
+    for (const TFinding& f : AnalyzeChunks(stream, sink, {}, options).Findings) codes += f.Code + " ";
+    return codes;
+}
+
+TEST(Md5, TheDigestCheckedOnlyWhenAsked) {
+    const Bytes audio(4, 0x11);  // Data(4)'s bytes
+    TMd5 md5;
+    md5.Update(audio.data(), audio.size());
+    const auto right = md5.Finish();
+    const Bytes good(right.begin(), right.end()), bad(16, 0);
+    EXPECT_EQ(FindingCodes(Riff(Join({Pcm(), Data(4), Chunk("MD5 ", good)})), true), "chunks-after-data md5-match ");
+    EXPECT_EQ(FindingCodes(Riff(Join({Pcm(), Chunk("MD5 ", bad), Data(4)})), true), "md5-mismatch ");
+    EXPECT_EQ(FindingCodes(Riff(Join({Pcm(), Chunk("MD5 ", bad), Data(4)})), false), "");
+    EXPECT_EQ(FindingCodes(Riff(Join({Pcm(), Data(4)})), true), "md5-missing ");
+    EXPECT_EQ(SummaryOf(Riff(Join({Pcm(), Chunk("MD5 ", good), Data(4)})), "MD5 ").Text, "MD5 " + HexString(right.data(), 16));
 }
 
 }  // namespace

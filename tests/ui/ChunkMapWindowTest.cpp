@@ -26,6 +26,7 @@ void Flatten(const std::vector<TChunkNode>& chunks, int depth, std::vector<TList
         rows.push_back({depth, TItemIcon::None,
                         {Grouped(c.Offset), EscapeForTerminal(c.Id), Grouped(c.Size),
                          EscapeForTerminal(MapSummary(c.Summary, c.OutsideRiff))}});
+        for (const std::string& field : c.Rows) rows.push_back({depth + 1, TItemIcon::None, {"", "", "", EscapeForTerminal(field)}});
         Flatten(c.Children, depth + 1, rows);
     }
 }
@@ -289,6 +290,36 @@ TEST_F(ChunkMapWindow, SelectingAChunkShowsItsHeaderAndFirstBytesWithTheIdAndSiz
               "\"data\" at 36: a header of 8 bytes and a body of 400 bytes, of which the file holds 56; 56 shown.");
     EXPECT_EQ(Map->ByteView1->Lines().back(), "00000054  11 11 11 11 11 11 11 11  11 11 11 11 11 11 11 11  ................");
     EXPECT_TRUE(fake::ErrorBoxes().empty());
+}
+
+TEST_F(ChunkMapWindow, MetadataFieldsAreRowsUnderTheirChunk) {
+    Bytes bext(602, 0);
+    const std::string description = "Take one", originator = "Recorder X";
+    std::copy(description.begin(), description.end(), bext.begin());
+    std::copy(originator.begin(), originator.end(), bext.begin() + 256);
+    bext[346] = 1;  // version 1
+    // "ハーバー" in Shift_JIS, named so by a CSET chunk.
+    const Bytes title = {0x83, 0x6E, 0x81, 0x5B, 0x83, 0x6F, 0x81, 0x5B, 0};
+    const Bytes file = Riff(Join({Pcm(), Chunk("bext", bext), Chunk("CSET", TWavBytes().U16(932).U16(81).U16(17).U16(0)), Data(4),
+                                  Chunk("LIST", Join({TWavBytes().Id("INFO"), Chunk("INAM", title)}))}));
+    const std::string path = Dir.Write("broadcast.wav", file);
+    Browse(path);
+    ExpectShows(path, "broadcast.wav - Chunk map");
+    const std::vector<TListRow>& rows = Map->TreeView1->Rows();
+    const int chunkRow = RowOf(36, "bext");
+    const TListRow& first = rows.at(static_cast<std::size_t>(chunkRow) + 1);
+    EXPECT_EQ(first.Indent, rows.at(static_cast<std::size_t>(chunkRow)).Indent + 1);
+    EXPECT_EQ(first.Cells, (std::vector<std::string>{"", "", "", "description: Take one"}));
+    EXPECT_EQ(rows.at(static_cast<std::size_t>(chunkRow) + 2).Cells.at(3), "originator: Recorder X");
+    EXPECT_EQ(rows.at(static_cast<std::size_t>(RowOf(686, "INAM"))).Cells.at(3),
+              "title: \"\xE3\x83\x8F\xE3\x83\xBC\xE3\x83\x90\xE3\x83\xBC\" (CP932)");
+    // A field's row stands for its chunk: its bytes are the chunk's.
+    fake::ClickRow(*Map->TreeView1, chunkRow + 2);
+    EXPECT_EQ(Map->ByteView1->Lines().at(0).rfind("\"bext\" at 36:", 0), 0u) << Map->ByteView1->Lines().at(0);
+    // And a finding about the chunk selects the chunk's own row, not a field's.
+    ASSERT_EQ(Map->ListView1->Rows().at(0).Cells.at(1), "chunks-after-data");
+    fake::ClickRow(*Map->ListView1, 0);
+    EXPECT_EQ(Map->TreeView1->ItemIndex(), RowOf(674, "LIST"));
 }
 
 TEST_F(ChunkMapWindow, ChunksPastTheFirst4096ShowTheirPlaceButNoBytes) {

@@ -61,6 +61,10 @@ std::string LoudnessText(std::uint16_t raw) {
 
 TChunkSummary SummarizeBext(TChunkBody& body, TMetadataContext& context) {
     const auto b = body.Bytes(0, kHistory + kMaxHistory);
+    if (!context.HasBext) {
+        context.HasBext = true;
+        context.BextBytes = b;
+    }
     TSummaryBuilder s;
     const std::string description = FixedText(b, 0, 256), originator = FixedText(b, 256, 32),
                       reference = FixedText(b, 288, 32), date = FixedText(b, 320, 10), time = FixedText(b, 330, 8);
@@ -74,7 +78,7 @@ TChunkSummary SummarizeBext(TChunkBody& body, TMetadataContext& context) {
     s.Row("origination time", shown(time));
     if (b.size() >= kTimeReference + 8) {
         const std::uint64_t samples = ReadUInt64LE(&b[kTimeReference]);
-        context.BextTimeReference = samples;
+        if (!context.BextTimeReference) context.BextTimeReference = samples;
         const std::string clock = ClockTime(samples, context.SampleRate);
         s.Number("time_reference", samples,
                  "time reference " + Grouped(samples) + (clock.empty() ? "" : " (" + clock + ")"));

@@ -112,6 +112,7 @@ TChunkAnalysis AnalyzeChunks(TStream& stream, TChunkSink& sink, TSearchHint hint
     analysis.Walk = WalkChunks(reader, visitor, findings);
     checks.Finish(analysis.Walk);
     if (options.VerifyMd5) VerifyMd5(stream, context, visitor.Audio_, findings);
+    CheckBroadcastRules(options.Rules, context, findings);
     analysis.Findings = findings.Take();
     return analysis;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/BroadcastRules.h"
 #include "analysis/ChunkSummary.h"
 #include "analysis/ChunkWalk.h"
 #include "core/Stream.h"
@@ -38,6 +39,8 @@ struct TChunkOptions {
     std::string TextEncoding;
     // Reads the whole data chunk to check an MD5 chunk's digest against it.
     bool VerifyMd5 = false;
+    // The broadcast rules whose findings are added (prefixed "ebu-", "fadgi-").
+    TRuleSet Rules = TRuleSet::None;
 };
 
 struct TChunkAnalysis {

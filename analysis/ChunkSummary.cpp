@@ -106,11 +106,14 @@ TChunkSummary SummarizeData(const TDataLength& d) {
 TChunkSummary SummarizeChunk(const TChunkHeaderView& chunk, TChunkBody& body, TMetadataContext& context) {
     const TChunkId& id = chunk.Id;
     if (chunk.IsList) return TBuilder().Part(IdBytes(chunk.ListType)).Take();
-    if (IdIs(chunk.ParentType, "INFO")) return SummarizeInfoTag(id, body, context);
+    if (IdIs(chunk.ParentType, "INFO")) return SummarizeInfoTag(chunk, body, context);
     if (IsPadding(id)) return TBuilder().Part("padding").Take();
     if (IdIs(id, "fact")) return Fact(body);
     if (IdIs(id, "ds64")) return Ds64(body);
-    if (IdIs(id, "bext")) return SummarizeBext(body, context);
+    if (IdIs(id, "bext")) {
+        if (!context.HasBext) context.BextOffset = chunk.Offset;
+        return SummarizeBext(body, context);
+    }
     if (IdIs(id, "CSET")) return SummarizeCset(body, context);
     if (IdIs(chunk.ParentType, "adtl") && (IdIs(id, "labl") || IdIs(id, "note") || IdIs(id, "ltxt")))
         return SummarizeAdtl(id, body, context);

@@ -39,11 +39,14 @@ const char* InfoTagName(const TChunkId& id) {
     return "";
 }
 
-TChunkSummary SummarizeInfoTag(const TChunkId& id, TChunkBody& body, const TMetadataContext& context) {
+TChunkSummary SummarizeInfoTag(const TChunkHeaderView& chunk, TChunkBody& body, TMetadataContext& context) {
+    const TChunkId& id = chunk.Id;
     const auto b = body.Bytes(0, kMaxText);
     const std::string bytes = FixedText(b, 0, b.size());
     const TDecodedText decoded = DecodeText(bytes, context.CsetEncoding, context.LegacyEncoding);
     const std::string name = InfoTagName(id);
+    for (const char* kept : {"IARL", "ICRD", "ICMT"})
+        if (IdIs(id, kept)) context.InfoTexts.emplace(kept, std::make_pair(chunk.Offset, bytes));
     TSummaryBuilder s;
     s.Text("text", bytes.substr(0, kLineText));
     if (!name.empty()) s.Text("name", name);

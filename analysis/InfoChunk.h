@@ -4,12 +4,13 @@
 
 #include "analysis/ChunkIds.h"
 #include "analysis/ChunkReader.h"
+#include "analysis/ChunkWalk.h"
 #include "analysis/ChunkSummary.h"
 #include "analysis/MetadataContext.h"
 
 namespace sondrel {
 
-TChunkSummary SummarizeInfoTag(const TChunkId& id, TChunkBody& body, const TMetadataContext& context);
+TChunkSummary SummarizeInfoTag(const TChunkHeaderView& chunk, TChunkBody& body, TMetadataContext& context);
 
 // "title" for INAM, "artist" for IART, ...; "" for a tag no list names.
 const char* InfoTagName(const TChunkId& id);

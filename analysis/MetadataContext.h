@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sondrel {
@@ -18,6 +19,12 @@ struct TMetadataContext {
     static constexpr std::size_t kMaxCuePoints = 4096;
     // For the rules that compare them: bext's time reference and iXML's timestamp.
     std::optional<std::uint64_t> BextTimeReference, IxmlTimestamp;
+    // For the broadcast rules: the first bext chunk's bytes (its fixed part and coding history,
+    // as far as they were read) and the INFO texts the rules look at, by id.
+    bool HasBext = false;
+    std::uint64_t BextOffset = 0;
+    std::vector<std::uint8_t> BextBytes;
+    std::map<std::string, std::pair<std::uint64_t, std::string>> InfoTexts;  // offset, bytes
     // An MD5 chunk's digest of the audio, and where the chunk is; empty when there is none.
     std::vector<std::uint8_t> Md5Digest;
     std::uint64_t Md5Offset = 0;

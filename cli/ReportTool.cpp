@@ -19,7 +19,7 @@ namespace sondrel {
 namespace {
 
 constexpr const char* kUsage = "usage: sondrel-report [--json] [--check] [--chunks] [--text-encoding NAME]\n"
-                                  "                      [--verify-md5] FILE...";
+                                  "                      [--verify-md5] [--rules ebu|fadgi] FILE...";
 
 constexpr const char* kHelp =
     "Shows what the header of each RIFF WAVE FILE says: twenty lines, ending with two\n"
@@ -46,6 +46,9 @@ constexpr const char* kHelp =
     "  --verify-md5\n"
     "             with --chunks, read the whole data chunk and check it against\n"
     "             the MD5 chunk's digest (md5-match or md5-mismatch)\n"
+    "  --rules ebu|fadgi\n"
+    "             with --chunks, also the findings of the broadcast rules: EBU Tech\n"
+    "             3285 (ebu-...) or the FADGI guidelines (fadgi-...); none by default\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "  --         treat every later argument as a FILE\n"
@@ -197,6 +200,17 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 return kExitTrouble;
             }
             options.ChunkOptions.TextEncoding = name;
+        } else if (arg == "--rules" || arg.rfind("--rules=", 0) == 0) {
+            const bool joined = arg != "--rules";
+            if (!joined && i + 1 == args.size()) {
+                err << "sondrel-report: --rules needs ebu or fadgi\n" << kUsage << '\n';
+                return kExitTrouble;
+            }
+            const std::string name = joined ? arg.substr(8) : args[++i];
+            if (!ParseRuleSet(name, options.ChunkOptions.Rules)) {
+                err << "sondrel-report: unknown rules '" << EscapeForTerminal(name) << "' (ebu, fadgi or none)\n";
+                return kExitTrouble;
+            }
         } else if (arg == "--verify-md5") {
             options.ChunkOptions.VerifyMd5 = true;
         } else if (arg == "--help") {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/ChunkAnalysis.h"
+#include "analysis/BroadcastRules.h"
 #include "analysis/ChunkMap.h"
 #include "analysis/Md5.h"
 #include "analysis/MetadataText.h"
@@ -615,6 +616,124 @@ TEST(Md5, TheDigestCheckedOnlyWhenAsked) {
     EXPECT_EQ(FindingCodes(Riff(Join({Pcm(), Chunk("MD5 ", bad), Data(4)})), false), "");
     EXPECT_EQ(FindingCodes(Riff(Join({Pcm(), Data(4)})), true), "md5-missing ");
     EXPECT_EQ(SummaryOf(Riff(Join({Pcm(), Chunk("MD5 ", good), Data(4)})), "MD5 ").Text, "MD5 " + HexString(right.data(), 16));
+}
+
+}  // namespace
+}  // namespace sondrel::test
+
+namespace sondrel::test {
+namespace {
+
+std::string RuleCodes(const Bytes& file, TRuleSet rules) {
+    TBytesStream stream(file);
+    TSummaryOf sink("bext");
+    TChunkOptions options;
+    options.Rules = rules;
+    std::string codes;
+    for (const TFinding& f : AnalyzeChunks(stream, sink, {}, options).Findings)
+        if (f.Code.rfind("ebu-", 0) == 0 || f.Code.rfind("fadgi-", 0) == 0) codes += f.Code + " ";
+    return codes;
+}
+
+// A bext body that keeps every rule, with one field changed by the case.
+Bytes GoodBext(std::string_view reference = "GBAAA0123456789AB123456123456789", std::string_view date = "2024-05-06",
+               std::string_view time = "07:08:09", std::uint16_t version = 2, std::string_view history = "A=PCM,F=48000,W=24,M=mono,T=Rec\r\n",
+               std::uint16_t loudness = 0x7FFF) {
+    Bytes b = BextBody(version, 48000, {}, {loudness, loudness, loudness, loudness, loudness}, history);
+    std::fill(b.begin() + 288, b.begin() + 320, std::uint8_t{0});
+    std::copy(reference.begin(), reference.end(), b.begin() + 288);
+    std::copy(date.begin(), date.end(), b.begin() + 320);
+    std::copy(time.begin(), time.end(), b.begin() + 330);
+    if (version < 2) std::fill(b.begin() + 412, b.begin() + 422, std::uint8_t{0});
+    return b;
+}
+
+Bytes Info(std::initializer_list<std::pair<const char*, const char*>> tags) {
+    TWavBytes b;
+    b.Id("INFO");
+    for (const auto& [id, text] : tags) b.Raw(Chunk(id, Join({Text(text), Bytes{0}})));
+    return Chunk("LIST", b);
+}
+
+Bytes Ixml(std::uint64_t timestamp) {
+    return Chunk("iXML", Text("<BWFXML><SPEED><TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>0</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>"
+                              "<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>" + std::to_string(timestamp) +
+                              "</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO></SPEED></BWFXML>"));
+}
+
+TEST(BroadcastRules, EachRuleHasItsCode) {
+    const Bytes good = Chunk("bext", GoodBext());
+    const Bytes fadgiInfo = Info({{"IARL", "Recorder X"}, {"ICRD", "2024-05-06"}});
+    const struct {
+        const char* what;
+        TRuleSet rules;
+        Bytes file;
+        const char* codes;
+    } cases[] = {
+        {"EBU: a file that keeps every rule", TRuleSet::Ebu, Riff(Join({Rate48k(), good, Ixml(48000), Data(4)})), ""},
+        {"FADGI: a file that keeps every rule", TRuleSet::Fadgi, Riff(Join({Rate48k(), good, fadgiInfo, Data(4)})), ""},
+        {"no rules asked for", TRuleSet::None, Riff(Join({Rate48k(), Data(4)})), ""},
+        {"EBU: no bext", TRuleSet::Ebu, Riff(Join({Rate48k(), Data(4)})), "ebu-no-bext "},
+        {"EBU: a bext too short", TRuleSet::Ebu, Riff(Join({Rate48k(), Chunk("bext", Bytes(400)), Data(4)})), "ebu-bext-short "},
+        {"EBU: the date's form", TRuleSet::Ebu, Riff(Join({Rate48k(), Chunk("bext", GoodBext("GBAAA0123456789AB123456123456789", "06/05/2024")), Data(4)})),
+         "ebu-date-form "},
+        {"EBU: the time's form", TRuleSet::Ebu, Riff(Join({Rate48k(), Chunk("bext", GoodBext("GBAAA0123456789AB123456123456789", "2024-05-06", "7:08")), Data(4)})),
+         "ebu-time-form "},
+        {"EBU: a version past 2", TRuleSet::Ebu,
+         Riff(Join({Rate48k(), Chunk("bext", GoodBext("GBAAA0123456789AB123456123456789", "2024-05-06", "07:08:09", 3)), Data(4)})), "ebu-version "},
+        {"EBU: loudness in a version 1 chunk", TRuleSet::Ebu, [] {
+             Bytes b = GoodBext("GBAAA0123456789AB123456123456789", "2024-05-06", "07:08:09", 1);
+             b[412] = 1;
+             return Riff(Join({Rate48k(), Chunk("bext", b), Data(4)}));
+         }(), "ebu-reserved-not-zero "},
+        {"EBU: loudness left 0", TRuleSet::Ebu,
+         Riff(Join({Rate48k(), Chunk("bext", GoodBext("GBAAA0123456789AB123456123456789", "2024-05-06", "07:08:09", 2, "A=PCM\r\n", 0)), Data(4)})),
+         "ebu-loudness-zero "},
+        {"EBU: a history row without CR LF", TRuleSet::Ebu,
+         Riff(Join({Rate48k(), Chunk("bext", GoodBext("GBAAA0123456789AB123456123456789", "2024-05-06", "07:08:09", 2, "A=PCM\n")), Data(4)})),
+         "ebu-coding-history "},
+        {"EBU: a history parameter out of the grammar", TRuleSet::Ebu,
+         Riff(Join({Rate48k(), Chunk("bext", GoodBext("GBAAA0123456789AB123456123456789", "2024-05-06", "07:08:09", 2, "A=PCM,X=1\r\n")), Data(4)})),
+         "ebu-coding-history "},
+        {"EBU: a reference not in R99's form", TRuleSet::Ebu, Riff(Join({Rate48k(), Chunk("bext", GoodBext("REF0001")), Data(4)})),
+         "ebu-originator-reference "},
+        {"EBU: bext and iXML disagree", TRuleSet::Ebu, Riff(Join({Rate48k(), good, Ixml(96000), Data(4)})), "ebu-time-reference-ixml "},
+        {"EBU: a comment on two lines", TRuleSet::Ebu, Riff(Join({Rate48k(), good, Info({{"ICMT", "a\r\nb"}}), Data(4)})), "ebu-icmt-line-break "},
+        {"FADGI: no bext", TRuleSet::Fadgi, Riff(Join({Rate48k(), fadgiInfo, Data(4)})), "fadgi-no-bext "},
+        {"FADGI: empty description, reference and originator", TRuleSet::Fadgi,
+         Riff(Join({Rate48k(), Chunk("bext", Bytes(602)), Info({{"IARL", ""}}), Data(4)})),
+         "fadgi-no-description fadgi-no-originator-reference fadgi-originator-form "},
+        {"FADGI: IARL missing", TRuleSet::Fadgi, Riff(Join({Rate48k(), good, Info({{"ICRD", "2024"}}), Data(4)})), "fadgi-iarl-missing "},
+        {"FADGI: IARL not the originator", TRuleSet::Fadgi, Riff(Join({Rate48k(), good, Info({{"IARL", "Elsewhere"}}), Data(4)})),
+         "fadgi-iarl-originator "},
+        {"FADGI: ICRD not ISO 8601", TRuleSet::Fadgi, Riff(Join({Rate48k(), good, Info({{"IARL", "Recorder X"}, {"ICRD", "May 2024"}}), Data(4)})),
+         "fadgi-icrd-date "},
+        {"FADGI: bext and iXML disagree, a comment on two lines", TRuleSet::Fadgi,
+         Riff(Join({Rate48k(), good, Info({{"IARL", "Recorder X"}, {"ICMT", "a\nb"}}), Ixml(1), Data(4)})),
+         "fadgi-time-reference-ixml fadgi-icmt-line-break "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RuleCodes(c.file, c.rules), c.codes) << c.what;
+}
+
+TEST(BroadcastRules, FormsOfDatesTimesAndReferences) {
+    for (const char* date : {"2024-05-06", "2024:05:06", "2024_05_06", "2024 05 06", "2024.05.06"}) EXPECT_TRUE(IsEbuDate(date)) << date;
+    for (const char* date : {"", "2024-5-6", "2024-13-01", "2024-00-10", "2024/05/06", "24-05-06", "2024-05-06 "})
+        EXPECT_FALSE(IsEbuDate(date)) << date;
+    for (const char* time : {"07:08:09", "23:59:59", "07-08-09"}) EXPECT_TRUE(IsEbuTime(time)) << time;
+    for (const char* time : {"24:00:00", "07:60:00", "7:08:09", "07:08"}) EXPECT_FALSE(IsEbuTime(time)) << time;
+    for (const char* date : {"2024", "2024-05", "2024-05-06", "2024-05-06T07:08:09Z"}) EXPECT_TRUE(IsIso8601Date(date)) << date;
+    for (const char* date : {"", "24", "2024-5", "2024-13", "2024/05/06", "May 2024"}) EXPECT_FALSE(IsIso8601Date(date)) << date;
+    EXPECT_TRUE(IsR99Reference("GBAAA0123456789AB123456123456789"));
+    for (const char* reference : {"gbAAA0123456789AB123456123456789", "GBAAA0123456789AB12345612345678", "GBAAA0123456789ABxx3456123456789"})
+        EXPECT_FALSE(IsR99Reference(reference)) << reference;
+    EXPECT_EQ(CodingHistoryFault(""), "");
+    EXPECT_EQ(CodingHistoryFault("A=PCM,F=48000\r\nA=PCM,F=44100,W=16\r\n"), "");
+    EXPECT_EQ(CodingHistoryFault("A=PCM\r\nA=PCM"), "row 2 does not end with CR LF");
+    EXPECT_EQ(CodingHistoryFault("A=PCM,,F=1\r\n"), "row 1 holds \"\", not one of A=, F=, B=, W=, M=, T=");
+    TRuleSet rules{};
+    EXPECT_TRUE(ParseRuleSet("fadgi", rules));
+    EXPECT_EQ(rules, TRuleSet::Fadgi);
+    EXPECT_FALSE(ParseRuleSet("EBU", rules));
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(ReportTool, UsageAndVersion) {
     EXPECT_EQ(RunTool({"--version"}).out, "sondrel-report 1.01\n");
     const TRun unknown = RunTool({"-x"});
     EXPECT_EQ(unknown.err, "sondrel-report: unknown option '-x'\nusage: sondrel-report [--json] [--check] [--chunks] [--text-encoding NAME]\n"
-              "                      [--verify-md5] FILE...\n");
+              "                      [--verify-md5] [--rules ebu|fadgi] FILE...\n");
     EXPECT_EQ(unknown.out, "");
     EXPECT_EQ(RunTool({"--help"}).out.rfind("usage: sondrel-report", 0), 0u);
     EXPECT_EQ(RunTool({NoData}).err, "sondrel-report: " + EscapeForTerminal(NoData) +

@@ -198,4 +198,13 @@ void CheckBroadcastRules(TRuleSet rules, const TMetadataContext& c, TFindingList
                      "the originator reference \"" + reference + "\" is not in R99's form (CC OOO, 12 serial, hhmmss, 9 random)");
 }
 
+std::vector<TFinding> WithRuleFindings(std::vector<TFinding> all, const TMetadataContext* metadata, TRuleSet rules) {
+    if (rules == TRuleSet::None || !metadata) return all;
+    TFindingList list;
+    CheckBroadcastRules(rules, *metadata, list);
+    for (TFinding& finding : list.Take()) all.push_back(std::move(finding));
+    std::stable_sort(all.begin(), all.end(), [](const TFinding& a, const TFinding& b) { return a.Offset < b.Offset; });
+    return all;
+}
+
 }  // namespace sondrel

@@ -3,6 +3,9 @@
 // and R99's originator reference) and the FADGI guidelines for the broadcast extension and
 // INFO, each with codes of its own prefix.
 #include <string>
+#include <vector>
+
+#include "analysis/ChunkMap.h"
 
 #include "analysis/FindingCodes.h"
 #include "analysis/MetadataContext.h"
@@ -16,6 +19,9 @@ bool ParseRuleSet(const std::string& name, TRuleSet& rules);
 
 // Adds a finding for each rule of the set that the file's metadata breaks.
 void CheckBroadcastRules(TRuleSet rules, const TMetadataContext& context, TFindingList& findings);
+
+// Findings with those of the rules for metadata added, by offset: a map's, for a view.
+std::vector<TFinding> WithRuleFindings(std::vector<TFinding> findings, const TMetadataContext* metadata, TRuleSet rules);
 
 // The parts of the rules that a test or a script can read on their own.
 bool IsEbuDate(const std::string& text);    // yyyy-mm-dd (or _ : space . between)

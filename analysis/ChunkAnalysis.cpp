@@ -114,6 +114,7 @@ TChunkAnalysis AnalyzeChunks(TStream& stream, TChunkSink& sink, TSearchHint hint
     if (options.VerifyMd5) VerifyMd5(stream, context, visitor.Audio_, findings);
     CheckBroadcastRules(options.Rules, context, findings);
     analysis.Findings = findings.Take();
+    analysis.Metadata = std::move(context);
     return analysis;
 }
 

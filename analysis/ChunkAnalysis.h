@@ -45,6 +45,7 @@ struct TChunkOptions {
 
 struct TChunkAnalysis {
     TWalkResult Walk;
+    TMetadataContext Metadata;  // what the metadata chunks said, for rules applied later
     std::vector<TFinding> Findings;  // by offset
 };
 

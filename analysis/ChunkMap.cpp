@@ -112,6 +112,7 @@ TChunkMap MapChunks(TStream& Stream, const TSearchHint& Hint) {
     map.Form = analysis.Walk.Form;
     map.Findings = std::move(analysis.Findings);
     map.FileSize = analysis.Walk.FileSize;
+    map.Metadata = std::make_shared<const TMetadataContext>(std::move(analysis.Metadata));
     return map;
 }
 

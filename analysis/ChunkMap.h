@@ -3,9 +3,11 @@
 // and the findings where the file's structure is at fault or the two readings disagree.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/MetadataContext.h"
 #include "core/Stream.h"
 
 namespace sondrel {
@@ -55,6 +57,9 @@ struct TChunkMap {
     std::vector<TChunkNode> Chunks;  // top-level chunks, in file order
     std::vector<TFinding> Findings;  // by offset
     std::uint64_t FileSize = 0;      // sets the width of the text's columns
+    // What the metadata chunks said, so that a view can apply a set of broadcast rules
+    // (BroadcastRules.h) without reading the file again.
+    std::shared_ptr<const TMetadataContext> Metadata;
 };
 
 // Walks the file (opened read-only with core's TFileStream); open/read failures throw

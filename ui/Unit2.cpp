@@ -93,6 +93,9 @@ void TForm2::FormCreate(TObject*) {
     ListView1->SetColumns({{captions::kSeverity, 80}, {captions::kCode, 136}, {captions::kOffset, 72}, {captions::kMessage, 270}});
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->Add(captions::kCopyItem, scCtrl | 'C', [this](TObject* Sender) { Button1Click(Sender); });
+    PopupMenu1->Add(captions::kNoRulesItem, 0, [this](TObject*) { SetRules(TRuleSet::None); });
+    PopupMenu1->Add(captions::kEbuRulesItem, 0, [this](TObject*) { SetRules(TRuleSet::Ebu); });
+    PopupMenu1->Add(captions::kFadgiRulesItem, 0, [this](TObject*) { SetRules(TRuleSet::Fadgi); });
     SetPopupMenu(PopupMenu1);
     ShowBytesHint();
     ShowMessageHint();
@@ -104,6 +107,7 @@ void TForm2::ShowMapFailure(const std::string& Path, const std::string& Reason, 
     SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + captions::kChunkMapTitle);
     MapText_.clear();
     Map_ = TChunkMap{};
+    WalkFindings_.clear();
     Label1->SetCaption(AnsiToUtf8(Reason));
     ShowRows(Report);
     ListView1->Clear();
@@ -113,9 +117,21 @@ void TForm2::ShowMapFailure(const std::string& Path, const std::string& Reason, 
 void TForm2::ShowMap(const std::string& Path, TChunkMap Map, const TAnalysis& Report) {
     SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + captions::kChunkMapTitle);
     Map_ = std::move(Map);
-    MapText_ = ChunkMapText(Map_);
+    WalkFindings_ = Map_.Findings;
     Label1->SetCaption(AnsiToUtf8(Path));
     ShowRows(Report);
+    ShowFindings();
+}
+
+// The rules apply to what the analysis kept of the metadata: the file is not read again.
+void TForm2::SetRules(TRuleSet Rules) {
+    Rules_ = Rules;
+    if (!Map_.Chunks.empty()) ShowFindings();
+}
+
+void TForm2::ShowFindings() {
+    Map_.Findings = WithRuleFindings(WalkFindings_, Map_.Metadata.get(), Rules_);
+    MapText_ = ChunkMapText(Map_);
     ListView1->SetItems(RowsOf(Map_.Findings));
     ShowMessageHint();
 }

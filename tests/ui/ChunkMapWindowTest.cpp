@@ -2,8 +2,10 @@
 // system: the menus, the map following the analyses, the copy, closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "analysis/BroadcastRules.h"
 #include "analysis/ChunkMap.h"
 #include "analysis/ChunkMapLayout.h"
 #include "analysis/NumberText.h"
@@ -322,6 +324,34 @@ TEST_F(ChunkMapWindow, MetadataFieldsAreRowsUnderTheirChunk) {
     EXPECT_EQ(Map->TreeView1->ItemIndex(), RowOf(674, "LIST"));
 }
 
+TEST_F(ChunkMapWindow, TheMenuAddsTheBroadcastRulesFindingsAsTheReportToolDoes) {
+    Bytes bext(602, 0);
+    bext[320] = '6';  // an origination date not in EBU's form
+    const std::string path = Dir.Write("rules.wav", Riff(Join({Pcm(), Chunk("bext", bext), Data(4)})));
+    Browse(path);
+    const std::size_t walkFindings = Map->ListView1->Rows().size();
+    TPopupMenu* menu = fake::RightClickMenu(*Map);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->Items().at(2)->Caption(), "Broadcast rules: EBU Tech 3285");
+    menu->Items().at(2)->Click();
+    std::vector<std::string> codes;
+    for (const TListRow& row : Map->ListView1->Rows()) codes.push_back(row.Cells.at(1));
+    EXPECT_EQ(codes.size(), walkFindings + 2) << ::testing::PrintToString(codes);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), "ebu-date-form"), codes.end());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), "ebu-time-form"), codes.end());
+    // The copy is what the report tool prints with --rules ebu.
+    TChunkMap expected = MapChunks(path);
+    expected.Findings = WithRuleFindings(expected.Findings, expected.Metadata.get(), TRuleSet::Ebu);
+    EXPECT_EQ(Map->MapText(), ChunkMapText(expected));
+    // The choice stays for the next file, and "none" takes the rules' findings away.
+    menu->Items().at(3)->Click();
+    Browse(path);
+    EXPECT_EQ(Map->Rules(), TRuleSet::Fadgi);
+    EXPECT_GT(Map->ListView1->Rows().size(), walkFindings);
+    menu->Items().at(1)->Click();
+    EXPECT_EQ(Map->ListView1->Rows().size(), walkFindings);
+}
+
 TEST_F(ChunkMapWindow, ChunksPastTheFirst4096ShowTheirPlaceButNoBytes) {
     TWavBytes chunks;
     chunks.Raw(Pcm()).Raw(Data(4));
@@ -396,7 +426,7 @@ TEST_F(ChunkMapWindow, CopyTakesThePaneThatHadTheFocusElseTheMap) {
     for (const std::string& line : ChunkMapText(MapChunks(Canonical))) map += line + "\r\n";
     TPopupMenu* menu = fake::RightClickMenu(*Map);
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->Items().size(), 1u);
+    ASSERT_EQ(menu->Items().size(), 4u) << "Copy, then the three choices of broadcast rules";
     EXPECT_EQ(menu->Items()[0]->Caption(), "Copy");
     EXPECT_EQ(ShortCutToText(menu->Items()[0]->ShortCut()), "Ctrl+C");
 

@@ -9,6 +9,8 @@ namespace sondrel {
 namespace {
 // A look ahead, not a walk: bounded, and any doubt ends it.
 constexpr int kMaxHeaders = 256;
+// Only within the file's first bytes, which the walk reads first anyway: the look costs no read.
+constexpr std::uint64_t kPeekBytes = 64 * 1024;
 }  // namespace
 
 void PeekMetadata(TChunkReader& reader, TMetadataContext& context) {
@@ -20,10 +22,12 @@ void PeekMetadata(TChunkReader& reader, TMetadataContext& context) {
     bool rate = false, cset = false;
     for (int n = 0; n < kMaxHeaders && !(rate && cset); ++n) {
         std::uint8_t header[8];
-        if (reader.ReadAt(pos, header, sizeof header) < sizeof header) return;
+        if (pos + 16 > kPeekBytes || reader.ReadAt(pos, header, sizeof header) < sizeof header) return;
         const TChunkId id = ReadId(header);
         const std::uint32_t size = ReadUInt32LE(header + 4);
         if (IdTrust(id) < TIdTrust::Written || size == 0xFFFFFFFF) return;  // RF64's size lives in ds64
+        // Not past the audio: the walk's reads stay where they would be without the look.
+        if (IdIs(id, "data")) return;
         std::uint8_t body[8]{};
         if (!rate && IdIs(id, "fmt ") && size >= 8 && reader.ReadAt(pos + 8, body, 8) == 8) {
             context.SampleRate = ReadUInt32LE(body + 4);

@@ -7,8 +7,9 @@
 
 namespace sondrel {
 
-// Sets context's SampleRate and CsetEncoding from the first fmt and CSET chunks among the
-// first few hundred top-level chunks of a RIFF or RF64 file; leaves them where none is found.
+// Sets context's SampleRate and CsetEncoding from the first fmt and CSET chunks before the
+// data chunk, in the first 64 KiB of a RIFF or RF64 file; leaves
+// them where none is found. A CSET chunk after the data names the encoding of what follows it.
 void PeekMetadata(TChunkReader& reader, TMetadataContext& context);
 
 }  // namespace sondrel

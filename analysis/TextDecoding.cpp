@@ -58,14 +58,30 @@ std::string CodePageEncoding(std::uint16_t codePage) {
     return "CP" + std::to_string(codePage);
 }
 
+namespace {
+
+// A code page's conversion, unless it gives C1 controls (U+0080 to U+009F): those are the
+// bytes a code page leaves undefined, which Windows passes through and iconv refuses, and
+// no text means them.
+std::optional<std::string> Converted(std::string_view bytes, const std::string& encoding) {
+    std::optional<std::string> text = ConvertToUtf8(bytes, encoding);
+    if (!text) return text;
+    for (std::size_t i = 0; i + 1 < text->size(); ++i)
+        if (static_cast<unsigned char>((*text)[i]) == 0xC2 && static_cast<unsigned char>((*text)[i + 1]) < 0xA0)
+            return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
 TDecodedText DecodeText(std::string_view bytes, const std::string& declared, const std::string& legacy) {
     if (!declared.empty())
-        if (std::optional<std::string> text = ConvertToUtf8(bytes, declared)) return {std::move(*text), declared};
+        if (std::optional<std::string> text = Converted(bytes, declared)) return {std::move(*text), declared};
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) return {std::string(bytes), "ASCII"};
     if (IsValidUtf8(bytes)) return {std::string(bytes), "UTF-8"};
     if (!legacy.empty())
-        if (std::optional<std::string> text = ConvertToUtf8(bytes, legacy)) return {std::move(*text), legacy};
+        if (std::optional<std::string> text = Converted(bytes, legacy)) return {std::move(*text), legacy};
     std::string text;
     for (char c : bytes) text += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : std::string("\xEF\xBF\xBD");
     return {std::move(text), "none"};

@@ -42,8 +42,9 @@ std::string Unescape(std::string_view text) {
             out += text[i];
             continue;
         }
-        const std::size_t end = text.find(';', i);
-        if (end == std::string_view::npos || end - i > 12) {
+        const std::size_t semicolon = text.substr(i, 13).find(';');  // no reference is longer
+        const std::size_t end = semicolon == std::string_view::npos ? semicolon : i + semicolon;
+        if (end == std::string_view::npos) {
             out += '&';
             continue;
         }
@@ -149,8 +150,10 @@ TIxml ReadIxml(std::string_view xml) {
             skipPast("?>");
         } else if (rest.starts_with("<!")) {
             // A DOCTYPE, with any internal subset: skipped whole, its entities never defined.
-            const std::size_t bracket = xml.find('[', i), close = xml.find('>', i);
-            if (bracket != std::string_view::npos && bracket < close) skipPast("]>");
+            // The bracket is looked for up to the first '>' only, so that many of these stay linear.
+            const std::size_t close = xml.find('>', i);
+            const std::string_view tag = xml.substr(i, close == std::string_view::npos ? std::string_view::npos : close - i);
+            if (tag.find('[') != std::string_view::npos) skipPast("]>");
             else skipPast(">");
         } else {
             const bool closing = rest.starts_with("</");

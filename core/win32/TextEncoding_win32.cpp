@@ -38,7 +38,7 @@ UINT CodePageOf(const std::string& encoding) {
 
 std::optional<std::string> ConvertToUtf8(std::string_view bytes, const std::string& encoding) {
     const UINT page = CodePageOf(encoding);
-    if (page == 0 || bytes.size() > INT_MAX / 2) return std::nullopt;
+    if (page == 0 || !::IsValidCodePage(page) || bytes.size() > INT_MAX / 2) return std::nullopt;
     if (bytes.empty()) return std::string();
     const int length = static_cast<int>(bytes.size());
     const int wide = ::MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);

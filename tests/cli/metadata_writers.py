@@ -159,6 +159,9 @@ def main(tool):
         return 1
     failed = 0
     with tempfile.TemporaryDirectory(prefix="sondrel-metadata-") as folder:
+        # Every program started here gets a HOME of its own, so none reads or writes the user's.
+        os.environ["HOME"] = os.path.join(folder, "home")
+        os.mkdir(os.environ["HOME"])
         base = os.path.join(folder, "base.wav")
         run(["sox", "-n", "-r", "48000", "-c", "1", "-b", "16", base, "synth", "0.2", "sine", "440", "vol", "0.5"])
         for name, case in CASES:

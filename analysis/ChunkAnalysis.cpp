@@ -1,10 +1,18 @@
 #include "analysis/ChunkAnalysis.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include "analysis/DataLength.h"
 #include "analysis/DataSearch.h"
 #include "analysis/FormatChunk.h"
 #include "analysis/LittleEndian.h"
+#include "analysis/Md5.h"
+#include "analysis/MetadataText.h"
+#include "analysis/MetadataPeek.h"
 #include "analysis/WaveChecks.h"
+#include "core/TextEncoding.h"
 
 namespace sondrel {
 
@@ -12,7 +20,8 @@ namespace {
 
 class TAnalysisVisitor final : public TChunkVisitor {
 public:
-    TAnalysisVisitor(TChunkSink& sink, TWaveChecks& checks) : Sink_(sink), Checks_(checks) {}
+    TAnalysisVisitor(TChunkSink& sink, TWaveChecks& checks, TMetadataContext& context)
+        : Sink_(sink), Checks_(checks), Context_(context) {}
 
     void Chunk(const TChunkHeaderView& chunk, TChunkBody& body) override {
         const bool top = TWaveChecks::IsTopLevel(chunk);
@@ -20,14 +29,16 @@ public:
         if (top && IdIs(chunk.Id, "fmt ")) {
             const TFormat format = ReadFormat(body, chunk.Size);
             Checks_.Format(chunk, format);
+            if (format.HasBasic && format.SampleRate > 0) Context_.SampleRate = format.SampleRate;
             summary = SummarizeFormat(format);
         } else if (top && IdIs(chunk.Id, "data")) {
+            if (!Audio_) Audio_ = {chunk.Offset + chunk.HeaderSize, chunk.Held};
             const TDataLength length = MeasureData(chunk, Checks_.CurrentFormat(), Fact_);
             Checks_.Data(chunk, length);
             summary = SummarizeData(length);
         } else {
             if (top && IdIs(chunk.Id, "fact") && !Fact_) ReadFact(body);
-            summary = SummarizeChunk(chunk, body);
+            summary = SummarizeChunk(chunk, body, Context_);
         }
         Checks_.Chunk(chunk);
         Sink_.Chunk(chunk, summary);
@@ -35,6 +46,9 @@ public:
     }
 
     void ListEnd(const TChunkHeaderView& list) override { Sink_.ListEnd(list); }
+
+    // The first data chunk's body: where it starts and the bytes of it the file holds.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> Audio_;
 
 private:
     // The samples the fact chunk counts, which a compressed data chunk's length comes from.
@@ -45,12 +59,42 @@ private:
 
     TChunkSink& Sink_;
     TWaveChecks& Checks_;
+    TMetadataContext& Context_;
     std::optional<std::uint64_t> Fact_;
 };
 
+// The digest of the data chunk's bytes, read in pieces, against the MD5 chunk's.
+void VerifyMd5(TStream& stream, const TMetadataContext& context,
+               const std::optional<std::pair<std::uint64_t, std::uint64_t>>& audio, TFindingList& findings) {
+    if (context.Md5Digest.size() != 16 || !audio) {
+        findings.Add(finding::Md5Missing, 0,
+                     audio ? "there is no MD5 chunk to check the audio against" : "there is no data chunk to check");
+        return;
+    }
+    TMd5 md5;
+    std::vector<std::uint8_t> piece(1 << 20);
+    stream.Seek(static_cast<std::int64_t>(audio->first));
+    for (std::uint64_t left = audio->second; left > 0;) {
+        const auto want = static_cast<std::int32_t>(std::min<std::uint64_t>(left, piece.size()));
+        const std::int32_t got = stream.Read(piece.data(), want);
+        if (got <= 0) break;
+        md5.Update(piece.data(), static_cast<std::size_t>(got));
+        left -= static_cast<std::uint64_t>(got);
+    }
+    const std::array<std::uint8_t, 16> digest = md5.Finish();
+    const std::string computed = HexString(digest.data(), digest.size()),
+                      stored = HexString(context.Md5Digest.data(), context.Md5Digest.size());
+    if (computed == stored)
+        findings.Add(finding::Md5Match, context.Md5Offset, "the MD5 chunk's digest matches the audio's, " + stored);
+    else
+        findings.Add(finding::Md5Mismatch, context.Md5Offset,
+                     "the MD5 chunk says " + stored + ", but the audio's digest is " + computed +
+                         ": the audio changed after the digest was made");
+}
+
 }  // namespace
 
-TChunkAnalysis AnalyzeChunks(TStream& stream, TChunkSink& sink, TSearchHint hint) {
+TChunkAnalysis AnalyzeChunks(TStream& stream, TChunkSink& sink, TSearchHint hint, const TChunkOptions& options) {
     // A known hint is the search's own 64-bit result, whatever the file's size: a second
     // search of a large file would read it all again.
     if (!hint.Known) hint = {true, FindDataChunk(stream, 36, stream.Size())};
@@ -60,11 +104,17 @@ TChunkAnalysis AnalyzeChunks(TStream& stream, TChunkSink& sink, TSearchHint hint
     TFindingList findings;
     TWaveChecks checks(findings, searchHit);
     TChunkReader reader(stream);
-    TAnalysisVisitor visitor(sink, checks);
+    TMetadataContext context;
+    context.LegacyEncoding = options.TextEncoding.empty() ? SystemLegacyEncoding() : options.TextEncoding;
+    PeekMetadata(reader, context);
+    TAnalysisVisitor visitor(sink, checks, context);
     TChunkAnalysis analysis;
     analysis.Walk = WalkChunks(reader, visitor, findings);
     checks.Finish(analysis.Walk);
+    if (options.VerifyMd5) VerifyMd5(stream, context, visitor.Audio_, findings);
+    CheckBroadcastRules(options.Rules, context, findings);
     analysis.Findings = findings.Take();
+    analysis.Metadata = std::move(context);
     return analysis;
 }
 

@@ -2,8 +2,10 @@
 // The walk, the summaries and every finding together, handed to a sink as the walk goes: the
 // map as a tree (MapChunks) and the report tool's output as it is written both start here.
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "analysis/BroadcastRules.h"
 #include "analysis/ChunkSummary.h"
 #include "analysis/ChunkWalk.h"
 #include "core/Stream.h"
@@ -30,11 +32,24 @@ struct TSearchHint {
     std::int64_t DataLoc = -1;  // -1: no "data" at or after 36
 };
 
+// How the metadata chunks are read.
+struct TChunkOptions {
+    // The legacy code page for texts that neither name their encoding nor are UTF-8
+    // ("CP932"); "" for the system's (core's SystemLegacyEncoding).
+    std::string TextEncoding;
+    // Reads the whole data chunk to check an MD5 chunk's digest against it.
+    bool VerifyMd5 = false;
+    // The broadcast rules whose findings are added (prefixed "ebu-", "fadgi-").
+    TRuleSet Rules = TRuleSet::None;
+};
+
 struct TChunkAnalysis {
     TWalkResult Walk;
+    TMetadataContext Metadata;  // what the metadata chunks said, for rules applied later
     std::vector<TFinding> Findings;  // by offset
 };
 
-TChunkAnalysis AnalyzeChunks(TStream& stream, TChunkSink& sink, TSearchHint hint = {});
+TChunkAnalysis AnalyzeChunks(TStream& stream, TChunkSink& sink, TSearchHint hint = {},
+                             const TChunkOptions& options = {});
 
 }  // namespace sondrel

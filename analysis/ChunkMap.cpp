@@ -22,6 +22,7 @@ public:
         node.Id = IdBytes(chunk.Id);
         node.Size = chunk.Size;
         node.Summary = summary.Text;
+        node.Rows = summary.Rows;
         node.ListType = chunk.IsList ? IdBytes(chunk.ListType) : "";
         node.PadByte = chunk.PadByte;
         node.OutsideRiff = chunk.OutsideRiff;
@@ -68,6 +69,7 @@ void AddLines(const TChunkMapLayout& layout, const TChunkNode& node, int depth, 
               std::vector<std::string>& lines) {
     scratch.clear();
     layout.AppendChunk(scratch, depth, node.Offset, node.Id, node.Size, node.Summary, node.OutsideRiff);
+    for (const std::string& row : node.Rows) layout.AppendRow(scratch, row);
     for (std::size_t start = 0, end; (end = scratch.find('\n', start)) != std::string::npos; start = end + 1)
         lines.emplace_back(scratch, start, end - start);
     for (const TChunkNode& child : node.Children) AddLines(layout, child, depth + 1, scratch, lines);
@@ -110,6 +112,7 @@ TChunkMap MapChunks(TStream& Stream, const TSearchHint& Hint) {
     map.Form = analysis.Walk.Form;
     map.Findings = std::move(analysis.Findings);
     map.FileSize = analysis.Walk.FileSize;
+    map.Metadata = std::make_shared<const TMetadataContext>(std::move(analysis.Metadata));
     return map;
 }
 

@@ -3,9 +3,11 @@
 // and the findings where the file's structure is at fault or the two readings disagree.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/MetadataContext.h"
 #include "core/Stream.h"
 
 namespace sondrel {
@@ -34,6 +36,7 @@ struct TChunkNode {
     std::string Id;            // the four id bytes as they are (may hold any byte)
     std::uint64_t Size = 0;    // declared size (a ds64 size where RF64/BW64 says 0xFFFFFFFF)
     std::string Summary;       // the one-line summary ("" for none)
+    std::vector<std::string> Rows;     // its fields, a row each ("originator: Someone"), under it
     std::vector<TChunkNode> Children;  // a LIST's sub-chunks
 
     // Beyond the agreed fields:
@@ -54,6 +57,9 @@ struct TChunkMap {
     std::vector<TChunkNode> Chunks;  // top-level chunks, in file order
     std::vector<TFinding> Findings;  // by offset
     std::uint64_t FileSize = 0;      // sets the width of the text's columns
+    // What the metadata chunks said, so that a view can apply a set of broadcast rules
+    // (BroadcastRules.h) without reading the file again.
+    std::shared_ptr<const TMetadataContext> Metadata;
 };
 
 // Walks the file (opened read-only with core's TFileStream); open/read failures throw

@@ -14,6 +14,7 @@ constexpr std::size_t kIdColumn = 9;        // a four-byte id two lists deep, an
 constexpr std::size_t kMinSummary = 24;     // narrower than this, a summary is not wrapped
 constexpr std::size_t kFindingIndent = 8;   // continuation lines of a finding
 constexpr std::size_t kSeverityColumn = 7;  // "warning"
+constexpr std::size_t kRowIndent = 2;       // a chunk's field rows, under its summary
 
 std::string PadLeft(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -104,6 +105,18 @@ void TChunkMapLayout::AppendChunk(std::string& out, int depth, std::uint64_t off
     bool first = true;
     for (const std::string& piece : Wrap(text, firstRoom, room)) {
         if (!first) out.append(column, ' ');
+        out += piece;
+        out += '\n';
+        first = false;
+    }
+}
+
+void TChunkMapLayout::AppendRow(std::string& out, std::string_view row) const {
+    const std::size_t column = OffsetWidth_ + 2 + kIdColumn + SizeWidth_ + 2 + kRowIndent;
+    const std::size_t room = kColumns > column ? std::max(kColumns - column, kMinSummary) : kMinSummary;
+    bool first = true;
+    for (const std::string& piece : Wrap(EscapeForTerminal(row), room, room - kRowIndent)) {
+        out.append(first ? column : column + kRowIndent, ' ');
         out += piece;
         out += '\n';
         first = false;

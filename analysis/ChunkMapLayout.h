@@ -22,6 +22,8 @@ public:
     // each ended by '\n'. A chunk after the RIFF chunk's end is marked so in its summary.
     void AppendChunk(std::string& out, int depth, std::uint64_t offset, std::string_view id, std::uint64_t size,
                      std::string_view summary, bool outsideRiff) const;
+    // Appends one of a chunk's field rows, under its summary, wrapped like it.
+    void AppendRow(std::string& out, std::string_view row) const;
 
 private:
     std::size_t OffsetWidth_;

@@ -2,52 +2,22 @@
 
 #include <cstdio>
 
+#include "analysis/BextChunk.h"
+#include "analysis/BroadcastChunks.h"
+#include "analysis/CueChunk.h"
+#include "analysis/Id3Chunk.h"
+#include "analysis/InfoChunk.h"
+#include "analysis/IxmlChunk.h"
 #include "analysis/LittleEndian.h"
 #include "analysis/NumberText.h"
+#include "analysis/SamplerChunk.h"
+#include "analysis/SummaryBuilder.h"
 
 namespace sondrel {
 
 namespace {
 
-// Texts are shown up to here: a summary is one line.
-constexpr std::size_t kMaxText = 256;
-
-class TBuilder {
-public:
-    TBuilder& Number(const char* name, std::uint64_t value, const std::string& text) {
-        Summary_.Fields.push_back({TSummaryField::Number, name, value, {}});
-        return Part(text);
-    }
-    TBuilder& Field(const char* name, std::uint64_t value) {
-        Summary_.Fields.push_back({TSummaryField::Number, name, value, {}});
-        return *this;
-    }
-    TBuilder& Text(const char* name, std::string value) {
-        Summary_.Fields.push_back({TSummaryField::String, name, 0, std::move(value)});
-        return *this;
-    }
-    TBuilder& Decimal(const char* name, std::string digits) {
-        Summary_.Fields.push_back({TSummaryField::Decimal, name, 0, std::move(digits)});
-        return *this;
-    }
-    TBuilder& Part(const std::string& text) {
-        if (text.empty()) return *this;
-        if (!Summary_.Text.empty()) Summary_.Text += ", ";
-        Summary_.Text += text;
-        return *this;
-    }
-    TChunkSummary Take() { return std::move(Summary_); }
-
-private:
-    TChunkSummary Summary_;
-};
-
-// A fixed-width text field: up to its first NUL.
-std::string FixedText(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t width) {
-    std::string text;
-    for (std::size_t i = at; i < at + width && i < b.size() && b[i] != 0; ++i) text += static_cast<char>(b[i]);
-    return text;
-}
+using TBuilder = TSummaryBuilder;
 
 std::string Plural(std::uint64_t n, const char* one, const char* many) { return Grouped(n) + " " + (n == 1 ? one : many); }
 
@@ -71,38 +41,6 @@ TChunkSummary Ds64(TChunkBody& body) {
         .Number("sample_count", ReadUInt64LE(&b[16]), Plural(ReadUInt64LE(&b[16]), "sample", "samples"));
     if (b.size() >= 28) s.Number("table_length", ReadUInt32LE(&b[24]), Plural(ReadUInt32LE(&b[24]), "table entry", "table entries"));
     return s.Take();
-}
-
-TChunkSummary InfoText(TChunkBody& body) {
-    const auto b = body.Bytes(0, kMaxText);
-    std::string text = FixedText(b, 0, b.size());
-    const bool cut = body.Available() > kMaxText && text.size() == kMaxText;
-    TBuilder s;
-    s.Text("text", text);
-    return s.Part("\"" + text + (cut ? "...\"" : "\"")).Take();
-}
-
-TChunkSummary Bext(TChunkBody& body) {
-    // Description 256, originator 32, its reference 32, date 10, time 8, time reference 8,
-    // version 2: the fixed fields, in that order.
-    const auto b = body.Bytes(0, 348);
-    TBuilder s;
-    const std::string description = FixedText(b, 0, 256), originator = FixedText(b, 256, 32),
-                      reference = FixedText(b, 288, 32), date = FixedText(b, 320, 10), time = FixedText(b, 330, 8);
-    s.Text("description", description).Text("originator", originator).Text("originator_reference", reference);
-    s.Text("origination_date", date).Text("origination_time", time);
-    s.Part("\"" + description + "\"").Part(originator.empty() ? "" : "by \"" + originator + "\"");
-    s.Part(date.empty() && time.empty() ? "" : date + " " + time);
-    if (b.size() >= 346) s.Number("time_reference", ReadUInt64LE(&b[338]), "time reference " + Grouped(ReadUInt64LE(&b[338])));
-    if (b.size() >= 348) s.Number("version", ReadUInt16LE(&b[346]), "version " + Grouped(ReadUInt16LE(&b[346])));
-    return s.Take();
-}
-
-TChunkSummary CountAt(TChunkBody& body, std::uint64_t at, const char* name, const char* one, const char* many) {
-    const auto b = body.Bytes(at, 4);
-    if (b.size() < 4) return {};
-    const std::uint32_t n = ReadUInt32LE(b.data());
-    return TBuilder().Number(name, n, Plural(n, one, many)).Take();
 }
 
 }  // namespace
@@ -165,16 +103,32 @@ TChunkSummary SummarizeData(const TDataLength& d) {
     return s.Part(held).Take();
 }
 
-TChunkSummary SummarizeChunk(const TChunkHeaderView& chunk, TChunkBody& body) {
+TChunkSummary SummarizeChunk(const TChunkHeaderView& chunk, TChunkBody& body, TMetadataContext& context) {
     const TChunkId& id = chunk.Id;
     if (chunk.IsList) return TBuilder().Part(IdBytes(chunk.ListType)).Take();
-    if (IdIs(chunk.ParentType, "INFO")) return InfoText(body);
+    if (IdIs(chunk.ParentType, "INFO")) return SummarizeInfoTag(chunk, body, context);
     if (IsPadding(id)) return TBuilder().Part("padding").Take();
     if (IdIs(id, "fact")) return Fact(body);
     if (IdIs(id, "ds64")) return Ds64(body);
-    if (IdIs(id, "bext")) return Bext(body);
-    if (IdIs(id, "cue ")) return CountAt(body, 0, "cue_points", "cue point", "cue points");
-    if (IdIs(id, "smpl")) return CountAt(body, 28, "loops", "loop", "loops");
+    if (IdIs(id, "bext")) {
+        if (!context.HasBext) context.BextOffset = chunk.Offset;
+        return SummarizeBext(body, context);
+    }
+    if (IdIs(id, "CSET")) return SummarizeCset(body, context);
+    if (IdIs(chunk.ParentType, "adtl") && (IdIs(id, "labl") || IdIs(id, "note") || IdIs(id, "ltxt")))
+        return SummarizeAdtl(id, body, context);
+    if (IdIs(id, "cue ")) return SummarizeCue(body, context);
+    if (IdIs(id, "smpl")) return SummarizeSmpl(body, context);
+    if (IdIs(id, "inst")) return SummarizeInst(body);
+    if (IdIs(id, "iXML")) return SummarizeIxml(body, context);
+    if (IdIs(id, "id3 ") || IdIs(id, "ID3 ")) return SummarizeId3(body);
+    if (IdIs(id, "cart")) return SummarizeCart(body, context);
+    if (IdIs(id, "PEAK")) return SummarizePeak(body, context);
+    if (IdIs(id, "levl")) return SummarizeLevl(body);
+    if (IdIs(id, "axml")) return SummarizeAxml(body);
+    if (IdIs(id, "chna")) return SummarizeChna(body);
+    if (IdIs(id, "MD5 ")) return SummarizeMd5(chunk, body, context);
+    if (IdIs(id, "acid")) return SummarizeAcid(body);
     return {};
 }
 

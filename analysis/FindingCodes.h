@@ -49,6 +49,10 @@ inline constexpr TFindingKind SearchHitElsewhere{"search-hit-elsewhere", TSeveri
 inline constexpr TFindingKind DataNotSearched{"data-not-searched", TSeverity::Warning};
 inline constexpr TFindingKind ChunksAfterData{"chunks-after-data", TSeverity::Info};
 inline constexpr TFindingKind DataPadByte{"data-pad-byte", TSeverity::Info};
+// Asked for: the MD5 chunk's digest against the audio.
+inline constexpr TFindingKind Md5Match{"md5-match", TSeverity::Info};
+inline constexpr TFindingKind Md5Mismatch{"md5-mismatch", TSeverity::Error};
+inline constexpr TFindingKind Md5Missing{"md5-missing", TSeverity::Info};
 // The list itself.
 inline constexpr TFindingKind MoreFindings{"more-findings", TSeverity::Info};
 

@@ -21,10 +21,12 @@ public:
 
     void Chunk(const TChunkHeaderView& chunk, const TChunkSummary& summary) override {
         if (!Layout_) {
-            Held_.push_back({chunk.Depth, chunk.Offset, IdBytes(chunk.Id), chunk.Size, summary.Text, chunk.OutsideRiff});
+            Held_.push_back({chunk.Depth, chunk.Offset, IdBytes(chunk.Id), chunk.Size, summary.Text, chunk.OutsideRiff,
+                             summary.Rows});
             if (Held_.size() == kHeldRows) LayOut();
         } else {
-            Append(chunk.Depth, chunk.Offset, IdBytes(chunk.Id), chunk.Size, summary.Text, chunk.OutsideRiff);
+            Append(chunk.Depth, chunk.Offset, IdBytes(chunk.Id), chunk.Size, summary.Text, chunk.OutsideRiff,
+                   summary.Rows);
         }
         if (Buffer_.size() >= kFlushAt) Flush();
     }
@@ -52,6 +54,7 @@ private:
         std::uint64_t Size;
         std::string Summary;
         bool OutsideRiff;
+        std::vector<std::string> Rows;
     };
 
     void LayOut() {
@@ -59,15 +62,17 @@ private:
         std::uint64_t largest = 0;
         for (const THeldRow& row : Held_) largest = std::max(largest, row.Size);
         Layout_.emplace(FileSize_, largest);
-        for (const THeldRow& row : Held_) Append(row.Depth, row.Offset, row.Id, row.Size, row.Summary, row.OutsideRiff);
+        for (const THeldRow& row : Held_)
+            Append(row.Depth, row.Offset, row.Id, row.Size, row.Summary, row.OutsideRiff, row.Rows);
         Held_ = {};
     }
 
     void Append(int depth, std::uint64_t offset, std::string_view id, std::uint64_t size, std::string_view summary,
-                bool outsideRiff) {
+                bool outsideRiff, const std::vector<std::string>& rows) {
         if (!Started_) Buffer_ += Layout_->Heading() + '\n';
         Started_ = true;
         Layout_->AppendChunk(Buffer_, depth, offset, id, size, summary, outsideRiff);
+        for (const std::string& row : rows) Layout_->AppendRow(Buffer_, row);
     }
 
     // Few files have more chunks; a wider size after these pushes its own row out of line.
@@ -82,6 +87,38 @@ private:
 };
 
 std::string Number(std::uint64_t value) { return std::to_string(value); }
+
+std::string FieldJson(const TSummaryField& field);
+
+std::string RecordJson(const std::vector<TSummaryField>& fields) {
+    std::string json = "{";
+    for (const TSummaryField& field : fields) {
+        if (json.size() > 1) json += ',';
+        json += '"' + field.Name + "\":" + FieldJson(field);  // our own names: nothing to escape
+    }
+    return json + '}';
+}
+
+std::string FieldJson(const TSummaryField& field) {
+    switch (field.Kind) {
+        case TSummaryField::Number: return Number(field.Value);
+        case TSummaryField::String: return JsonString(field.Text);
+        case TSummaryField::Decimal: return field.Text;
+        case TSummaryField::Utf8: return JsonUtf8String(field.Text);
+        case TSummaryField::Null: return "null";
+        case TSummaryField::TextList: {
+            std::string json = "[";
+            for (const std::string& item : field.Items) json += (json.size() > 1 ? "," : "") + JsonUtf8String(item);
+            return json + ']';
+        }
+        case TSummaryField::RecordList: {
+            std::string json = "[";
+            for (const auto& record : field.Records) json += (json.size() > 1 ? "," : "") + RecordJson(record);
+            return json + ']';
+        }
+    }
+    return "null";
+}
 
 // Writes the chunks member by member into a buffer: a million chunks make a long line.
 class TJsonSink final : public TChunkSink {
@@ -99,13 +136,7 @@ public:
         if (chunk.Size % 2 == 1) Member("pad_byte", chunk.PadByte ? "true" : "false");
         if (chunk.OutsideRiff) Member("outside_riff", "true");
         if (!summary.Text.empty()) Member("summary", JsonString(summary.Text));
-        for (const TSummaryField& field : summary.Fields) {
-            switch (field.Kind) {
-                case TSummaryField::Number: Member(field.Name, Number(field.Value)); break;
-                case TSummaryField::String: Member(field.Name, JsonString(field.Text)); break;
-                case TSummaryField::Decimal: Member(field.Name, field.Text); break;
-            }
-        }
+        for (const TSummaryField& field : summary.Fields) Member(field.Name, FieldJson(field));
         if (chunk.IsList) {
             Member("list_type", JsonString(IdBytes(chunk.ListType)));
             Buffer_ += ",\"children\":[";
@@ -192,7 +223,7 @@ private:
 };
 
 template <typename TSink>
-TChunkReportOutcome Walk(TStream& file, TSearchHint hint, std::ostream& out) {
+TChunkReportOutcome Walk(TStream& file, TSearchHint hint, std::ostream& out, const TChunkOptions& options) {
     TChunkReportOutcome outcome;
     std::optional<TSink> sink;
     try {
@@ -200,7 +231,7 @@ TChunkReportOutcome Walk(TStream& file, TSearchHint hint, std::ostream& out) {
             sink.emplace(out, static_cast<std::uint64_t>(file.Size()));
         else
             sink.emplace(out);
-        const TChunkAnalysis analysis = AnalyzeChunks(file, *sink, hint);
+        const TChunkAnalysis analysis = AnalyzeChunks(file, *sink, hint, options);
         sink->Findings(analysis.Findings);
         outcome.ErrorFinding = HasErrorFinding(analysis.Findings);
     } catch (const Exception& error) {
@@ -220,11 +251,12 @@ TChunkReportOutcome Walk(TStream& file, TSearchHint hint, std::ostream& out) {
 
 }  // namespace
 
-TChunkReportOutcome CountChunks(TStream& file, TSearchHint hint, TChunkCounts& counts) {
+TChunkReportOutcome CountChunks(TStream& file, TSearchHint hint, TChunkCounts& counts,
+                                const TChunkOptions& options) {
     TChunkReportOutcome outcome;
     try {
         TCountSink sink(counts);
-        const TChunkAnalysis analysis = AnalyzeChunks(file, sink, hint);
+        const TChunkAnalysis analysis = AnalyzeChunks(file, sink, hint, options);
         sink.Findings(analysis.Findings);
         outcome.ErrorFinding = HasErrorFinding(analysis.Findings);
     } catch (const Exception& error) {
@@ -234,12 +266,12 @@ TChunkReportOutcome CountChunks(TStream& file, TSearchHint hint, TChunkCounts& c
     return outcome;
 }
 
-TChunkReportOutcome WriteChunkMap(TStream& file, TSearchHint hint, std::ostream& out) {
-    return Walk<TTextSink>(file, hint, out);
+TChunkReportOutcome WriteChunkMap(TStream& file, TSearchHint hint, std::ostream& out, const TChunkOptions& options) {
+    return Walk<TTextSink>(file, hint, out, options);
 }
 
-TChunkReportOutcome WriteChunkJson(TStream& file, TSearchHint hint, std::ostream& out) {
-    return Walk<TJsonSink>(file, hint, out);
+TChunkReportOutcome WriteChunkJson(TStream& file, TSearchHint hint, std::ostream& out, const TChunkOptions& options) {
+    return Walk<TJsonSink>(file, hint, out, options);
 }
 
 std::string_view OpenObject(std::string_view json) {

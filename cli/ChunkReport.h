@@ -27,15 +27,18 @@ struct TChunkCounts {
     std::string Duration;  // seconds, as the JSON's duration_seconds
 };
 
-TChunkReportOutcome CountChunks(TStream& file, TSearchHint hint, TChunkCounts& counts);
+TChunkReportOutcome CountChunks(TStream& file, TSearchHint hint, TChunkCounts& counts,
+                                const TChunkOptions& options = {});
 
 // The lines that follow the report's twenty and the blank line.
 // Each walks the file that the report read, through the same descriptor.
-TChunkReportOutcome WriteChunkMap(TStream& file, TSearchHint hint, std::ostream& out);
+TChunkReportOutcome WriteChunkMap(TStream& file, TSearchHint hint, std::ostream& out,
+                                  const TChunkOptions& options = {});
 
 // The members ,"chunks":[...],"findings":[...] of the JSON object being written. A read
 // failure half-way still closes every array, and adds "chunks_error".
-TChunkReportOutcome WriteChunkJson(TStream& file, TSearchHint hint, std::ostream& out);
+TChunkReportOutcome WriteChunkJson(TStream& file, TSearchHint hint, std::ostream& out,
+                                   const TChunkOptions& options = {});
 
 // A JSON object without its closing brace, so that more members can follow.
 std::string_view OpenObject(std::string_view json);

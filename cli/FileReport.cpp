@@ -57,7 +57,7 @@ private:
         const TSearchHint hint{true, analysis.DataOffset};  // DataLoc wraps past 2 GiB
         if (Options_.Csv) {
             TChunkCounts counts;
-            if (Options_.Chunks) Walked(file, CountChunks(*File_, hint, counts));
+            if (Options_.Chunks) Walked(file, CountChunks(*File_, hint, counts, Options_.ChunkOptions));
             Write(CsvRow(file, Outcome_.CheckFailed ? "ng" : "ok", analysis, Options_.Chunks ? &counts : nullptr));
         } else if (Options_.Json) {
             Write(OpenObject(AnalysisJson(file, analysis)));
@@ -94,7 +94,8 @@ private:
     // The chunk map after the report or its error; ends the file's JSON object.
     void EndFile(const std::string& file, TSearchHint hint, bool readable) {
         if (Options_.Chunks && readable)
-            Walked(file, Options_.Json ? WriteChunkJson(*File_, hint, Out_) : WriteChunkMap(*File_, hint, Out_));
+            Walked(file, Options_.Json ? WriteChunkJson(*File_, hint, Out_, Options_.ChunkOptions)
+                                        : WriteChunkMap(*File_, hint, Out_, Options_.ChunkOptions));
         if (Options_.Json) Out_ << ",\"schema\":" << kReportSchema << "}\n";
     }
 
@@ -109,7 +110,7 @@ private:
         if (Options_.Csv) {
             TChunkCounts counts;
             const bool walk = Options_.Chunks && readable;
-            if (walk) Walked(file, CountChunks(*File_, hint, counts));
+            if (walk) Walked(file, CountChunks(*File_, hint, counts, Options_.ChunkOptions));
             Write(CsvErrorRow(file, kind, reason, walk ? &counts : nullptr));
             return;
         }

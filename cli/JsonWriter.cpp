@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "analysis/TextDecoding.h"
+
 namespace sondrel {
 
 std::string JsonString(std::string_view bytes) {
@@ -27,6 +29,22 @@ std::string JsonString(std::string_view bytes) {
                 }
         }
     }
+    return out + "\"";
+}
+
+std::string JsonUtf8String(std::string_view utf8) {
+    if (!IsValidUtf8(utf8)) return JsonString(utf8);
+    std::string out = "\"";
+    std::size_t plain = 0;  // the start of a run written as it stands
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x80 || (byte >= 0x20 && byte != 0x7F && byte != '"' && byte != '\\')) continue;
+        out.append(utf8.substr(plain, i - plain));
+        const std::string escaped = JsonString(utf8.substr(i, 1));
+        out.append(escaped, 1, escaped.size() - 2);
+        plain = i + 1;
+    }
+    out.append(utf8.substr(plain));
     return out + "\"";
 }
 

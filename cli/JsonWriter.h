@@ -12,6 +12,10 @@ namespace sondrel {
 // bytes come back by encoding the string as ISO-8859-1.
 std::string JsonString(std::string_view bytes);
 
+// A JSON string literal for text already in UTF-8, written as it is (escaped where JSON
+// requires); bytes that are not UTF-8 are taken as JsonString takes them.
+std::string JsonUtf8String(std::string_view utf8);
+
 // Builds {"a":1,"b":"x",...} member by member.
 class TJsonObject {
 public:

@@ -2,6 +2,7 @@
 // sondrel-report's options, as read from its command line.
 #include <vector>
 
+#include "analysis/ChunkAnalysis.h"
 #include "cli/NameList.h"
 
 namespace sondrel {
@@ -15,6 +16,7 @@ struct TReportOptions {
     bool Progress = false;  // stderr is a terminal
     bool Summary = false;   // --summary, or stderr a terminal with several files
     int Jobs = 0;           // 0: the processors the process may use
+    TChunkOptions ChunkOptions;  // the tags' text encoding, the rules, --verify-md5
     TNameOptions Names;
     std::vector<TNameSource> Sources;
 };

@@ -10,6 +10,7 @@
 #include "cli/OrderedRun.h"
 #include "cli/ReportOptions.h"
 #include "core/Processors.h"
+#include "core/TextEncoding.h"
 #include "Version.h"
 
 namespace sondrel {
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sondrel-report [--json | --csv [--no-header]] [--check] [--chunks] [-j N] [--summary]\n"
+    "                      [--text-encoding NAME] [--verify-md5] [--rules ebu|fadgi]\n"
     "                      [-r [--all-files]] [--files-from LIST [-0]] [FILE...]";
 
 constexpr const char* kHelp =
@@ -53,6 +55,17 @@ constexpr const char* kHelp =
     "             use); the output is in the input's order, as with -j 1\n"
     "  --summary  at the end, a count of the files OK, NG and in error on stderr (also\n"
     "             when stderr is a terminal and there are several files)\n"
+    "  --text-encoding NAME\n"
+    "             with --chunks, the code page of tag texts that name none and are\n"
+    "             not UTF-8 (CP932, CP1252, ...); by default the system's: the\n"
+    "             user's ANSI code page on Windows, else the locale's language's\n"
+    "             (CP932 for Japanese, else CP1252)\n"
+    "  --verify-md5\n"
+    "             with --chunks, read the whole data chunk and check it against\n"
+    "             the MD5 chunk's digest (md5-match or md5-mismatch)\n"
+    "  --rules ebu|fadgi\n"
+    "             with --chunks, also the findings of the broadcast rules: EBU Tech\n"
+    "             3285 (ebu-...) or the FADGI guidelines (fadgi-...); none by default\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "  --         treat every later argument as a FILE\n"
@@ -141,6 +154,29 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                 std::stoi(digits) < 1)
                 return Usage(err, "-j takes a number of jobs from 1 to 9999, not '" + digits + "'");
             options.Jobs = std::stoi(digits);
+        } else if (arg == "--text-encoding" || arg.rfind("--text-encoding=", 0) == 0) {
+            const bool joined = arg != "--text-encoding";
+            if (!joined && i + 1 == args.size()) {
+                return Usage(err, "--text-encoding needs a NAME");
+            }
+            const std::string name = joined ? arg.substr(16) : args[++i];
+            if (name.empty() || !ConvertToUtf8("", name)) {
+                err << "sondrel-report: unknown text encoding '" << EscapeForTerminal(name) << "'\n";
+                return kExitTrouble;
+            }
+            options.ChunkOptions.TextEncoding = name;
+        } else if (arg == "--rules" || arg.rfind("--rules=", 0) == 0) {
+            const bool joined = arg != "--rules";
+            if (!joined && i + 1 == args.size()) {
+                return Usage(err, "--rules needs ebu or fadgi");
+            }
+            const std::string name = joined ? arg.substr(8) : args[++i];
+            if (!ParseRuleSet(name, options.ChunkOptions.Rules)) {
+                err << "sondrel-report: unknown rules '" << EscapeForTerminal(name) << "' (ebu, fadgi or none)\n";
+                return kExitTrouble;
+            }
+        } else if (arg == "--verify-md5") {
+            options.ChunkOptions.VerifyMd5 = true;
         } else if (arg == "--help") {
             out << kUsage << '\n' << kHelp;
             return kExitOK;

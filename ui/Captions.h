@@ -23,6 +23,10 @@ inline constexpr char kSeverity[] = "Severity";
 inline constexpr char kCode[] = "Code";
 inline constexpr char kMessage[] = "Message";
 inline constexpr char kCopyItem[] = "Copy";  // the window's right-click menu, and Ctrl+C
+// The broadcast rules whose findings the list adds, as sondrel-report --rules does.
+inline constexpr char kNoRulesItem[] = "Broadcast rules: none";
+inline constexpr char kEbuRulesItem[] = "Broadcast rules: EBU Tech 3285";
+inline constexpr char kFadgiRulesItem[] = "Broadcast rules: FADGI";
 
 // The pane under the findings: the message of the finding selected, whole.
 inline constexpr char kMessageHint[] = "Select a finding to read its whole message here.";

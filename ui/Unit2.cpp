@@ -1,6 +1,7 @@
 #include "ui/Unit2.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "analysis/ChunkMapLayout.h"
 #include "analysis/NumberText.h"
@@ -23,19 +24,26 @@ constexpr char kDesign[] =
 
 // The cells say what `sondrel-report --chunks` says: numbers grouped by thousands, and
 // every byte from the file escaped, so that no control byte can garble a row.
+// A chunk's fields come first under it, a row each, then its sub-chunks.
 std::vector<TTreeNode> TreeOf(const std::vector<TChunkNode>& chunks) {
     std::vector<TTreeNode> nodes;
-    for (const TChunkNode& chunk : chunks)
+    for (const TChunkNode& chunk : chunks) {
+        std::vector<TTreeNode> children;
+        for (const std::string& row : chunk.Rows) children.push_back(TTreeNode{{"", "", "", EscapeForTerminal(row)}, {}});
+        std::vector<TTreeNode> sub = TreeOf(chunk.Children);
+        children.insert(children.end(), std::make_move_iterator(sub.begin()), std::make_move_iterator(sub.end()));
         nodes.push_back(TTreeNode{{Grouped(chunk.Offset), EscapeForTerminal(chunk.Id), Grouped(chunk.Size),
                                    EscapeForTerminal(MapSummary(chunk.Summary, chunk.OutsideRiff))},
-                                  TreeOf(chunk.Children)});
+                                  std::move(children)});
+    }
     return nodes;
 }
 
-// The chunks in the order of the tree's rows.
+// The chunks in the order of the tree's rows: a field's row stands for its chunk.
 void Flatten(const std::vector<TChunkNode>& chunks, std::vector<const TChunkNode*>& rows) {
     for (const TChunkNode& chunk : chunks) {
         rows.push_back(&chunk);
+        rows.insert(rows.end(), chunk.Rows.size(), &chunk);
         Flatten(chunk.Children, rows);
     }
 }
@@ -89,6 +97,9 @@ void TForm2::FormCreate(TObject*) {
     ListView1->SetColumns({{captions::kSeverity, 80}, {captions::kCode, 136}, {captions::kOffset, 72}, {captions::kMessage, 270}});
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->Add(captions::kCopyItem, scCtrl | 'C', [this](TObject* Sender) { Button1Click(Sender); });
+    PopupMenu1->Add(captions::kNoRulesItem, 0, [this](TObject*) { SetRules(TRuleSet::None); });
+    PopupMenu1->Add(captions::kEbuRulesItem, 0, [this](TObject*) { SetRules(TRuleSet::Ebu); });
+    PopupMenu1->Add(captions::kFadgiRulesItem, 0, [this](TObject*) { SetRules(TRuleSet::Fadgi); });
     SetPopupMenu(PopupMenu1);
     CreateRepair();
     ShowBytesHint();
@@ -101,6 +112,7 @@ void TForm2::ShowMapFailure(const std::string& Path, const std::string& Reason, 
     SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + captions::kChunkMapTitle);
     MapText_.clear();
     Map_ = TChunkMap{};
+    WalkFindings_.clear();
     Label1->SetCaption(AnsiToUtf8(Reason));
     Path_ = Path;
     ShowRepair(std::nullopt, Reason);  // no walk, no plan
@@ -113,11 +125,23 @@ void TForm2::ShowMap(const std::string& Path, TChunkMap Map, const TAnalysis& Re
                      std::optional<TRepairPlan> Repair, std::string RepairRefusal) {
     SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + captions::kChunkMapTitle);
     Map_ = std::move(Map);
-    MapText_ = ChunkMapText(Map_);
+    WalkFindings_ = Map_.Findings;
     Label1->SetCaption(AnsiToUtf8(Path));
     Path_ = Path;
     ShowRepair(std::move(Repair), std::move(RepairRefusal));
     ShowRows(Report);
+    ShowFindings();
+}
+
+// The rules apply to what the analysis kept of the metadata: the file is not read again.
+void TForm2::SetRules(TRuleSet Rules) {
+    Rules_ = Rules;
+    if (!Map_.Chunks.empty()) ShowFindings();
+}
+
+void TForm2::ShowFindings() {
+    Map_.Findings = WithRuleFindings(WalkFindings_, Map_.Metadata.get(), Rules_);
+    MapText_ = ChunkMapText(Map_);
     ListView1->SetItems(RowsOf(Map_.Findings));
     ShowMessageHint();
 }

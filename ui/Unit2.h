@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/BroadcastRules.h"
 #include "analysis/ChunkMap.h"
 #include "analysis/RepairCopy.h"
 #include "analysis/Report.h"
@@ -71,6 +72,9 @@ public:  // bound by name by the design data (Unit2.dfm)
     // What Copy puts on the clipboard when no pane had the focus, without line ends: empty
     // before any file.
     const std::vector<std::string>& MapText() const { return MapText_; }
+    // The broadcast rules whose findings join the map's, from the menu; none at first.
+    void SetRules(sondrel::TRuleSet Rules);
+    sondrel::TRuleSet Rules() const { return Rules_; }
 
 private:
     // The tree's rows: the report's reading (null) first, then each chunk, depth first.
@@ -79,9 +83,12 @@ private:
     void ShowMessageHint();
     void CreateRepair();
     void ShowRepair(std::optional<sondrel::TRepairPlan> Repair, std::string Refusal);
+    void ShowFindings();
 
     std::vector<std::string> MapText_;
-    sondrel::TChunkMap Map_;
+    sondrel::TChunkMap Map_;  // its Findings are the walk's and the rules' together
+    std::vector<sondrel::TFinding> WalkFindings_;
+    sondrel::TRuleSet Rules_ = sondrel::TRuleSet::None;
     std::optional<sondrel::TAnalysis> Report_;
     std::vector<const sondrel::TChunkNode*> Rows_;
     bool BytesShown_ = false;    // the byte pane shows bytes, not the hint

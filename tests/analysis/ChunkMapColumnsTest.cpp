@@ -56,8 +56,8 @@ TEST(ChunkMapColumns, ALongSummaryWrapsUnderItsOwnColumn) {
                             .Id("data").U32(4).Fill(4);
     const std::vector<std::string> rows = MapRows(bytes);
     ASSERT_EQ(rows.size(), 7u) << ::testing::PrintToString(rows);
-    EXPECT_EQ(rows[4], "    48      ICMT            60  \"a comment long enough to wrap once the size");
-    EXPECT_EQ(rows[5], std::string(32, ' ') + "column is wider.\"");
+    EXPECT_EQ(rows[4], "    48      ICMT            60  comment: \"a comment long enough to wrap once the");
+    EXPECT_EQ(rows[5], std::string(32, ' ') + "size column is wider.\"");
 }
 
 }  // namespace

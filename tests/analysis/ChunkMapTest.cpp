@@ -105,7 +105,7 @@ TEST(ChunkMap, ListsNestWithTheirTypesAndInfoTexts) {
     EXPECT_EQ(list.ListType, "INFO");
     ASSERT_EQ(list.Children.size(), 2u);
     EXPECT_EQ(list.Children[0].Id, "INAM");
-    EXPECT_EQ(list.Children[0].Summary, "\"Song\"");
+    EXPECT_EQ(list.Children[0].Summary, "title: \"Song\"");
     EXPECT_EQ(list.Children[1].ListType, "adtl");
     ASSERT_EQ(list.Children[1].Children.size(), 1u);
     EXPECT_EQ(list.Children[1].Children[0].Offset, 36u + 12 + 12 + 12);
@@ -132,7 +132,7 @@ TEST(ChunkMap, FixturesForTheWalkAreSound) {
     EXPECT_EQ(Codes(Map(Rf64WithDs64())), "fmt-not-at-12@48 ");  // the report reads ds64 there
     const TChunkMap nested = Map(NestedListsAfterData());
     EXPECT_EQ(Codes(nested), "chunks-after-data@48 ");
-    EXPECT_EQ(ChunkMapText(nested).at(6), "    68      INAM      5  \"Song\"");
+    EXPECT_EQ(ChunkMapText(nested).at(6), "    68      INAM      5  title: \"Song\"");
     EXPECT_EQ(ChunkMapText(nested).at(7), "    82      LIST     16  adtl");
 }
 
@@ -178,8 +178,8 @@ TEST(ChunkMap, TextShowsTheMapAndWhyTheDataCheckSaysNG) {
         "    12    fmt        16  PCM, 2 ch, 16 bit, 44,100 Hz, 176,400 B/s",
         "    36    data        4  1 frame, 0.000 s",
         "    48    LIST       32  INFO",
-        "    60      INAM      4  \"Song\"",
-        "    72      ICMT      7  \"take 2\"",
+        "    60      INAM      4  title: \"Song\"",
+        "    72      ICMT      7  comment: \"take 2\"",
         "",
         "info    chunks-after-data at 48: 1 chunk follows the data chunk (\"LIST\" at 48):",
         "        the report's data check counts its 40 bytes as bytes after the data and",
@@ -195,7 +195,7 @@ TEST(ChunkMap, TextShowsTheMapAndWhyTheDataCheckSaysNG) {
 TEST(ChunkMap, TextEscapesIdsAndTexts) {
     const TChunkMap map = Map(Riff(Join({Pcm(), Chunk("LIST", Join({TWavBytes().Id("INFO"), Chunk("INAM", TWavBytes().Id("a\x1b[2").Id("J\\\n"))})), Data(4)})));
     const std::vector<std::string> text = ChunkMapText(map);
-    EXPECT_EQ(text.at(4), "    48      INAM      7  \"a\\x1B[2J\\\\\\n\"");
+    EXPECT_EQ(text.at(4), "    48      INAM      7  title: \"a\\x1B[2J\\\\\\n\"");
 }
 
 TEST(TerminalEscape, ControlBytesAndBackslashBecomeCEscapes) {

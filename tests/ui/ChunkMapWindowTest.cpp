@@ -2,8 +2,10 @@
 // system: the menus, the map following the analyses, the copy, closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "analysis/BroadcastRules.h"
 #include "analysis/ChunkMap.h"
 #include "analysis/ChunkMapLayout.h"
 #include "analysis/NumberText.h"
@@ -26,6 +28,7 @@ void Flatten(const std::vector<TChunkNode>& chunks, int depth, std::vector<TList
         rows.push_back({depth, TItemIcon::None,
                         {Grouped(c.Offset), EscapeForTerminal(c.Id), Grouped(c.Size),
                          EscapeForTerminal(MapSummary(c.Summary, c.OutsideRiff))}});
+        for (const std::string& field : c.Rows) rows.push_back({depth + 1, TItemIcon::None, {"", "", "", EscapeForTerminal(field)}});
         Flatten(c.Children, depth + 1, rows);
     }
 }
@@ -293,6 +296,64 @@ TEST_F(ChunkMapWindow, SelectingAChunkShowsItsHeaderAndFirstBytesWithTheIdAndSiz
     EXPECT_TRUE(fake::ErrorBoxes().empty());
 }
 
+TEST_F(ChunkMapWindow, MetadataFieldsAreRowsUnderTheirChunk) {
+    Bytes bext(602, 0);
+    const std::string description = "Take one", originator = "Recorder X";
+    std::copy(description.begin(), description.end(), bext.begin());
+    std::copy(originator.begin(), originator.end(), bext.begin() + 256);
+    bext[346] = 1;  // version 1
+    // "ハーバー" in Shift_JIS, named so by a CSET chunk.
+    const Bytes title = {0x83, 0x6E, 0x81, 0x5B, 0x83, 0x6F, 0x81, 0x5B, 0};
+    const Bytes file = Riff(Join({Pcm(), Chunk("bext", bext), Chunk("CSET", TWavBytes().U16(932).U16(81).U16(17).U16(0)), Data(4),
+                                  Chunk("LIST", Join({TWavBytes().Id("INFO"), Chunk("INAM", title)}))}));
+    const std::string path = Dir.Write("broadcast.wav", file);
+    Browse(path);
+    ExpectShows(path, "broadcast.wav - Chunk map");
+    const std::vector<TListRow>& rows = Map->TreeView1->Rows();
+    const int chunkRow = RowOf(36, "bext");
+    const TListRow& first = rows.at(static_cast<std::size_t>(chunkRow) + 1);
+    EXPECT_EQ(first.Indent, rows.at(static_cast<std::size_t>(chunkRow)).Indent + 1);
+    EXPECT_EQ(first.Cells, (std::vector<std::string>{"", "", "", "description: Take one"}));
+    EXPECT_EQ(rows.at(static_cast<std::size_t>(chunkRow) + 2).Cells.at(3), "originator: Recorder X");
+    EXPECT_EQ(rows.at(static_cast<std::size_t>(RowOf(686, "INAM"))).Cells.at(3),
+              "title: \"\xE3\x83\x8F\xE3\x83\xBC\xE3\x83\x90\xE3\x83\xBC\" (CP932)");
+    // A field's row stands for its chunk: its bytes are the chunk's.
+    fake::ClickRow(*Map->TreeView1, chunkRow + 2);
+    EXPECT_EQ(Map->ByteView1->Lines().at(0).rfind("\"bext\" at 36:", 0), 0u) << Map->ByteView1->Lines().at(0);
+    // And a finding about the chunk selects the chunk's own row, not a field's.
+    ASSERT_EQ(Map->ListView1->Rows().at(0).Cells.at(1), "chunks-after-data");
+    fake::ClickRow(*Map->ListView1, 0);
+    EXPECT_EQ(Map->TreeView1->ItemIndex(), RowOf(674, "LIST"));
+}
+
+TEST_F(ChunkMapWindow, TheMenuAddsTheBroadcastRulesFindingsAsTheReportToolDoes) {
+    Bytes bext(602, 0);
+    bext[320] = '6';  // an origination date not in EBU's form
+    const std::string path = Dir.Write("rules.wav", Riff(Join({Pcm(), Chunk("bext", bext), Data(4)})));
+    Browse(path);
+    const std::size_t walkFindings = Map->ListView1->Rows().size();
+    TPopupMenu* menu = fake::RightClickMenu(*Map);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->Items().at(2)->Caption(), "Broadcast rules: EBU Tech 3285");
+    menu->Items().at(2)->Click();
+    std::vector<std::string> codes;
+    for (const TListRow& row : Map->ListView1->Rows()) codes.push_back(row.Cells.at(1));
+    EXPECT_EQ(codes.size(), walkFindings + 2) << ::testing::PrintToString(codes);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), "ebu-date-form"), codes.end());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), "ebu-time-form"), codes.end());
+    // The copy is what the report tool prints with --rules ebu.
+    TChunkMap expected = MapChunks(path);
+    expected.Findings = WithRuleFindings(expected.Findings, expected.Metadata.get(), TRuleSet::Ebu);
+    EXPECT_EQ(Map->MapText(), ChunkMapText(expected));
+    // The choice stays for the next file, and "none" takes the rules' findings away.
+    menu->Items().at(3)->Click();
+    Browse(path);
+    EXPECT_EQ(Map->Rules(), TRuleSet::Fadgi);
+    EXPECT_GT(Map->ListView1->Rows().size(), walkFindings);
+    menu->Items().at(1)->Click();
+    EXPECT_EQ(Map->ListView1->Rows().size(), walkFindings);
+}
+
 TEST_F(ChunkMapWindow, ChunksPastTheFirst4096ShowTheirPlaceButNoBytes) {
     TWavBytes chunks;
     chunks.Raw(Pcm()).Raw(Data(4));
@@ -367,7 +428,7 @@ TEST_F(ChunkMapWindow, CopyTakesThePaneThatHadTheFocusElseTheMap) {
     for (const std::string& line : ChunkMapText(MapChunks(Canonical))) map += line + "\r\n";
     TPopupMenu* menu = fake::RightClickMenu(*Map);
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->Items().size(), 1u);
+    ASSERT_EQ(menu->Items().size(), 4u) << "Copy, then the three choices of broadcast rules";
     EXPECT_EQ(menu->Items()[0]->Caption(), "Copy");
     EXPECT_EQ(ShortCutToText(menu->Items()[0]->ShortCut()), "Ctrl+C");
 

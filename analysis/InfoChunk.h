@@ -1,0 +1,21 @@
+#pragma once
+// A LIST/INFO tag: its name and its text, decoded by its encoding.
+#include <string>
+
+#include "analysis/ChunkIds.h"
+#include "analysis/ChunkReader.h"
+#include "analysis/ChunkWalk.h"
+#include "analysis/ChunkSummary.h"
+#include "analysis/MetadataContext.h"
+
+namespace sondrel {
+
+TChunkSummary SummarizeInfoTag(const TChunkHeaderView& chunk, TChunkBody& body, TMetadataContext& context);
+
+// "title" for INAM, "artist" for IART, ...; "" for a tag no list names.
+const char* InfoTagName(const TChunkId& id);
+
+// A CSET chunk: its code page, country, language and dialect; sets the encoding of the texts.
+TChunkSummary SummarizeCset(TChunkBody& body, TMetadataContext& context);
+
+}  // namespace sondrel

@@ -1,0 +1,28 @@
+#pragma once
+// Tag texts decoded by their declared encoding first, then by what they validly are, then by
+// the legacy code page the user's programs wrote in; and which of those was used.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sondrel {
+
+struct TDecodedText {
+    std::string Text;      // UTF-8
+    std::string Encoding;  // "ASCII", "UTF-8", "CP932", ..., or "none" when nothing read them
+};
+
+bool IsValidUtf8(std::string_view bytes);
+
+// declared: an encoding the file names for the text ("" for none); legacy: the fallback.
+// Where no encoding reads the bytes, each byte from 0x80 up stands as U+FFFD, and the
+// encoding is "none": the JSON keeps the bytes themselves.
+TDecodedText DecodeText(std::string_view bytes, const std::string& declared, const std::string& legacy);
+
+// A RIFF CSET chunk's code page as an encoding name ("CP932"; "" for 0, which names none).
+std::string CodePageEncoding(std::uint16_t codePage);
+
+// Latin-1 bytes as UTF-8.
+std::string Latin1ToUtf8(std::string_view bytes);
+
+}  // namespace sondrel

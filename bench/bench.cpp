@@ -317,6 +317,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1], report = argv[2], wavgen = argv[3], canonical = argv[4], repair = argv[5];
+    std::filesystem::create_directories(dir);
     if (alone) {  // those rows alone
         if (std::strcmp(argv[6], "batch") == 0)
             Batch(dir, report);

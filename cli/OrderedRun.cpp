@@ -95,10 +95,10 @@ public:
             Pending_ += text;
             const std::string errors = head.Err.str();
             if (!errors.empty() || Pending_.size() >= kWriteAt) WritePending();  // errors after what came before
+            if (!Out_) break;  // the rest would be lost as well, and its errors are not said
             Err_ << errors;
             Count(Totals_, head.Outcome);
             Window_.pop_front();
-            if (!Out_) break;
         }
         WritePending();
         if (!Out_) Totals_.WriteFailed = true;
@@ -108,22 +108,26 @@ public:
     }
 
 private:
-    // Names up to a full window, handed to the jobs at once.
+    // Names up to a full window, handed to the jobs a few at a time: a list read from a
+    // pipe may be slow to come.
     bool Refill(std::size_t window) {
         std::vector<TItem*> added;
         bool more = true;
-        while (Window_.size() < window) {
+        while (more && Window_.size() < window) {
             TNameEntry entry;
             more = Names_.Next(entry);
-            if (!more) break;
-            Window_.push_back(std::make_unique<TItem>());
-            Window_.back()->Entry = std::move(entry);
-            added.push_back(Window_.back().get());
+            if (more) {
+                Window_.push_back(std::make_unique<TItem>());
+                Window_.back()->Entry = std::move(entry);
+                added.push_back(Window_.back().get());
+            }
+            if (added.size() == kMostTaken || (!added.empty() && (!more || Window_.size() == window))) {
+                std::lock_guard lock(Mutex_);
+                Todo_.insert(Todo_.end(), added.begin(), added.end());
+                if (Idle_ > 0) WorkReady_.notify_all();
+                added.clear();
+            }
         }
-        if (added.empty()) return more;
-        std::lock_guard lock(Mutex_);
-        Todo_.insert(Todo_.end(), added.begin(), added.end());
-        if (Idle_ > 0) WorkReady_.notify_all();
         return more;
     }
 

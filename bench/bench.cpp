@@ -271,6 +271,42 @@ std::vector<std::string> With(std::vector<std::string> argv, const std::vector<s
     return argv;
 }
 
+// A million names, read from a list: hard links to the small files, a hundred names each in
+// a hundred folders, so the disk holds no more than those files and a million directory
+// entries. Warm, against soxi given the same list by xargs (which starts it a few dozen
+// times). Deleted afterwards.
+void Million(const std::string& dir, const std::string& report, const std::vector<std::string>& small) {
+    const std::string tree = dir + "/batch-million", list = dir + "/batch-million.list";
+    std::filesystem::remove_all(tree);  // what an interrupted run left
+    std::vector<std::string> names;
+    names.reserve(small.size() * 100);
+    for (int folder = 0; folder < 100; ++folder) {
+        char sub[16];
+        std::snprintf(sub, sizeof sub, "/%02d", folder);
+        std::filesystem::create_directories(tree + sub);
+        for (std::size_t i = 0; i < small.size(); ++i) {
+            names.push_back(tree + sub + small[i].substr(small[i].rfind('/')));
+            std::filesystem::create_hard_link(small[i], names.back());
+        }
+    }
+    {
+        std::ofstream out(list, std::ios::binary);
+        for (const std::string& name : names) out << name << '\n';
+    }
+    const double n = static_cast<double>(names.size());
+    std::printf("\n%-44s %10s %10s %8s\n", "1,000,000 files, warm (links to the above)", "sondrel", "soxi", "ratio");
+    const TRow row = CompareAll({{{"/usr/bin/xargs", "-d", "\\n", "-a", list, "/usr/bin/soxi"}},
+                                 {{report, "--files-from", list}},
+                                 {{report, "--chunks", "--files-from", list}}},
+                                3);
+    for (const auto& [name, i] : {std::pair{"sondrel-report --files-from", 1}, std::pair{"sondrel-report --chunks --files-from", 2}})
+        std::printf("%-44s %9.2fs %9.2fs %8.3f\n", name, row.Seconds[i], row.Seconds[0], 1 / row.Ratio[i]);
+    std::printf("%-44s %8.1fus %8.1fus\n", "  per file", row.Seconds[1] / n * 1e6, row.Seconds[0] / n * 1e6);
+    std::printf("%-44s %8.1fus\n", "  per file, --chunks", row.Seconds[2] / n * 1e6);
+    std::filesystem::remove_all(tree);
+    std::filesystem::remove(list);
+}
+
 // Whole archives: many files in one run, cold and warm, against soxi and head -c 4096.
 void Batch(const std::string& dir, const std::string& report) {
     std::vector<std::string> large, small;
@@ -306,6 +342,7 @@ void Batch(const std::string& dir, const std::string& report) {
         const TRow warm = CompareAll({{With(argv, small)}, {With({soxi}, small)}}, 5);
         std::printf("%-44s %8.1fms %8.1fms %8.3f\n", name, warm.Seconds[0] * 1e3, warm.Seconds[1] * 1e3, warm.Ratio[1]);
     }
+    Million(dir, report, small);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "cli/ReportJson.h"
 #include "cli/ReportSchema.h"
 #include "core/FileStream.h"
+#include "core/FirstPageStream.h"
 #include "core/Terminal.h"
 
 namespace sondrel {
@@ -31,8 +32,9 @@ public:
             return Outcome_;
         }
         try {
-            // Opened once: the chunk walk reads through the same descriptor.
-            File_ = std::make_unique<TFileStream>(file);
+            // Opened once: the chunk walk reads through the same descriptor, its first window
+            // from the page the header reader read.
+            File_ = std::make_unique<TFirstPageStream>(std::make_unique<TFileStream>(file));
             std::optional<TAnalysis> analysis;
             if (Options_.Progress && !progress)
                 analysis = AnalyzeShowingProgress(*File_, file, ShowProgressLine);
@@ -125,7 +127,7 @@ private:
     std::ostream& Out_;
     std::ostream& Err_;
     TFileOutcome Outcome_;
-    std::unique_ptr<TFileStream> File_;  // set whenever the file could be opened
+    std::unique_ptr<TStream> File_;  // set whenever the file could be opened
 };
 
 }  // namespace

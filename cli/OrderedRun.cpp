@@ -1,5 +1,7 @@
 #include "cli/OrderedRun.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -51,122 +54,184 @@ struct TItem {
     std::ostringstream Out, Err;
     TFileOutcome Outcome;
     TSearchProgress Progress;
-    bool Started = false;
-    std::chrono::steady_clock::time_point Start;
-    bool Done = false;
+    std::chrono::steady_clock::time_point Start;  // set before Started
+    std::atomic<bool> Started{false};
+    std::atomic<bool> Done{false};  // set once Out, Err and Outcome are final
 };
 
 class TParallelRun {
 public:
     TParallelRun(TNameList& names, const TReportOptions& options, bool several, std::ostream& out, std::ostream& err)
-        : Names_(names), Options_(options), Several_(several), Out_(out), Err_(err) {}
+        : Names_(names), Options_(options), Several_(several), Out_(out), Err_(err),
+          Jobs_(static_cast<std::size_t>(options.Jobs)) {}
 
     TRunTotals Run(const TNameEntry& first) {
-        const auto jobs = static_cast<std::size_t>(Options_.Jobs);
-        const std::size_t window = 4 * jobs;  // files in flight: enough to keep every job busy
+        // Files in flight: enough that each job takes several at a time and still has more
+        // waiting, so that a hand-off, which costs system calls, serves several small files.
+        const std::size_t window = 8 * Jobs_;
         std::vector<std::thread> workers;
-        Add(first);
+        Window_.push_back(std::make_unique<TItem>());
+        Window_.back()->Entry = first;
+        Todo_.push_back(Window_.back().get());
         bool more = true;
         try {
-            for (std::size_t i = 0; i < jobs; ++i) workers.emplace_back([this] { Work(); });
+            for (std::size_t i = 0; i < Jobs_; ++i) workers.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
             if (workers.empty()) throw;  // no thread at all: the caller runs one at a time
         }
         bool shown = false;
         for (;;) {
-            while (more && Window_.size() < window) {
-                TNameEntry entry;
-                more = Names_.Next(entry);
-                if (more) Add(std::move(entry));
-            }
+            if (more && Window_.size() <= window / 2) more = Refill(window);
             if (Window_.empty()) break;
             TItem& head = *Window_.front();
-            Await(head);
+            if (!head.Done) {
+                WritePending();  // what is ready goes out while the writer waits
+                if (!Out_) break;
+                Await(head);
+            }
             const std::string text = head.Out.str();
-            if (!text.empty() && shown && Separated(Options_)) Out_ << '\n';
+            if (!text.empty() && shown && Separated(Options_)) Pending_ += '\n';
             shown = shown || head.Outcome.Shown;
-            errno = 0;
-            Out_ << text;
-            Err_ << head.Err.str();
+            Pending_ += text;
+            const std::string errors = head.Err.str();
+            if (!errors.empty() || Pending_.size() >= kWriteAt) WritePending();  // errors after what came before
+            if (!Out_) break;  // the rest would be lost as well, and its errors are not said
+            Err_ << errors;
             Count(Totals_, head.Outcome);
-            {
-                std::lock_guard lock(Mutex_);
-                Window_.pop_front();
-            }
-            if (!Out_) {
-                Totals_.WriteFailed = true;
-                break;
-            }
+            Window_.pop_front();
         }
+        WritePending();
+        if (!Out_) Totals_.WriteFailed = true;
         Stop();
         for (std::thread& worker : workers) worker.join();
         return Totals_;
     }
 
 private:
+    // Names up to a full window, handed to the jobs a few at a time: a list read from a
+    // pipe may be slow to come.
+    bool Refill(std::size_t window) {
+        std::vector<TItem*> added;
+        bool more = true;
+        while (more && Window_.size() < window) {
+            TNameEntry entry;
+            more = Names_.Next(entry);
+            if (more) {
+                Window_.push_back(std::make_unique<TItem>());
+                Window_.back()->Entry = std::move(entry);
+                added.push_back(Window_.back().get());
+            }
+            if (added.size() == kMostTaken || (!added.empty() && (!more || Window_.size() == window))) {
+                std::lock_guard lock(Mutex_);
+                Todo_.insert(Todo_.end(), added.begin(), added.end());
+                if (Idle_ > 0) WorkReady_.notify_all();
+                added.clear();
+            }
+        }
+        return more;
+    }
+
+    void WritePending() {
+        if (Pending_.empty() || !Out_) return;
+        errno = 0;  // so that a failed write's reason is the one left
+        Out_.write(Pending_.data(), static_cast<std::streamsize>(Pending_.size()));
+        Pending_.clear();
+    }
+
     // Waits for the file whose output is next. Only this thread writes to the terminal, so
     // the progress line of its long search can stand while the jobs write their output
     // into memory.
     void Await(TItem& head) {
         bool shown = false;
         std::unique_lock lock(Mutex_);
-        while (!Changed_.wait_for(lock, std::chrono::milliseconds(100), [&] { return head.Done; })) {
+        Awaited_ = &head;  // a job tells this thread only of this file's end
+        while (!HeadDone_.wait_for(lock, std::chrono::milliseconds(100), [&] { return head.Done.load(); })) {
             if (!Options_.Progress || !head.Started) continue;
             const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - head.Start;
             if (ran < std::chrono::seconds(1)) continue;
             ShowProgressLine(ProgressLineText(head.Entry.Name, head.Progress.Searched(), head.Progress.Total(), ran.count()));
             shown = true;
         }
+        Awaited_ = nullptr;
+        lock.unlock();
         if (shown) ShowProgressLine("");
     }
 
-    void Add(TNameEntry entry) {
-        auto item = std::make_unique<TItem>();
-        item->Entry = std::move(entry);
-        std::lock_guard lock(Mutex_);
-        Todo_.push_back(item.get());
-        Window_.push_back(std::move(item));
-        Changed_.notify_all();
-    }
-
+    // Takes a run of files at a time: a share of what waits, so that the last files are
+    // spread over the jobs one by one.
     void Work() {
+        std::vector<TItem*> mine;
         for (;;) {
-            TItem* item = nullptr;
+            mine.clear();
             {
                 std::unique_lock lock(Mutex_);
-                Changed_.wait(lock, [&] { return Stopped_ || !Todo_.empty(); });
+                ++Idle_;
+                WorkReady_.wait(lock, [&] { return Stopped_ || !Todo_.empty(); });
+                --Idle_;
                 if (Stopped_) return;
-                item = Todo_.front();
-                Todo_.pop_front();
-                item->Started = true;
-                item->Start = std::chrono::steady_clock::now();
+                const std::size_t take = std::clamp<std::size_t>(Todo_.size() / (2 * Jobs_), 1, kMostTaken);
+                mine.assign(Todo_.begin(), Todo_.begin() + static_cast<std::ptrdiff_t>(take));
+                Todo_.erase(Todo_.begin(), Todo_.begin() + static_cast<std::ptrdiff_t>(take));
             }
-            item->Outcome = ReportFile(item->Entry, Options_, Several_, false, item->Out, item->Err, &item->Progress);
-            std::lock_guard lock(Mutex_);
-            item->Done = true;
-            Changed_.notify_all();
+            const auto runStart = std::chrono::steady_clock::now();
+            for (std::size_t i = 0; i < mine.size(); ++i) {
+                if (Stopping_) break;  // the output failed: no file is started
+                TItem* item = mine[i];
+                item->Start = std::chrono::steady_clock::now();
+                item->Started = true;
+                item->Outcome =
+                    ReportFile(item->Entry, Options_, Several_, false, item->Out, item->Err, &item->Progress);
+                item->Done = true;
+                // The writer is woken once per run of small files, and after each file of a
+                // run that takes long; it looks again by itself every 100 ms anyway.
+                const bool wake = i + 1 == mine.size() || std::chrono::steady_clock::now() - runStart >= kWakeAfter;
+                if (wake && Awaits(mine, i)) {
+                    // Done before Awaited_ is read, and Awaited_ set before Done is read: one
+                    // of the two threads sees the other's write. The lock orders the wake
+                    // after the writer's wait has begun.
+                    { std::lock_guard lock(Mutex_); }
+                    HeadDone_.notify_one();
+                }
+            }
         }
+    }
+
+    // Whether the writer waits for one of the first done files of a run.
+    bool Awaits(const std::vector<TItem*>& run, std::size_t done) const {
+        const TItem* awaited = Awaited_.load();
+        for (std::size_t i = 0; i <= done; ++i)
+            if (run[i] == awaited) return true;
+        return false;
     }
 
     // Every search under way ends between two pieces, and no file is started.
     void Stop() {
+        Stopping_ = true;
         std::lock_guard lock(Mutex_);
         Stopped_ = true;
         for (const auto& item : Window_) item->Progress.Cancel();
-        Changed_.notify_all();
+        WorkReady_.notify_all();
     }
 
+    static constexpr std::size_t kMostTaken = 4;
+    static constexpr std::chrono::milliseconds kWakeAfter{2};
+    static constexpr std::size_t kWriteAt = 64 * 1024;
     TNameList& Names_;
     const TReportOptions& Options_;
     bool Several_;
     std::ostream& Out_;
     std::ostream& Err_;
+    std::size_t Jobs_;
     TRunTotals Totals_;
+    std::string Pending_;  // output not yet written: one write serves many small files
+    std::deque<std::unique_ptr<TItem>> Window_;  // in input order; the front is written next; this thread's alone
     std::mutex Mutex_;
-    std::condition_variable Changed_;
-    std::deque<std::unique_ptr<TItem>> Window_;  // in input order; the front is written next
-    std::deque<TItem*> Todo_;
+    std::condition_variable WorkReady_, HeadDone_;
+    std::deque<TItem*> Todo_;  // under Mutex_, as are the two below
+    std::size_t Idle_ = 0;
     bool Stopped_ = false;
+    std::atomic<bool> Stopping_{false};
+    std::atomic<TItem*> Awaited_{nullptr};
 };
 
 }  // namespace

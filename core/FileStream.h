@@ -24,6 +24,8 @@ public:
     // The descriptor or HANDLE, for the system's copy calls.
     std::intptr_t NativeHandle() const { return Handle_; }
 
+    // The length the open found: one report works on one length, and a run over many files
+    // pays no system call to ask again. On Windows no one may write while the file is open.
     std::int64_t Size() override;
     void Seek(std::int64_t offset) override;
     std::int32_t Read(void* buffer, std::int32_t count) override;
@@ -38,6 +40,7 @@ private:
     std::string FileName_;
     std::intptr_t Handle_;  // a file descriptor or a HANDLE, by platform
     std::int64_t Position_ = 0;
+    std::int64_t Size_ = -1;  // -1 until known
     int Advised_ = -1;  // the TReadPattern last told to the system, -1 for none
 };
 

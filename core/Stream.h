@@ -17,7 +17,7 @@ class TStream {
 public:
     virtual ~TStream() = default;
 
-    // The stream's length in bytes, taken when asked.
+    // The stream's length in bytes.
     virtual std::int64_t Size() = 0;
     // Moves to an absolute offset; offsets past the end are allowed and read nothing.
     virtual void Seek(std::int64_t offset) = 0;

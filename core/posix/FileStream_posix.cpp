@@ -100,6 +100,7 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(-1)
     // No hint yet: most files need only their first page, and a doubled read-ahead would
     // read far past it. The search says when it goes on.
     Handle_ = fd;
+    Size_ = static_cast<std::int64_t>(st.st_size);
 }
 
 std::unique_ptr<TStream> TFileStream::OpenAnother() {
@@ -117,6 +118,7 @@ std::unique_ptr<TStream> TFileStream::OpenAnother() {
         return nullptr;
     }
     std::unique_ptr<TFileStream> other(new TFileStream(FileName_, fd));
+    other->Size_ = Size_;  // the same length as this reader's, so that both search the same bytes
     other->ExpectReads(TReadPattern::Sequential);  // only a long search asks for a second reader
     return other;
 }
@@ -129,15 +131,7 @@ void TFileStream::ExpectReads(TReadPattern pattern) {
 
 TFileStream::~TFileStream() { ::close(Fd(Handle_)); }
 
-std::int64_t TFileStream::Size() {
-    struct stat st {};
-    if (::fstat(Fd(Handle_), &st) != 0) {
-        EReadError error(std::string("cannot read the file: ") + std::strerror(errno));
-        error.SetFileName(FileName_);
-        throw error;
-    }
-    return static_cast<std::int64_t>(st.st_size);
-}
+std::int64_t TFileStream::Size() { return Size_; }
 
 void TFileStream::Seek(std::int64_t offset) { Position_ = offset; }
 

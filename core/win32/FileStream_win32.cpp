@@ -111,9 +111,11 @@ void TFileStream::ExpectReads(TReadPattern pattern) { (void)pattern; }
 TFileStream::~TFileStream() { ::CloseHandle(Native(Handle_)); }
 
 std::int64_t TFileStream::Size() {
+    if (Size_ >= 0) return Size_;  // share mode 0: no one can have changed it since
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(Native(Handle_), &size)) FailRead(FileName_, ::GetLastError());
-    return size.QuadPart;
+    Size_ = size.QuadPart;
+    return Size_;
 }
 
 void TFileStream::Seek(std::int64_t offset) { Position_ = offset; }

@@ -170,6 +170,18 @@ TEST(FileStreamPosix, AReadErrorIsAFailureNotAShortFile) {
     }
 }
 
+TEST(FileStreamPosix, ItsLengthIsTheOneTheOpenFound) {
+    // A file that a writer appends to while it is read: the header and the chunk map of one
+    // report see one length.
+    TTempDir dir;
+    const std::string path = dir.Write("growing.wav", CanonicalWav());
+    TFileStream file(path);
+    const std::int64_t length = file.Size();
+    std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+    EXPECT_EQ(file.Size(), length);
+    EXPECT_EQ(TFileStream(path).Size(), length + 4);
+}
+
 TEST(FileStreamPosix, TheFileIsOnlyRead) {
     TTempDir dir;
     const Bytes bytes = CanonicalWavWithTrailingBytes(3);

@@ -23,7 +23,9 @@ struct TListColumn {
 // The system's standard icons, for a row's severity.
 enum class TItemIcon { None, Error, Warning, Information };
 
-// One row as the native control shows it. Cells are narrow text, as paths and reports are.
+// One row as the native control shows it. Cells are UTF-8, as the analysis's texts are (a
+// tag decoded from its code page), whatever the program's code page; each byte that is not
+// UTF-8 (a chunk id's, say) shows as U+FFFD.
 struct TListRow {
     int Indent = 0;  // a tree's depth: 0 for a top-level node
     TItemIcon Icon = TItemIcon::None;

@@ -161,10 +161,10 @@ public:
 private:
     int IconColumn() const { return Columns_; }
     int IndexColumn() const { return Columns_ + 1; }
-    // Cells are narrow; GTK shows UTF-8, with U+FFFD for each byte the locale cannot read.
+    // Cells are UTF-8 whatever the locale's character set, with U+FFFD for each byte that is not.
     static std::string Cell(const TListRow& row, int column) {
         const auto at = static_cast<std::size_t>(column);
-        return at < row.Cells.size() ? NarrowToUtf8(row.Cells[at]) : std::string();
+        return at < row.Cells.size() ? NarrowToUtf8(row.Cells[at], "UTF-8") : std::string();
     }
 
     TCustomListView& Control_;

@@ -99,8 +99,8 @@ public:
         for (std::size_t r = 0; r < Rows.size(); ++r) {
             const TListRow& row = Rows[r];
             for (std::size_t c = 0; c < row.Cells.size(); ++c) {
-                // Narrow in the ANSI code page, as every text of ours; the view takes UTF-16.
-                std::wstring text = FromAnsi(row.Cells[c]);
+                // UTF-8 in every build: the ANSI code page would garble a decoded tag.
+                std::wstring text = ShownAnsi(row.Cells[c], CP_UTF8);
                 LVITEMW item{};
                 item.iItem = static_cast<int>(r);
                 item.iSubItem = static_cast<int>(c);

@@ -312,6 +312,67 @@ def chunk_map_panes(d, c, files, artifacts):
     c.equal("with the tree focused last, Copy copies the map", got, copy)
 
 
+# A title as a Japanese program writes it, in Shift_JIS with Windows' additions (the wave
+# dash as U+FF5E, the circled one of the NEC rows), without a CSET chunk to say so.
+SJIS_TITLE = "ハーバー～夜明け①"
+
+
+def _legacy_reading(raw, code_page):
+    """What the user's code page makes of undeclared bytes, by Python's codec: (text, the
+    encoding named). Bytes it leaves undefined read as nothing, each shown as U+FFFD."""
+    try:
+        text = raw.decode(f"cp{code_page}")
+        if not any("\x80" <= ch <= "\x9f" for ch in text):
+            return text, f"CP{code_page}"
+    except UnicodeDecodeError:
+        pass
+    return "".join(chr(b) if b < 0x80 else "\ufffd" for b in raw), "none"
+
+
+def sjis_title(d, c, files, artifacts):
+    """An INFO title in Shift_JIS, no CSET: the map reads it in the user's legacy code page
+    (CP932 under a Japanese locale, whatever the program's own code page) and says so. Under
+    a Western one the bytes are no CP1252 text, and the map must not pretend they are."""
+    if hasattr(d, "user_code_page_in_use"):
+        c.equal("the user's default ANSI code page (GetLocaleInfoEx)", d.user_code_page_in_use(), d.user_code_page)
+    raw = SJIS_TITLE.encode("cp932")
+    try:
+        raw.decode("utf-8")
+        c.check("the title's bytes are not UTF-8", False, raw.hex())
+    except UnicodeDecodeError:
+        pass
+    fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16)
+    tag = raw + b"\0"
+    info = b"INFO" + b"INAM" + struct.pack("<I", len(tag)) + tag + b"\0" * (len(tag) % 2)
+    body = b"WAVE" + fmt + b"LIST" + struct.pack("<I", len(info)) + info + b"data" + struct.pack("<I", 4000) + \
+        bytes(4000)
+    path = files.write("sjis title.wav", b"RIFF" + struct.pack("<I", len(body)) + body)
+    name = os.path.basename(path)
+    if not (d.chunk_map() or {}).get("visible"):
+        d.focus()
+        d.press("ctrl+m")
+        c.check("Ctrl+M opens the chunk map", (_map(d, lambda m: m["visible"]) or {}).get("visible"),
+                f"{d.chunk_map()}")
+    c.equal("the file is dropped on the main window", d.drop([path]), 0)
+
+    def inam(m):
+        rows = [cells for _, cells in m["tree"] if len(cells) > 3 and cells[1].strip() == "INAM"]
+        return rows[0] if rows else None
+    shown = _map(d, lambda m: m["title"] == f"{name} - Chunk map" and inam(m) is not None)
+    row = shown and inam(shown)
+    c.check(f"{name}: the map shows its INAM row", row is not None, f"{shown}")
+    if not row:
+        return
+    text, encoding = _legacy_reading(raw, d.user_code_page)
+    # The summary may wrap: compare with the spaces run together.
+    c.equal(f"the title read as {encoding}, the encoding named beside it", " ".join(row[3].split()),
+            f'title: "{text}" ({encoding})')
+    if encoding == "CP932" and artifacts:
+        shot = os.path.join(artifacts, f"{d.artifact_name}-chunk-map-sjis-title.png")
+        d.screenshot_window(MAP_TITLE, shot)
+        c.check(f"screenshot kept: {shot}", os.path.getsize(shot) > 0)
+
+
 def scaled_point(d, x, y):
     return ((x * getattr(d, "dpi", 96) + 48) // 96, (y * getattr(d, "dpi", 96) + 48) // 96)
 
@@ -338,4 +399,5 @@ def _wait_value(read, timeout=15):
 
 
 SCENARIOS_BEFORE_FILES = [("chunk_map_menu", chunk_map_menu)]
-SCENARIOS_AFTER_FILES = [("chunk_map_follows", chunk_map_follows), ("chunk_map_panes", chunk_map_panes)]
+SCENARIOS_AFTER_FILES = [("chunk_map_follows", chunk_map_follows), ("chunk_map_panes", chunk_map_panes),
+                         ("sjis_title", sjis_title)]

@@ -21,7 +21,10 @@ Conventions, for every method:
   code page and the attribute code_page the one expected (65001 when its manifest asks for
   UTF-8), system_code_page_in_use() and system_code_page the system's; clipboard_unicode()
   returns the clipboard's Unicode text (str) as other programs read it; the attribute dpi (default 96)
-  is the screen's dots per inch, by which the scenarios scale the 96-dpi layout.
+  is the screen's dots per inch, by which the scenarios scale the 96-dpi layout;
+  user_code_page_in_use() returns the user's default ANSI code page as the system tells it.
+- The attribute user_code_page: the code page (932, 1252) that the user's locale writes old,
+  undeclared texts in, as the session set it up.
 - For the long search (progress_scenarios.py): progress_box() returns the progress box if one
   is shown now (a ProgressBox), else None; cancel_progress_box(key=False) presses its Cancel
   button (with key, Esc) as a user would and waits until it is gone; main_window_answers()

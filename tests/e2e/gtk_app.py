@@ -31,6 +31,9 @@ from session import Session, SessionError, wait_for  # noqa: E402
 # The reader needs Debian's python3 with its pyatspi, whatever python runs the tests.
 SYSTEM_PYTHON = "/usr/bin/python3"
 FORM_ID = "Form1"
+# The scenarios run again under a Japanese locale, beside the run under C.UTF-8.
+JAPANESE_LOCALE = "ja_JP.UTF-8"
+JAPANESE_SCENARIOS = ["sjis_title"]
 ERROR_TITLE = "Sondrel"
 
 
@@ -71,6 +74,13 @@ class Reader:
         self.session.forget(self.proc)
 
 
+def locale_installed(name):
+    """Whether glibc has the locale, under any spelling of its codeset (ja_JP.utf8)."""
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True, check=True).stdout.split()
+    key = lambda n: n.lower().replace("-", "")  # noqa: E731
+    return key(name) in {key(n) for n in listed}
+
+
 def start_session_bus(session, env=None):
     """A dbus-daemon of our own in the session's environment (or `env`); returns (Popen, address)."""
     proc = session.spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
@@ -91,6 +101,8 @@ class GtkApp(Driver):
         super().__init__(session, work_dir, xdnd_drop)
         self.exe = exe
         self.locale = locale
+        # The legacy code page of the locale's language: Japanese writes Shift_JIS (CP932).
+        self.user_code_page = 932 if locale.startswith("ja_") else 1252
         # GTK_THEME: "Adwaita:dark" is the dark variant, whose text is light on dark.
         self.theme = theme
         self.dark_theme = bool(theme and theme.endswith(":dark"))
@@ -100,6 +112,8 @@ class GtkApp(Driver):
         self.gdk_scale = gdk_scale
         if gdk_scale:
             self.label = f"gtk gdk_scale {gdk_scale}"
+        if locale != "C.UTF-8":
+            self.label += " " + locale
         self.proc = self.bus = self.reader = None
 
     # -- lifetime
@@ -112,6 +126,10 @@ class GtkApp(Driver):
         return self.find_window(self.proc.pid, r"^Sondrel v1\.01$", timeout)
 
     def start(self, timeout=60, args=()):
+        if not locale_installed(self.locale):
+            # glibc would fall back to C without a word, and the run would test nothing.
+            raise SessionError(f"the locale {self.locale} is not installed (locale -a): "
+                               "scripts/install-deps generates it")
         self.bus, address = start_session_bus(self.session, self._display_env())
         env = {k: v for k, v in self._display_env().items() if k != "NO_AT_BRIDGE"}
         env.update({"DBUS_SESSION_BUS_ADDRESS": address, "LANG": self.locale, "LC_ALL": self.locale,
@@ -761,6 +779,14 @@ def main():
         failed += scenarios.run(app, os.path.join(work, "files"), args.artifacts, only,
                                 on_failure=getattr(app, "failure_notes", None))
         failed += gtk_scenarios.run(app, os.path.join(work, "files"), args.artifacts, only)
+        # Under a Japanese locale, whose language gives the code page of undeclared INFO texts.
+        # Under X only: the Wayland run reads the same rows under C.UTF-8 as the X run does.
+        japanese = [name for name in JAPANESE_SCENARIOS if not only or name in only]
+        if japanese and not args.wayland:
+            ja = GtkApp(session, os.path.join(work, "app-ja"), os.path.abspath(args.xdnd_drop),
+                        os.path.abspath(args.exe), locale=JAPANESE_LOCALE)
+            os.makedirs(ja.work_dir, exist_ok=True)
+            failed += scenarios.run(ja, os.path.join(work, "files"), args.artifacts, japanese)
         if not only or "colours" in only:  # the same window under a dark theme
             dark = driver(os.path.join(work, "app-dark"), theme="Adwaita:dark")
             os.makedirs(dark.work_dir, exist_ok=True)

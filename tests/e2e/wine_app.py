@@ -169,6 +169,8 @@ class WineApp(Driver):
         self.helpers = helpers
         self.template = template
         self.system_code_page = code_page
+        # The locale gives the user's code page too: the one old texts are read in.
+        self.user_code_page = code_page
         self.utf8 = utf8
         # The program's own code page, which its narrow text is in.
         self.code_page = 65001 if utf8 else code_page
@@ -272,6 +274,10 @@ class WineApp(Driver):
     def system_code_page_in_use(self):
         """GetACP() in a program without a manifest: the system's ANSI code page."""
         return self.helper("code_page")["acp"]
+
+    def user_code_page_in_use(self):
+        """The user's default ANSI code page (GetLocaleInfoEx), as the prefix's locale gives it."""
+        return self.helper("code_page")["user_acp"]
 
     def _window_info(self):
         info = self.helper("main_window", "Sondrel v1.01")

@@ -1,7 +1,13 @@
-// Prints the ANSI and OEM code pages this Wine prefix and locale give a program.
+// Prints the ANSI and OEM code pages this Wine prefix and locale give a program, and the
+// user's default ANSI code page, which a program with the UTF-8 manifest reads old texts in.
 #include "tests/e2e/winhelpers/Json.h"
 
 int main() {
-    helpers::Print("{\"acp\": " + std::to_string(GetACP()) + ", \"oemcp\": " + std::to_string(GetOEMCP()) + "}");
+    wchar_t digits[8]{};
+    const int user = ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, digits, 8) > 0
+                         ? _wtoi(digits)
+                         : -1;
+    helpers::Print("{\"acp\": " + std::to_string(GetACP()) + ", \"oemcp\": " + std::to_string(GetOEMCP()) +
+                   ", \"user_acp\": " + std::to_string(user) + "}");
     return 0;
 }

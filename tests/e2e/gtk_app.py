@@ -791,9 +791,11 @@ def main():
             dark = driver(os.path.join(work, "app-dark"), theme="Adwaita:dark")
             os.makedirs(dark.work_dir, exist_ok=True)
             failed += scenarios.run(dark, os.path.join(work, "files"), args.artifacts, ["colours"])
-        # The same windows drawn at twice the pixels; under X only, where GDK_SCALE is the
-        # program's own choice (a Wayland compositor says each output's scale itself).
-        if not args.wayland and (not only or "gdk_scale" in only):
+    # The same windows drawn at twice the pixels; under X only, where GDK_SCALE is the
+    # program's own choice (a Wayland compositor says each output's scale itself). On a
+    # screen of their own, large enough for the chunk map at twice its size.
+    if not args.wayland and (not only or "gdk_scale" in only):
+        with Session(os.path.join(work, "session-scaled"), width=2400, height=1400) as session:
             scaled = GtkApp(session, os.path.join(work, "app-scaled"), os.path.abspath(args.xdnd_drop),
                             os.path.abspath(args.exe), gdk_scale=2)
             os.makedirs(scaled.work_dir, exist_ok=True)

@@ -216,6 +216,13 @@ def dpi_layout(d, c, files, artifacts):
         os.remove(path)
 
 
+def dpi_main_layout(d, c, files, artifacts):
+    """The main window alone at the prefix's dpi: the emulated 32-bit run, whose worker thread
+    dies under qemu after the drop that the chunk map needs (the 64-bit runs check both)."""
+    check_main(d, c, d.dpi, f"at {d.dpi} dpi")
+    _shoot_main(d, os.path.join(artifacts or d.work_dir, f"{d.artifact_name}-main-dpi{d.dpi}.png"))
+
+
 def dpi_change(d, c, files, artifacts):
     """Started at 96 dpi and told, window by window, that it has moved onto monitors of 144,
     192 and again 96 dpi: each time laid out at the new dpi; back at 96, the main window is
@@ -272,4 +279,4 @@ def dpi_change(d, c, files, artifacts):
         os.remove(path)
 
 
-SCENARIOS = [("dpi_layout", dpi_layout), ("dpi_change", dpi_change)]
+SCENARIOS = [("dpi_layout", dpi_layout), ("dpi_main_layout", dpi_main_layout), ("dpi_change", dpi_change)]

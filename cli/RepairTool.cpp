@@ -9,6 +9,7 @@
 #include "cli/ErrorKind.h"
 #include "cli/JsonWriter.h"
 #include "core/NewFile.h"
+#include "core/Translation.h"
 #include "Version.h"
 
 namespace sondrel {
@@ -166,6 +167,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         else if (arg == "--version") return out << "sondrel-repair " << kSondrelVersion << '\n', kRepairDone;
         else return Usage(err, "unknown option '" + arg + "'");
     }
+    // Machine output reads the same in every language.
+    if (options.Json) UseEnglish();
     if (options.Files.empty()) return Usage(err, "no FILE given");
     if (options.Files.size() == 1 && !options.DryRun) return Usage(err, "no OUT given: name the repaired copy");
     if (options.Files.size() > 2) return Usage(err, "one FILE and one OUT, not more");

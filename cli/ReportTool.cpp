@@ -11,6 +11,7 @@
 #include "cli/ReportOptions.h"
 #include "core/Processors.h"
 #include "core/TextEncoding.h"
+#include "core/Translation.h"
 #include "Version.h"
 
 namespace sondrel {
@@ -188,6 +189,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         }
     }
     if (options.Json && options.Csv) return Usage(err, "--json and --csv cannot be given together");
+    // Machine output reads the same in every language: its messages, and the run's, in English.
+    if (options.Json || options.Csv) UseEnglish();
     if (options.Sources.empty()) return Usage(err, "no FILE given");
     if (options.Jobs == 0) options.Jobs = UsableProcessorCount();
 

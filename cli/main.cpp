@@ -2,9 +2,11 @@
 
 #include "cli/ReportTool.h"
 #include "core/Terminal.h"
+#include "core/Translation.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    sondrel::StartTranslation();
     const std::vector<std::string> args(argv + 1, argv + argc);
     // RunReportTool flushes and checks std::cout.
     return sondrel::RunReportTool(args, std::cout, std::cerr, sondrel::StandardErrorIsTerminal());

@@ -1,9 +1,11 @@
 #include <iostream>
 
 #include "cli/RepairTool.h"
+#include "core/Translation.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    sondrel::StartTranslation();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return sondrel::RunRepairTool(args, std::cout, std::cerr);
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/Exceptions.h"
+#include "core/Translation.h"
 #include "framework/Backend.h"
 #include "framework/ComCtrls.h"
 #include "framework/DesignValues.h"
@@ -228,6 +229,8 @@ TApplication::TApplication() : TComponent(nullptr) {}
 
 void TApplication::Initialize(int ArgC, char** ArgV) {
     backend::InitializeApplication(ArgC, ArgV);
+    // After the toolkit's own start, which sets the locale that the user's language comes from.
+    StartTranslation();
     Params_ = backend::ProgramParameters(ArgC, ArgV);
 }
 

@@ -5,6 +5,7 @@
 #include "analysis/ChunkAnalysis.h"
 #include "analysis/ChunkMapLayout.h"
 #include "core/FileStream.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -90,6 +91,15 @@ const char* SeverityName(TSeverity Severity) {
         case TSeverity::Info: return "info";
     }
     return "info";
+}
+
+const char* SeverityText(TSeverity Severity) {
+    switch (Severity) {
+        case TSeverity::Error: return Tr("error");
+        case TSeverity::Warning: return Tr("warning");
+        case TSeverity::Info: return Tr("info");
+    }
+    return Tr("info");
 }
 
 const TChunkNode* ChunkHolding(const TChunkMap& Map, std::uint64_t Offset) {

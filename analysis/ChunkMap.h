@@ -16,6 +16,8 @@ struct TSearchHint;  // ChunkAnalysis.h
 
 enum class TSeverity { Error, Warning, Info };
 const char* SeverityName(TSeverity Severity);  // "error", "warning", "info"
+// The same word in the user's language, for people: the map's text and the window's list.
+const char* SeverityText(TSeverity Severity);
 
 struct TFinding {
     std::string Code;  // "riff-size-larger", ...

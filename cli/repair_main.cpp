@@ -1,11 +1,13 @@
 #include <iostream>
 
 #include "cli/RepairTool.h"
+#include "core/Terminal.h"
 #include "core/Translation.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     sondrel::StartTranslation();
+    sondrel::ShowUtf8OnConsole();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return sondrel::RunRepairTool(args, std::cout, std::cerr);
 }

@@ -38,6 +38,8 @@ extern "C" void ClearAndStop(int number) {
 
 }  // namespace
 
+void ShowUtf8OnConsole() {}  // terminals take the locale's bytes, UTF-8 on every current system
+
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 void ShowProgressLine(const std::string& text) {

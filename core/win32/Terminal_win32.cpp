@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstdlib>
 
 #include "core/Terminal.h"
 
@@ -14,7 +15,32 @@ void Write(const std::string& text) {
     ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
+UINT SavedCodePage = 0;
+
+void GiveBackCodePage() {
+    if (SavedCodePage != 0) ::SetConsoleOutputCP(SavedCodePage);
+}
+
+BOOL WINAPI GiveBackOnInterrupt(DWORD) {
+    GiveBackCodePage();
+    return FALSE;  // the default handling follows: the process ends as interrupted
+}
+
+bool IsConsole(DWORD which) {
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(which), &mode) != 0;
+}
+
 }  // namespace
+
+void ShowUtf8OnConsole() {
+    if (!IsConsole(STD_OUTPUT_HANDLE) && !IsConsole(STD_ERROR_HANDLE)) return;
+    const UINT current = ::GetConsoleOutputCP();
+    if (current == 0 || current == CP_UTF8 || !::SetConsoleOutputCP(CP_UTF8)) return;
+    SavedCodePage = current;
+    std::atexit(GiveBackCodePage);
+    ::SetConsoleCtrlHandler(GiveBackOnInterrupt, TRUE);
+}
 
 bool StandardErrorIsTerminal() {
     DWORD mode = 0;

@@ -38,6 +38,18 @@ def riff(body, size=None):
     return b"RIFF" + struct.pack("<I", len(body) + 4 if size is None else size) + b"WAVE" + body
 
 
+def bext_with_faults():
+    """A bext chunk that breaks most broadcast rules, with an INFO list that breaks FADGI's."""
+    b = bytearray(602)
+    b[0:5], b[256:262], b[288:300] = b"descr", b" Orig ", b"BADREFERENCE"
+    b[320:330], b[330:338] = b"2024/13/45", b"25:61:00"
+    struct.pack_into("<H", b, 346, 5)
+    b[500] = 1
+    b += b"A=PCM,X=bad\r\n"
+    info = b"INFO" + chunk(b"ICMT", b"one\ntwo\0") + chunk(b"ICRD", b"17/12/2026\0") + chunk(b"IARL", b"Elsewhere\0")
+    return chunk(b"bext", bytes(b)) + chunk(b"LIST", info)
+
+
 # Each file breaks the structure in its own ways; together they give findings of most kinds:
 # the frame, the walk, the format fields, the data and what follows it.
 FILES = {
@@ -53,7 +65,10 @@ FILES = {
     "not-riff.wav": b"JUNK" + bytes(60),
     "tiny.wav": b"RI",
     "no-data.wav": riff(fmt()),
+    "rules.wav": riff(fmt() + bext_with_faults() + chunk(b"MD5 ", bytes(16)) + chunk(b"data", bytes(16))),
 }
+# The findings of the structure, and those asked for: the broadcast rules, the MD5 digest.
+OPTIONS = (["--chunks"], ["--chunks", "--rules", "ebu", "--verify-md5"], ["--chunks", "--rules", "fadgi"])
 
 # Findings lines: "severity code at 1,234: ..." in English, "警告 code（オフセット ...）：..." in Japanese.
 ENGLISH_LINE = re.compile(r"^(error|warning|info) +[a-z0-9-]+ at [0-9,]+: ")
@@ -87,10 +102,10 @@ with tempfile.TemporaryDirectory() as tmp:
     good.write_bytes(riff(fmt() + chunk(b"data", bytes(400))))
 
     japanese_lines, english_lines = [], []
-    for path in paths:
-        name = Path(path).name
-        ja = run("ja_JP.UTF-8", "--chunks", path)
-        en = run("C", "--chunks", path)
+    for path, options in [(p, o) for p in paths for o in OPTIONS]:
+        name = Path(path).name + " " + " ".join(options)
+        ja = run("ja_JP.UTF-8", *options, path)
+        en = run("C", *options, path)
         check(ja.returncode == en.returncode, f"{name}: exit status {ja.returncode} in Japanese, {en.returncode} in English")
         ja_lines, en_lines = findings_part(ja.stdout), findings_part(en.stdout)
         check(len([l for l in ja_lines if JAPANESE_LINE.match(l)]) == len([l for l in en_lines if ENGLISH_LINE.match(l)]),
@@ -105,16 +120,17 @@ with tempfile.TemporaryDirectory() as tmp:
         japanese_lines += ja_lines
         english_lines += en_lines
         # The twenty report lines are never translated (where the report can be made).
-        if en.stdout.split(b"\n")[20:21] == [b""]:
+        if not en.stdout.startswith(b"offset") and en.stdout.split(b"\n")[20:21] == [b""]:
             check(ja.stdout.split(b"\n")[:20] == en.stdout.split(b"\n")[:20], f"{name}: the report's lines differ")
 
     everything = "\n".join(japanese_lines)
     # A few words each finding kind's Japanese uses: the byte count's unit, cut short, the walk.
     for word in ["バイト", "途中で切れている", "走査", "パディングバイト", "ブロックアライン", "バイトレート",
-                 "チャンネル", "仮の値", "data チャンクの後に", "エラー", "警告", "情報"]:
+                 "チャンネル", "仮の値", "data チャンクの後に", "コーディングヒストリー", "ダイジェスト",
+                 "エラー", "警告", "情報"]:
         check(word in everything, f"no Japanese finding says {word!r}")
     check(re.search(r"[0-9,]+ バイト", everything) is not None, "no byte count reads \"N バイト\"")
-    for word in ["cut short", "not walked", "pad byte"]:
+    for word in ["cut short", "not walked", "pad byte", "coding history", "digest"]:
         check(word in "\n".join(english_lines), f"no English finding says {word!r}")
 
     # No findings, and the map's heading, in each language.

@@ -11,6 +11,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import unicodedata
 from pathlib import Path
 
 REPORT = sys.argv[1]
@@ -77,6 +78,11 @@ JAPANESE_LINE = re.compile(r"^(エラー|警告|情報) +[a-z0-9-]+（オフセ�
 ENGLISH_WORDS = re.compile(r"\b(the|file|chunk|bytes?|is|are|but|not|walked|size|cut|short|follows?)\b")
 
 
+def columns(text):
+    """The columns a terminal gives text: two for a wide character."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
 def run(lang, *args):
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANGUAGE"}
     env["LANG"] = lang
@@ -112,6 +118,10 @@ with tempfile.TemporaryDirectory() as tmp:
               f"{name}: the two languages give different numbers of findings")
         for line in ja_lines:
             check(not ENGLISH_LINE.match(line), f"{name}: an English finding under LANG=ja_JP.UTF-8: {line!r}")
+            # Wrapped by columns, not bytes; the code after the severity padded to one column.
+            check(columns(line) <= 80, f"{name}: wider than 80 columns: {line!r}")
+            if JAPANESE_LINE.match(line):
+                check(columns(re.match(r"^\S+ +", line).group()) == 8, f"{name}: the code is not at column 8: {line!r}")
             # Ids, codes, option words and numbers stay; no English word of a message does.
             words = ENGLISH_WORDS.findall(re.sub(r'"[^"]*"|[a-z0-9]+(-[a-z0-9]+)+', "", line))
             check(not words, f"{name}: English words {words} in a Japanese finding: {line!r}")

@@ -6,6 +6,7 @@
 #include "analysis/LittleEndian.h"
 #include "analysis/MetadataText.h"
 #include "analysis/NumberText.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -94,26 +95,44 @@ bool IsIso8601Date(const std::string& text) {
     return true;
 }
 
-std::string CodingHistoryFault(const std::string& history) {
+namespace {
+
+// The first fault of a coding history: its row, and the part that breaks the grammar (none
+// where the row does not end with CR LF).
+struct THistoryFault {
+    std::size_t Row = 0;  // 0: no fault
+    bool Ending = false;
+    std::string Part;
+};
+
+THistoryFault FindHistoryFault(const std::string& history) {
     std::size_t start = 0, row = 0;
     while (start < history.size()) {
         ++row;
         const std::size_t end = history.find('\n', start);
-        const std::string where = "row " + std::to_string(row);
-        if (end == std::string::npos || end == start || history[end - 1] != '\r')
-            return where + " does not end with CR LF";
+        if (end == std::string::npos || end == start || history[end - 1] != '\r') return {row, true, ""};
         const std::string line = history.substr(start, end - 1 - start);
         std::size_t at = 0;
         while (at <= line.size()) {
             const std::size_t comma = std::min(line.find(',', at), line.size());
             const std::string part = line.substr(at, comma - at);
             if (part.size() < 3 || part[1] != '=' || std::string_view("AFBWMT").find(part[0]) == std::string_view::npos)
-                return where + " holds \"" + part + "\", not one of A=, F=, B=, W=, M=, T=";
+                return {row, false, part};
             at = comma + 1;
         }
         start = end + 1;
     }
-    return "";
+    return {};
+}
+
+}  // namespace
+
+std::string CodingHistoryFault(const std::string& history) {
+    const THistoryFault fault = FindHistoryFault(history);
+    if (fault.Row == 0) return "";
+    const std::string where = "row " + std::to_string(fault.Row);
+    if (fault.Ending) return where + " does not end with CR LF";
+    return where + " holds \"" + fault.Part + "\", not one of A=, F=, B=, W=, M=, T=";
 }
 
 void CheckBroadcastRules(TRuleSet rules, const TMetadataContext& c, TFindingList& findings) {
@@ -125,77 +144,94 @@ void CheckBroadcastRules(TRuleSet rules, const TMetadataContext& c, TFindingList
     // Both sets: the time reference told alike, a comment on one line.
     if (c.BextTimeReference && c.IxmlTimestamp && *c.BextTimeReference != *c.IxmlTimestamp)
         findings.Add(ebu ? rule::EbuTimeReference : rule::FadgiTimeReference, c.BextOffset,
-                     "bext's time reference is " + Grouped(*c.BextTimeReference) + " samples, iXML's timestamp " +
-                         Grouped(*c.IxmlTimestamp));
+                     Fill(Tr("bext's time reference is {bext} samples, iXML's timestamp {ixml}"),
+                          {{"bext", Grouped(*c.BextTimeReference)}, {"ixml", Grouped(*c.IxmlTimestamp)}}));
     if (const auto icmt = c.InfoTexts.find("ICMT");
         icmt != c.InfoTexts.end() && icmt->second.second.find_first_of("\r\n") != std::string::npos)
         findings.Add(ebu ? rule::EbuIcmtBreak : rule::FadgiIcmtBreak, icmt->second.first,
-                     "the ICMT comment holds a line break, which one-line fields of other tools cut");
+                     Tr("the ICMT comment holds a line break, which one-line fields of other tools cut"));
 
     if (!ebu) {
         if (!c.HasBext) {
-            findings.Add(rule::FadgiNoBext, 0, "there is no bext chunk, where FADGI puts the description and origin");
+            findings.Add(rule::FadgiNoBext, 0, Tr("there is no bext chunk, where FADGI puts the description and origin"));
         } else {
             if (description.empty())
-                findings.Add(rule::FadgiNoDescription, c.BextOffset, "the bext description is empty");
+                findings.Add(rule::FadgiNoDescription, c.BextOffset, Tr("the bext description is empty"));
             if (reference.empty())
-                findings.Add(rule::FadgiNoReference, c.BextOffset, "the bext originator reference is empty");
+                findings.Add(rule::FadgiNoReference, c.BextOffset, Tr("the bext originator reference is empty"));
             const bool plain = !originator.empty() && originator.front() != ' ' && originator.back() != ' ' &&
                                std::all_of(originator.begin(), originator.end(), [](char ch) {
                                    return static_cast<unsigned char>(ch) >= 0x20 && static_cast<unsigned char>(ch) < 0x7F;
                                });
             if (!plain)
                 findings.Add(rule::FadgiOriginator, c.BextOffset,
-                             originator.empty() ? "the bext originator is empty: FADGI names the archive there"
-                                                : "the bext originator \"" + originator +
-                                                      "\" is not plain ASCII text without spaces around it");
+                             originator.empty()
+                                 ? std::string(Tr("the bext originator is empty: FADGI names the archive there"))
+                                 : Fill(Tr("the bext originator \"{originator}\" is not plain ASCII text without "
+                                           "spaces around it"),
+                                        {{"originator", originator}}));
             const auto iarl = c.InfoTexts.find("IARL");
             if (iarl == c.InfoTexts.end())
-                findings.Add(rule::FadgiIarlMissing, c.BextOffset, "there is no IARL, the archival location, to match the originator");
+                findings.Add(rule::FadgiIarlMissing, c.BextOffset,
+                             Tr("there is no IARL, the archival location, to match the originator"));
             else if (iarl->second.second != originator)
                 findings.Add(rule::FadgiIarl, iarl->second.first,
-                             "IARL is \"" + iarl->second.second + "\", the bext originator \"" + originator + "\"");
+                             Fill(Tr("IARL is \"{iarl}\", the bext originator \"{originator}\""),
+                                  {{"iarl", iarl->second.second}, {"originator", originator}}));
         }
         const auto icrd = c.InfoTexts.find("ICRD");
         if (icrd != c.InfoTexts.end() && !IsIso8601Date(icrd->second.second))
             findings.Add(rule::FadgiIcrd, icrd->second.first,
-                         "ICRD is \"" + icrd->second.second + "\", not an ISO 8601 date (yyyy-mm-dd)");
+                         Fill(Tr("ICRD is \"{icrd}\", not an ISO 8601 date (yyyy-mm-dd)"), {{"icrd", icrd->second.second}}));
         return;
     }
 
     if (!c.HasBext) {
-        findings.Add(rule::EbuNoBext, 0, "there is no bext chunk, which a broadcast wave file carries");
+        findings.Add(rule::EbuNoBext, 0, Tr("there is no bext chunk, which a broadcast wave file carries"));
         return;
     }
     if (b.size() < 602) {
         findings.Add(rule::EbuBextShort, c.BextOffset,
-                     "the bext chunk holds " + ByteCount(b.size()) + ", fewer than the 602 of its fixed fields");
+                     Fill(Tr("the bext chunk holds {bytes}, fewer than the 602 of its fixed fields"),
+                          {{"bytes", ByteCount(b.size())}}));
         return;
     }
     const std::string date = FixedText(b, 320, 10), time = FixedText(b, 330, 8);
     if (!IsEbuDate(date))
-        findings.Add(rule::EbuDateForm, c.BextOffset, "the origination date \"" + date + "\" is not yyyy-mm-dd");
+        findings.Add(rule::EbuDateForm, c.BextOffset,
+                     Fill(Tr("the origination date \"{date}\" is not yyyy-mm-dd"), {{"date", date}}));
     if (!IsEbuTime(time))
-        findings.Add(rule::EbuTimeForm, c.BextOffset, "the origination time \"" + time + "\" is not hh:mm:ss");
+        findings.Add(rule::EbuTimeForm, c.BextOffset,
+                     Fill(Tr("the origination time \"{time}\" is not hh:mm:ss"), {{"time", time}}));
     const std::uint16_t version = ReadUInt16LE(&b[346]);
     if (version > 2)
-        findings.Add(rule::EbuVersion, c.BextOffset, "the bext version is " + std::to_string(version) + ", past 2, the last defined");
+        findings.Add(rule::EbuVersion, c.BextOffset,
+                     Fill(Tr("the bext version is {version}, past 2, the last defined"),
+                          {{"version", std::to_string(version)}}));
     // What a version does not use is reserved, and zero.
     const std::size_t used = version == 0 ? 348 : version == 1 ? 412 : 422;
     if (std::any_of(b.begin() + static_cast<std::ptrdiff_t>(used), b.begin() + 602, [](std::uint8_t x) { return x != 0; }))
         findings.Add(rule::EbuReserved, c.BextOffset,
-                     "bytes " + std::to_string(used) + " to 601 of the bext chunk are reserved in version " +
-                         std::to_string(version) + ", and not all zero");
+                     Fill(Tr("bytes {first} to 601 of the bext chunk are reserved in version {version}, and not all "
+                             "zero"),
+                          {{"first", std::to_string(used)}, {"version", std::to_string(version)}}));
     if (version >= 2 && std::all_of(b.begin() + 412, b.begin() + 422, [](std::uint8_t x) { return x == 0; }))
         findings.Add(rule::EbuLoudnessZero, c.BextOffset,
-                     "every loudness value is 0; one not measured is 0x7FFF, not 0");
+                     Tr("every loudness value is 0; one not measured is 0x7FFF, not 0"));
     std::string history;
     for (std::size_t i = 602; i < b.size() && b[i] != 0; ++i) history += static_cast<char>(b[i]);
-    if (const std::string fault = CodingHistoryFault(history); !fault.empty())
-        findings.Add(rule::EbuCodingHistory, c.BextOffset, "the coding history's " + fault);
+    if (const THistoryFault fault = FindHistoryFault(history); fault.Row > 0)
+        findings.Add(rule::EbuCodingHistory, c.BextOffset,
+                     fault.Ending ? Fill(Tr("the coding history's row {row} does not end with CR LF"),
+                                         {{"row", std::to_string(fault.Row)}})
+                                  : Fill(Tr("the coding history's row {row} holds \"{part}\", not one of A=, F=, B=, "
+                                            "W=, M=, T="),
+                                         {{"row", std::to_string(fault.Row)}, {"part", fault.Part}}));
     if (!reference.empty() && !IsR99Reference(reference))
         findings.Add(rule::EbuReference, c.BextOffset,
-                     "the originator reference \"" + reference + "\" is not in R99's form (CC OOO, 12 serial, hhmmss, 9 random)");
+                     Fill(Tr("the originator reference \"{reference}\" is not in R99's form (CC OOO, 12 serial, "
+                             "hhmmss, 9 random)"),
+                          {{"reference", reference}}));
 }
 
 std::vector<TFinding> WithRuleFindings(std::vector<TFinding> all, const TMetadataContext* metadata, TRuleSet rules) {

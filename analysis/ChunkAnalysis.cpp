@@ -13,6 +13,7 @@
 #include "analysis/MetadataPeek.h"
 #include "analysis/WaveChecks.h"
 #include "core/TextEncoding.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -68,7 +69,8 @@ void VerifyMd5(TStream& stream, const TMetadataContext& context,
                const std::optional<std::pair<std::uint64_t, std::uint64_t>>& audio, TFindingList& findings) {
     if (context.Md5Digest.size() != 16 || !audio) {
         findings.Add(finding::Md5Missing, 0,
-                     audio ? "there is no MD5 chunk to check the audio against" : "there is no data chunk to check");
+                     audio ? Tr("there is no MD5 chunk to check the audio against")
+                           : Tr("there is no data chunk to check"));
         return;
     }
     TMd5 md5;
@@ -85,11 +87,13 @@ void VerifyMd5(TStream& stream, const TMetadataContext& context,
     const std::string computed = HexString(digest.data(), digest.size()),
                       stored = HexString(context.Md5Digest.data(), context.Md5Digest.size());
     if (computed == stored)
-        findings.Add(finding::Md5Match, context.Md5Offset, "the MD5 chunk's digest matches the audio's, " + stored);
+        findings.Add(finding::Md5Match, context.Md5Offset,
+                     Fill(Tr("the MD5 chunk's digest matches the audio's, {digest}"), {{"digest", stored}}));
     else
         findings.Add(finding::Md5Mismatch, context.Md5Offset,
-                     "the MD5 chunk says " + stored + ", but the audio's digest is " + computed +
-                         ": the audio changed after the digest was made");
+                     Fill(Tr("the MD5 chunk says {stored}, but the audio's digest is {computed}: the audio changed "
+                             "after the digest was made"),
+                          {{"stored", stored}, {"computed", computed}}));
 }
 
 }  // namespace

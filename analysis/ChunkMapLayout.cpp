@@ -4,6 +4,7 @@
 
 #include "analysis/NumberText.h"
 #include "analysis/TerminalEscape.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -16,12 +17,68 @@ constexpr std::size_t kFindingIndent = 8;   // continuation lines of a finding
 constexpr std::size_t kSeverityColumn = 7;  // "warning"
 constexpr std::size_t kRowIndent = 2;       // a chunk's field rows, under its summary
 
+// The length of a UTF-8 sequence from its lead byte; 1 for a byte that leads none.
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+    return lead >= 0xC2 && lead < 0xE0 ? 2 : 1;
+}
+
+// The code point at text[at], of length bytes; 0xFFFD for a broken sequence.
+char32_t CodePoint(std::string_view text, std::size_t at, std::size_t length) {
+    if (length == 1 || at + length > text.size()) return static_cast<unsigned char>(text[at]);
+    char32_t cp = static_cast<unsigned char>(text[at]) & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(text[at + i]);
+        if ((b & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return cp;
+}
+
+// Characters that a terminal shows two columns wide: the CJK scripts, kana, hangul and the
+// full-width forms.
+bool Wide(char32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0x303E) || (cp >= 0x3041 && cp <= 0x33FF) ||
+           (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xA000 && cp <= 0xA4CF) ||
+           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
+           (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
+}
+
+// Marks a line does not begin with: closing brackets and punctuation, small kana.
+bool NoBreakBefore(char32_t cp) {
+    static constexpr std::u32string_view kClosing = U"、。，．・：；？！）」』】〕〉》ー～ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ";
+    return cp < 0x80 || kClosing.find(cp) != std::u32string_view::npos;
+}
+
+// The columns text takes on a terminal: a column a character, two for a wide one; a broken
+// sequence's bytes a column each. Plain ASCII takes as many columns as it has bytes.
+std::size_t Columns(std::string_view text) {
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++columns;
+            ++i;
+            continue;
+        }
+        std::size_t length = SequenceLength(lead);
+        const char32_t cp = CodePoint(text, i, length);
+        if (cp == 0xFFFD && length > 1) length = 1;
+        columns += Wide(cp) ? 2 : 1;
+        i += length;
+    }
+    return columns;
+}
+
 std::string PadLeft(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+    const std::size_t columns = Columns(text);
+    return columns >= width ? text : std::string(width - columns, ' ') + text;
 }
 
 void AppendPadLeft(std::string& out, const std::string& text, std::size_t width) {
-    if (text.size() < width) out.append(width - text.size(), ' ');
+    const std::size_t columns = Columns(text);
+    if (columns < width) out.append(width - columns, ' ');
     out += text;
 }
 
@@ -38,28 +95,65 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
 }
 
 std::string PadRight(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+    const std::size_t columns = Columns(text);
+    return columns >= width ? text : text + std::string(width - columns, ' ');
 }
 
-// Splits text at spaces into pieces of at most first and then width characters; a word
-// longer than that stands alone.
+// Splits text into lines of at most first and then width columns: at a space, which the
+// break takes, or between two wide characters, as Japanese text breaks, unless the second is
+// one a line does not begin with. A word longer than a line stands alone.
 std::vector<std::string> Wrap(const std::string& text, std::size_t first, std::size_t width) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t room = lines.empty() ? first : width;
-        if (text.size() - start <= room) {
+        // The last break whose line fits, else the first break of all.
+        std::size_t fit = std::string::npos, fitNext = 0, over = std::string::npos, overNext = 0;
+        std::size_t columns = 0;
+        bool wideBefore = false;
+        std::size_t i = start;
+        while (i < text.size()) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            std::size_t length = lead < 0x80 ? 1 : SequenceLength(lead);
+            const char32_t cp = lead < 0x80 ? lead : CodePoint(text, i, length);
+            if (cp == 0xFFFD && length > 1) length = 1;
+            const bool wide = Wide(cp);
+            std::size_t breakAt = std::string::npos, next = 0;
+            if (cp == ' ' && i > start) {
+                breakAt = i;
+                next = i + 1;
+            } else if (wideBefore && wide && !NoBreakBefore(cp)) {
+                breakAt = i;
+                next = i;
+            }
+            if (breakAt != std::string::npos) {
+                if (columns <= room) {
+                    fit = breakAt;
+                    fitNext = next;
+                } else {
+                    over = breakAt;
+                    overNext = next;
+                    break;
+                }
+            }
+            columns += wide ? 2 : 1;
+            wideBefore = wide;
+            i += length;
+        }
+        if (columns <= room && i == text.size()) {
             lines.push_back(text.substr(start));
             break;
         }
-        std::size_t cut = text.rfind(' ', start + room);
-        if (cut == std::string::npos || cut <= start) cut = text.find(' ', start + room);
-        if (cut == std::string::npos) {
+        if (fit == std::string::npos) {
+            fit = over;
+            fitNext = overNext;
+        }
+        if (fit == std::string::npos) {
             lines.push_back(text.substr(start));
             break;
         }
-        lines.push_back(text.substr(start, cut - start));
-        start = cut + 1;
+        lines.push_back(text.substr(start, fit - start));
+        start = fitNext;
     }
     if (lines.empty()) lines.emplace_back();
     return lines;
@@ -67,13 +161,14 @@ std::vector<std::string> Wrap(const std::string& text, std::size_t first, std::s
 
 }  // namespace
 
+// The columns are as wide as their headings too, in whatever language they read.
 TChunkMapLayout::TChunkMapLayout(std::uint64_t fileSize, std::uint64_t largestSize)
-    : OffsetWidth_(std::max<std::size_t>(6, Grouped(fileSize).size())),
-      SizeWidth_(std::max(OffsetWidth_, Grouped(largestSize).size())) {}
+    : OffsetWidth_(std::max<std::size_t>({6, Columns(Tr("offset")), Grouped(fileSize).size()})),
+      SizeWidth_(std::max({OffsetWidth_, Columns(Tr("size")), Grouped(largestSize).size()})) {}
 
 std::string TChunkMapLayout::Heading() const {
-    return PadLeft("offset", OffsetWidth_) + "  " + PadRight("id", kIdColumn) + PadLeft("size", SizeWidth_) +
-           "  summary";
+    return PadLeft(Tr("offset"), OffsetWidth_) + "  " + PadRight(Tr("id"), kIdColumn) + PadLeft(Tr("size"), SizeWidth_) +
+           "  " + Tr("summary");
 }
 
 void TChunkMapLayout::AppendChunk(std::string& out, int depth, std::uint64_t offset, std::string_view id,
@@ -97,7 +192,7 @@ void TChunkMapLayout::AppendChunk(std::string& out, int depth, std::uint64_t off
     const std::size_t overflow = rowLength + 2 > column ? rowLength + 2 - column : 0;
     const std::size_t firstRoom = room > overflow + 8 ? room - overflow : 8;
     out += "  ";
-    if (text.size() <= firstRoom) {  // the usual case, without the cost of wrapping
+    if (text.size() <= firstRoom) {  // the usual case, without the cost of wrapping (a byte takes a column at most)
         out += text;
         out += '\n';
         return;
@@ -124,18 +219,22 @@ void TChunkMapLayout::AppendRow(std::string& out, std::string_view row) const {
 }
 
 std::vector<std::string> FindingLines(const TFinding& finding) {
-    const std::string text = PadRight(SeverityName(finding.Severity), kSeverityColumn) + " " + finding.Code + " at " +
-                             Grouped(finding.Offset) + ": " + EscapeForTerminal(finding.Message);
+    const std::string text = Fill(Tr("{severity} {code} at {offset}: {message}"),
+                                  {{"severity", PadRight(SeverityText(finding.Severity), kSeverityColumn)},
+                                   {"code", finding.Code},
+                                   {"offset", Grouped(finding.Offset)},
+                                   {"message", EscapeForTerminal(finding.Message)}});
     std::vector<std::string> lines = Wrap(text, kColumns, kColumns - kFindingIndent);
     for (std::size_t i = 1; i < lines.size(); ++i) lines[i] = std::string(kFindingIndent, ' ') + lines[i];
     return lines;
 }
 
-std::string NoFindingsLine() { return "no findings: the chunks are in order"; }
+std::string NoFindingsLine() { return Tr("no findings: the chunks are in order"); }
 
 std::string MapSummary(std::string_view summary, bool outsideRiff) {
     if (!outsideRiff) return std::string(summary);
-    return std::string(summary) + (summary.empty() ? "" : "; ") + "after the RIFF chunk's end";
+    if (summary.empty()) return Tr("after the RIFF chunk's end");
+    return Fill(Tr("{summary}; after the RIFF chunk's end"), {{"summary", summary}});
 }
 
 

@@ -11,6 +11,7 @@
 #include "analysis/NumberText.h"
 #include "analysis/RiffSizeFindings.h"
 #include "analysis/Wave64Guids.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -33,6 +34,21 @@ struct TDs64 {
     std::uint64_t Riff = 0, Data = 0;
     std::vector<std::pair<TChunkId, std::uint64_t>> Table;
 };
+
+// A chunk as the findings name it: its quoted id and its offset, each a placeholder of the
+// finding's sentence.
+struct TChunkName {
+    std::string Id;      // "\"data\""
+    std::string Offset;  // "1,234"
+};
+
+// IdOddity's two oddities, each said in a sentence of its own; bytes past ASCII are looked for
+// first, as there.
+const char* OddIdText(const TChunkId& id) {
+    if (std::any_of(id.begin(), id.end(), [](std::uint8_t b) { return b >= 0x80; }))
+        return Tr("the id of the {id} chunk at {offset} holds bytes outside printable ASCII");
+    return Tr("the id of the {id} chunk at {offset} holds a space before a printable byte");
+}
 
 struct THeader {
     TChunkId Id{};
@@ -59,22 +75,22 @@ public:
         Wave64_ = n >= 16 && IsWave64Riff(head);
         const bool riff = n >= 4 && (IdIs(form, "RIFF") || IdIs(form, "RF64") || IdIs(form, "BW64"));
         if (n >= 4 && IdIs(form, "RIFX")) {
-            Findings_.Add(finding::RifxNotWalked, 0,
-                          "the file is RIFX, the big-endian form of RIFF, which is not walked");
+            Findings_.Add(finding::RifxNotWalked, 0, Tr("the file is RIFX, the big-endian form of RIFF, which is not walked"));
             return Result_;
         }
         if (!riff && !Wave64_) {
             Findings_.Add(finding::NotRiff, 0,
-                          n < 4 ? "the file is " + ByteCount(n) + " long, too short to begin with RIFF"
-                                : "the file begins with \"" + Result_.Form + "\", not RIFF, RF64, BW64 or Wave64");
+                          n < 4 ? Fill(Tr("the file is {bytes} long, too short to begin with RIFF"), {{"bytes", ByteCount(n)}})
+                                : Fill(Tr("the file begins with \"{form}\", not RIFF, RF64, BW64 or Wave64"),
+                                       {{"form", Result_.Form}}));
             return Result_;
         }
         if (Wave64_) Result_.Form = "Wave64";
         const std::size_t formHeader = Wave64_ ? 40 : 12;
         if (n < formHeader) {
             Findings_.Add(finding::ChunkTruncated, 0,
-                          "the file ends after " + ByteCount(n) + ", inside the " + Result_.Form +
-                              " header, which takes " + Grouped(formHeader));
+                          Fill(Tr("the file ends after {bytes}, inside the {form} header, which takes {header}"),
+                               {{"bytes", ByteCount(n)}, {"form", Result_.Form}, {"header", Grouped(formHeader)}}));
             Result_.Cut = true;
             return Result_;
         }
@@ -99,8 +115,9 @@ public:
         Result_.RiffEnd = riffView.BodyEnd;
         if (!Result_.Wave)
             Findings_.Add(finding::NotWave, 8,
-                          "the form type is " + QuotedId(riffView.ListType) + (Wave64_ ? " (a GUID)" : "") +
-                              ", not " + (Wave64_ ? "Wave64's \"wave\"" : "\"WAVE\""));
+                          Fill(Wave64_ ? Tr("the form type is {type} (a GUID), not Wave64's \"wave\"")
+                                       : Tr("the form type is {type}, not \"WAVE\""),
+                               {{"type", QuotedId(riffView.ListType)}}));
 
         riffView.Held = std::min(walkEnd, FileSize_) - riffView.HeaderSize;
         TChunkBody body(Reader_, riffView.HeaderSize, riffView.Held);
@@ -155,7 +172,7 @@ private:
         std::uint8_t header[8];
         if (Reader_.ReadAt(12, header, sizeof header) < sizeof header || !IdIs(ReadId(header), "ds64")) {
             Findings_.Add(finding::Ds64Missing, 12,
-                          "the file is RF64 or BW64, but its first chunk is not ds64, which holds its 64-bit sizes");
+                          Tr("the file is RF64 or BW64, but its first chunk is not ds64, which holds its 64-bit sizes"));
             return;
         }
         const std::uint64_t size = ReadUInt32LE(header + 4);
@@ -240,10 +257,12 @@ private:
         return h && h->Trust >= TIdTrust::Written;
     }
 
-    std::string Where(const TLevel& level) const {
-        if (level.End > FileSize_ || level.Kind == TLevel::Outside) return "the file";
-        if (level.Kind == TLevel::Riff) return "the RIFF chunk";
-        return "the LIST chunk at " + Grouped(level.Header.Offset);
+    // The container whose end a finding counts to: the file, the RIFF chunk or a LIST, each
+    // said in a sentence of its own.
+    enum class TWhere { File, Riff, List };
+    TWhere Where(const TLevel& level) const {
+        if (level.End > FileSize_ || level.Kind == TLevel::Outside) return TWhere::File;
+        return level.Kind == TLevel::Riff ? TWhere::Riff : TWhere::List;
     }
 
     void Walk(std::uint64_t pos) {
@@ -270,10 +289,19 @@ private:
             if (!header) {
                 std::uint8_t id[4]{};
                 Reader_.ReadAt(pos, id, sizeof id);
+                const TWhere where = Where(level);
+                const char* text =
+                    where == TWhere::File
+                        ? Tr("{bytes} from here to the end of the file hold no plausible chunk header (the next "
+                             "bytes are {next}): not walked")
+                    : where == TWhere::Riff
+                        ? Tr("{bytes} from here to the end of the RIFF chunk hold no plausible chunk header (the "
+                             "next bytes are {next}): not walked")
+                        : Tr("{bytes} from here to the end of the LIST chunk at {list} hold no plausible chunk "
+                             "header (the next bytes are {next}): not walked");
                 Findings_.Add(finding::UnwalkedBytes, pos,
-                              ByteCount(stop - pos) + " from here to the end of " + Where(level) +
-                                  " hold no plausible chunk header (the next bytes are " + HexBytes(id, sizeof id) +
-                                  "): not walked");
+                              Fill(text, {{"bytes", ByteCount(stop - pos)}, {"next", HexBytes(id, sizeof id)},
+                                          {"list", Grouped(level.Header.Offset)}}));
                 pos = stop;
                 continue;
             }
@@ -289,16 +317,32 @@ private:
         // whatever the RIFF size says.
         const bool known = !Wave64_ && n == sizeof id && IdTrust(ReadId(id)) == TIdTrust::Known;
         if (level.End > FileSize_ || (known && stop == FileSize_)) {
-            const std::string what = known ? "the " + QuotedId(ReadId(id)) + " chunk's header" : "a chunk header";
+            const char* text = known ? Tr("the file ends {bytes} into the {id} chunk's header, which takes {header}: "
+                                          "it was cut short")
+                                     : Tr("the file ends {bytes} into a chunk header, which takes {header}: it was "
+                                          "cut short");
             Findings_.Add(finding::ChunkTruncated, pos,
-                          "the file ends " + ByteCount(stop - pos) + " into " + what + ", which takes " +
-                              Grouped(HeaderSize()) + ": it was cut short");
+                          Fill(text, {{"bytes", ByteCount(stop - pos)}, {"id", QuotedId(ReadId(id))},
+                                      {"header", Grouped(HeaderSize())}}));
             Result_.Cut = true;
             return;
         }
+        const std::uint64_t rest = stop - pos;
+        const TWhere where = Where(level);
+        const char* text =
+            where == TWhere::File
+                ? TrPlural("{bytes} before the end of the file is too few for a chunk header: not walked",
+                           "{bytes} before the end of the file are too few for a chunk header: not walked", rest)
+            : where == TWhere::Riff
+                ? TrPlural("{bytes} before the end of the RIFF chunk is too few for a chunk header: not walked",
+                           "{bytes} before the end of the RIFF chunk are too few for a chunk header: not walked", rest)
+                : TrPlural("{bytes} before the end of the LIST chunk at {list} is too few for a chunk header: not "
+                           "walked",
+                           "{bytes} before the end of the LIST chunk at {list} are too few for a chunk header: not "
+                           "walked",
+                           rest);
         Findings_.Add(finding::UnwalkedBytes, pos,
-                      ByteCount(stop - pos) + " before the end of " + Where(level) +
-                          (stop - pos == 1 ? " is" : " are") + " too few for a chunk header: not walked");
+                      Fill(text, {{"bytes", ByteCount(rest)}, {"list", Grouped(level.Header.Offset)}}));
     }
 
     // Ends the innermost level; returns where the walk goes on.
@@ -338,9 +382,9 @@ private:
         view.Depth = level.Depth;
         view.ParentType = level.Type;
         view.OutsideRiff = level.Kind == TLevel::Outside;
-        const std::string name = QuotedId(h.Id) + " chunk at " + Grouped(pos);
-        if (const char* oddity = Wave64_ ? nullptr : IdOddity(h.Id))
-            Findings_.Add(finding::BadChunkId, pos, "the id of the " + name + " " + oddity);
+        const TChunkName name{QuotedId(h.Id), Grouped(pos)};
+        if (!Wave64_ && IdOddity(h.Id))
+            Findings_.Add(finding::BadChunkId, pos, Fill(OddIdText(h.Id), {{"id", name.Id}, {"offset", name.Offset}}));
         const std::uint64_t bodyStart = pos + view.HeaderSize;
         view.Placeholder = DataPlaceholder(pos, h, level);
         std::uint64_t next = 0;
@@ -370,24 +414,26 @@ private:
     }
 
     // The findings of a chunk whose size is taken as it stands; returns where the next starts.
-    std::uint64_t Checked(const TChunkHeaderView& view, const TLevel& level, const std::string& name) {
+    std::uint64_t Checked(const TChunkHeaderView& view, const TLevel& level, const TChunkName& name) {
         if (view.BodyEnd > FileSize_) {
             Findings_.Add(finding::ChunkTruncated, view.Offset,
-                          "the file ends " + ByteCount(view.BodyEnd - FileSize_) + " before the " + name +
-                              " does: it holds " + Grouped(view.Held) + " of its " + ByteCount(view.Size) +
-                              ", so it was cut short");
+                          Fill(Tr("the file ends {missing} before the {id} chunk at {offset} does: it holds {held} of "
+                                  "its {size}, so it was cut short"),
+                               {{"missing", ByteCount(view.BodyEnd - FileSize_)}, {"id", name.Id},
+                                {"offset", name.Offset}, {"held", Grouped(view.Held)}, {"size", ByteCount(view.Size)}}));
             Result_.Cut = true;
             return FileSize_;
         }
         if (level.Kind == TLevel::Riff && view.BodyEnd > level.End)
             Findings_.Add(finding::ChunkOutsideRiff, view.Offset,
-                          "the " + name + " ends " + ByteCount(view.BodyEnd - level.End) +
-                              " past the RIFF chunk's declared end at " + Grouped(level.End));
+                          Fill(Tr("the {id} chunk at {offset} ends {bytes} past the RIFF chunk's declared end at {end}"),
+                               {{"id", name.Id}, {"offset", name.Offset}, {"bytes", ByteCount(view.BodyEnd - level.End)},
+                                {"end", Grouped(level.End)}}));
         return Next(view, level, name);
     }
 
     // The data chunk's sizes where the walk did not take them as they stand.
-    void DataSizes(const TChunkHeaderView& view, const THeader& h, const std::string& name) {
+    void DataSizes(const TChunkHeaderView& view, const THeader& h, const TChunkName& name) {
         if (view.Wrapped) {
             Riff_.DataWrapped = true;
             Riff_.DataOffset = view.Offset;
@@ -397,13 +443,15 @@ private:
         // RF64 takes ds64's data size only where the chunk's own says 0xFFFFFFFF.
         if (Rf64_ && Ds64_.Present && !h.FromDs64 && Ds64_.Data != h.Declared)
             Findings_.Add(finding::Ds64SizeUnused, view.Offset,
-                          "the " + name + " gives its size, " + Grouped(h.Declared) +
-                              ", not 0xFFFFFFFF: that size is taken, not ds64's data size, " + Grouped(Ds64_.Data));
+                          Fill(Tr("the {id} chunk at {offset} gives its size, {size}, not 0xFFFFFFFF: that size is "
+                                  "taken, not ds64's data size, {ds64}"),
+                               {{"id", name.Id}, {"offset", name.Offset}, {"size", Grouped(h.Declared)},
+                                {"ds64", Grouped(Ds64_.Data)}}));
     }
 
     // Where the chunk after view starts: after its pad byte when its size is odd, unless the
     // next header plainly starts at once, without one; Wave64 aligns every chunk to 8 bytes.
-    std::uint64_t Next(const TChunkHeaderView& view, const TLevel& level, const std::string& name) {
+    std::uint64_t Next(const TChunkHeaderView& view, const TLevel& level, const TChunkName& name) {
         const std::uint64_t end = view.BodyEnd;
         if (Wave64_) return std::min(SaturatingAdd(end, 7) & ~std::uint64_t{7}, std::max(end, FileSize_));
         if (view.Size % 2 == 0) return end;
@@ -415,26 +463,29 @@ private:
         const TIdTrust without = unpadded ? unpadded->Trust : TIdTrust::None;
         if (without <= withPad || without < TIdTrust::Written) return end + 1;
         Findings_.Add(finding::MissingPadByte, end,
-                      "the " + name + " has an odd size, " + Grouped(view.Size) +
-                          ", but the next chunk follows at once, with no pad byte");
+                      Fill(Tr("the {id} chunk at {offset} has an odd size, {size}, but the next chunk follows at "
+                              "once, with no pad byte"),
+                           {{"id", name.Id}, {"offset", name.Offset}, {"size", Grouped(view.Size)}}));
         return end;
     }
 
     // An odd chunk that ends its level: its pad byte may be missing at the end of the file, or
     // lie just past the RIFF chunk's declared end.
-    std::uint64_t LastOddChunk(const TChunkHeaderView& view, const TLevel& level, const std::string& name) {
+    std::uint64_t LastOddChunk(const TChunkHeaderView& view, const TLevel& level, const TChunkName& name) {
         const std::uint64_t end = view.BodyEnd;
         if (level.Kind == TLevel::List) return end;
         if (end == FileSize_) {
             Riff_.PadMissingAtEnd = true;
             Findings_.Add(finding::MissingPadByte, end,
-                          "the " + name + " has an odd size, " + Grouped(view.Size) +
-                              ", but the file ends without the pad byte that should follow it");
+                          Fill(Tr("the {id} chunk at {offset} has an odd size, {size}, but the file ends without the "
+                                  "pad byte that should follow it"),
+                               {{"id", name.Id}, {"offset", name.Offset}, {"size", Grouped(view.Size)}}));
             return end;
         }
         if (level.Kind == TLevel::Riff && end + 1 == FileSize_) {
             Riff_.PadAfterEnd = true;
-            Riff_.PadChunk = name;
+            // A noun phrase, for the RIFF size's finding to name the chunk in its own sentence.
+            Riff_.PadChunk = Fill(Tr("{id} chunk at {offset}"), {{"id", name.Id}, {"offset", name.Offset}});
             return end + 1;
         }
         return end;

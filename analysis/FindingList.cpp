@@ -3,6 +3,7 @@
 
 #include "analysis/FindingCodes.h"
 #include "analysis/NumberText.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -23,7 +24,8 @@ std::vector<TFinding> TFindingList::Take() {
     for (TCodeCount& count : Counts_) {
         if (count.Omitted == 0) continue;
         Kept_.push_back({finding::MoreFindings.Code, finding::MoreFindings.Severity, count.FirstOmitted,
-                         Grouped(count.Omitted) + " more " + count.Code + " findings from here on are not listed"});
+                         Fill(Tr("{count} more {code} findings from here on are not listed"),
+                              {{"count", Grouped(count.Omitted)}, {"code", count.Code}})});
         count.Omitted = 0;
     }
     std::stable_sort(Kept_.begin(), Kept_.end(),

@@ -1,5 +1,7 @@
 #include "analysis/NumberText.h"
 
+#include "core/Translation.h"
+
 namespace sondrel {
 
 std::string Grouped(std::uint64_t value) {
@@ -15,6 +17,8 @@ std::string Grouped(std::uint64_t value) {
     return std::string(p, text + sizeof text);
 }
 
-std::string ByteCount(std::uint64_t count) { return Grouped(count) + (count == 1 ? " byte" : " bytes"); }
+std::string ByteCount(std::uint64_t count) {
+    return Fill(TrPlural("{count} byte", "{count} bytes", count), {{"count", Grouped(count)}});
+}
 
 }  // namespace sondrel

@@ -1,11 +1,12 @@
 #pragma once
-// Numbers as the chunk map's messages show them: grouped by thousands, for people.
+// Numbers as the chunk map's messages show them: grouped by thousands, for people; a count of
+// bytes with its unit in the user's language.
 #include <cstdint>
 #include <string>
 
 namespace sondrel {
 
 std::string Grouped(std::uint64_t value);  // 1764000 -> "1,764,000"
-std::string ByteCount(std::uint64_t count);  // "1 byte", "1,200 bytes"
+std::string ByteCount(std::uint64_t count);  // "1 byte", "1,200 bytes"; "1,200 バイト"
 
 }  // namespace sondrel

@@ -5,6 +5,7 @@
 
 #include "analysis/NumberText.h"
 #include "analysis/RiffSizeFindings.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -26,6 +27,60 @@ std::uint64_t PartFrameBytes(const TDataLength& d, std::uint64_t declared) {
     return d.Placeholder ? d.Leftover : 0;
 }
 
+// Bytes past the last whole frame or block, in a sentence for each measure of the data.
+std::string PartFrameMessage(const TDataLength& d, std::uint64_t dataSize, std::uint32_t align, std::uint64_t part) {
+    const bool blocks = d.Unit == TFormat::TUnit::Block;
+    const char* text =
+        d.Short
+            ? (blocks ? TrPlural("the data that runs to the end of the file, {held}, is not a whole number of "
+                                 "{align}-byte blocks: {bytes} is left over",
+                                 "the data that runs to the end of the file, {held}, is not a whole number of "
+                                 "{align}-byte blocks: {bytes} are left over",
+                                 part)
+                      : TrPlural("the data that runs to the end of the file, {held}, is not a whole number of "
+                                 "{align}-byte frames: {bytes} is left over",
+                                 "the data that runs to the end of the file, {held}, is not a whole number of "
+                                 "{align}-byte frames: {bytes} are left over",
+                                 part))
+            : (blocks ? TrPlural("the data size, {size}, is not a whole number of {align}-byte blocks: {bytes} is "
+                                 "left over",
+                                 "the data size, {size}, is not a whole number of {align}-byte blocks: {bytes} are "
+                                 "left over",
+                                 part)
+                      : TrPlural("the data size, {size}, is not a whole number of {align}-byte frames: {bytes} is "
+                                 "left over",
+                                 "the data size, {size}, is not a whole number of {align}-byte frames: {bytes} are "
+                                 "left over",
+                                 part));
+    return Fill(text, {{"held", ByteCount(d.HeldBytes)},
+                       {"size", Grouped(dataSize)},
+                       {"align", Grouped(align)},
+                       {"bytes", ByteCount(part)}});
+}
+
+// The chunks after the data chunk, named; their bytes when the report's data check counts them
+// (counted), and whether nothing else is wrong (sound): a sentence for each.
+std::string ChunksAfterDataMessage(std::uint64_t n, const std::string& chunks, std::uint64_t after, bool counted,
+                                   bool sound) {
+    const char* text =
+        counted
+            ? (sound ? TrPlural("{count} chunk follows the data chunk ({chunks}): the report's data check counts its "
+                                "{bytes} as bytes after the data and says NG; the file itself is sound",
+                                "{count} chunks follow the data chunk ({chunks}): the report's data check counts "
+                                "their {bytes} as bytes after the data and says NG; the file itself is sound",
+                                n)
+                     : TrPlural("{count} chunk follows the data chunk ({chunks}): the report's data check counts its "
+                                "{bytes} as bytes after the data and says NG",
+                                "{count} chunks follow the data chunk ({chunks}): the report's data check counts "
+                                "their {bytes} as bytes after the data and says NG",
+                                n))
+            : (sound ? TrPlural("{count} chunk follows the data chunk ({chunks}); the file itself is sound",
+                                "{count} chunks follow the data chunk ({chunks}); the file itself is sound", n)
+                     : TrPlural("{count} chunk follows the data chunk ({chunks})",
+                                "{count} chunks follow the data chunk ({chunks})", n));
+    return Fill(text, {{"count", Grouped(n)}, {"chunks", chunks}, {"bytes", ByteCount(after)}});
+}
+
 }  // namespace
 
 void TWaveChecks::Chunk(const TChunkHeaderView& chunk) {
@@ -41,9 +96,13 @@ void TWaveChecks::Chunk(const TChunkHeaderView& chunk) {
     if (DataOffset_ && chunk.Offset >= DataEnd_) {
         if (AfterDataCount_++ == 0) AfterDataFirst_ = chunk.Offset;
         if (AfterDataCount_ <= 3) {
-            AfterDataNames_ += (AfterDataCount_ > 1 ? ", " : "") + Quoted(IdBytes(chunk.Id)) + " at " + Grouped(chunk.Offset);
+            const std::string item =
+                Fill(Tr("{id} at {offset}"), {{"id", Quoted(IdBytes(chunk.Id))}, {"offset", Grouped(chunk.Offset)}});
+            AfterDataNames_ = AfterDataCount_ == 1
+                                  ? item
+                                  : Fill(Tr("{list}, {item}"), {{"list", AfterDataNames_}, {"item", item}});
         } else if (AfterDataCount_ == 4) {
-            AfterDataNames_ += ", ...";
+            AfterDataNames_ = Fill(Tr("{list}, ..."), {{"list", AfterDataNames_}});
         }
     }
     if (IdIs(chunk.Id, "fact")) Fact_ = true;
@@ -64,8 +123,11 @@ void TWaveChecks::Once(const TChunkHeaderView& chunk) {
             FirstOnce_[i] = chunk.Offset + 1;
         } else {
             Findings_.Add(finding::DuplicateChunk, chunk.Offset,
-                          "another " + Quoted(kOnceOnly[i]) + " chunk, at " + Grouped(chunk.Offset) +
-                              ": the first is at " + Grouped(FirstOnce_[i] - 1) + ", and readers may take either");
+                          Fill(Tr("another {id} chunk, at {offset}: the first is at {first}, and readers may take "
+                                  "either"),
+                               {{"id", Quoted(kOnceOnly[i])},
+                                {"offset", Grouped(chunk.Offset)},
+                                {"first", Grouped(FirstOnce_[i] - 1)}}));
         }
     }
 }
@@ -74,12 +136,16 @@ void TWaveChecks::Data(const TChunkHeaderView& chunk, const TDataLength& length)
     if (DataOffset_) return;  // the first is the one readers take
     DataLength_ = length;
     if (!chunk.Placeholder) return;
-    const std::string value =
-        chunk.FromDs64 ? "ds64's data size, " + SizeValueText(chunk.Size)
-                       : "the data size, " + SizeValueText(chunk.HeaderSize == 8 ? chunk.DeclaredSize : chunk.Declared64);
+    const char* text =
+        chunk.FromDs64 ? Tr("ds64's data size, {size}, is one that writers leave when they cannot go back to the "
+                            "header (a stream, a pipe, a program stopped before it closed the file): the data runs "
+                            "to the end of the file, {held}")
+                       : Tr("the data size, {size}, is one that writers leave when they cannot go back to the "
+                            "header (a stream, a pipe, a program stopped before it closed the file): the data runs "
+                            "to the end of the file, {held}");
+    const std::uint64_t size = chunk.FromDs64 ? chunk.Size : chunk.HeaderSize == 8 ? chunk.DeclaredSize : chunk.Declared64;
     const std::string held = length.Known ? FramesAndTime(length.Frames, length.Rate) : ByteCount(length.HeldBytes);
-    Findings_.Add(finding::SizePlaceholder, chunk.Offset,
-                  value + ", is one that " + kPlaceholderWhy + ": the data runs to the end of the file, " + held);
+    Findings_.Add(finding::SizePlaceholder, chunk.Offset, Fill(text, {{"size", SizeValueText(size)}, {"held", held}}));
 }
 
 void TWaveChecks::Format(const TChunkHeaderView& chunk, const TFormat& f) {
@@ -91,12 +157,12 @@ void TWaveChecks::Format(const TChunkHeaderView& chunk, const TFormat& f) {
     if (cut && !f.HasBasic) return;
     if (f.HasBasic && f.Size < f.NeededSize()) {
         Findings_.Add(finding::FmtTooShort, chunk.Offset,
-                      "the fmt chunk holds " + ByteCount(f.Size) + ", but the " + FormatName(f.Tag) +
-                          " format needs " + Grouped(f.NeededSize()));
+                      Fill(Tr("the fmt chunk holds {bytes}, but the {format} format needs {needed}"),
+                           {{"bytes", ByteCount(f.Size)}, {"format", FormatName(f.Tag)}, {"needed", Grouped(f.NeededSize())}}));
     } else if (!f.HasBasic) {
         Findings_.Add(finding::FmtTooShort, chunk.Offset,
-                      "the fmt chunk holds " + ByteCount(std::min<std::uint64_t>(f.Size, chunk.Size)) +
-                          ", fewer than the 16 every format needs");
+                      Fill(Tr("the fmt chunk holds {bytes}, fewer than the 16 every format needs"),
+                           {{"bytes", ByteCount(std::min<std::uint64_t>(f.Size, chunk.Size))}}));
         return;
     }
     FormatFields(chunk, f);
@@ -104,42 +170,51 @@ void TWaveChecks::Format(const TChunkHeaderView& chunk, const TFormat& f) {
 
 void TWaveChecks::FormatFields(const TChunkHeaderView& chunk, const TFormat& f) {
     const std::uint64_t body = chunk.Offset + chunk.HeaderSize;
-    if (f.Channels == 0) Findings_.Add(finding::ZeroChannels, body + 2, "the fmt chunk gives 0 channels");
-    if (f.SampleRate == 0) Findings_.Add(finding::ZeroRate, body + 4, "the fmt chunk gives a sampling rate of 0");
-    if (f.BlockAlign == 0) Findings_.Add(finding::ZeroBlockAlign, body + 12, "the fmt chunk gives a block align of 0");
+    if (f.Channels == 0) Findings_.Add(finding::ZeroChannels, body + 2, Tr("the fmt chunk gives 0 channels"));
+    if (f.SampleRate == 0) Findings_.Add(finding::ZeroRate, body + 4, Tr("the fmt chunk gives a sampling rate of 0"));
+    if (f.BlockAlign == 0)
+        Findings_.Add(finding::ZeroBlockAlign, body + 12, Tr("the fmt chunk gives a block align of 0"));
     if (f.Unit() == TFormat::TUnit::Block) BlockByteRate(body, f);
     if (f.Unit() == TFormat::TUnit::Frame) {
         const std::uint64_t needed = std::uint64_t{f.Channels} * ((f.Bits + 7u) / 8u);
         if (f.Channels > 0 && f.Bits > 0 && f.BlockAlign > 0 && f.BlockAlign != needed)
             Findings_.Add(finding::BlockAlignMismatch, body + 12,
-                          "the block align is " + Grouped(f.BlockAlign) + ", but " + Grouped(f.Channels) +
-                              " channels of " + Grouped(f.Bits) + " bits take " + ByteCount(needed));
+                          Fill(Tr("the block align is {align}, but {channels} channels of {bits} bits take {bytes}"),
+                               {{"align", Grouped(f.BlockAlign)},
+                                {"channels", Grouped(f.Channels)},
+                                {"bits", Grouped(f.Bits)},
+                                {"bytes", ByteCount(needed)}}));
         if (f.Bits == 0)
-            Findings_.Add(finding::BitsInvalid, body + 14, "the fmt chunk gives 0 bits per sample");
+            Findings_.Add(finding::BitsInvalid, body + 14, Tr("the fmt chunk gives 0 bits per sample"));
         else if (f.Channels > 0 && f.BlockAlign > 0 && f.Bits > std::uint64_t{f.BlockAlign} * 8 / f.Channels)
             Findings_.Add(finding::BitsInvalid, body + 14,
-                          Grouped(f.Bits) + " bits per sample do not fit a block align of " + Grouped(f.BlockAlign) +
-                              " for " + Grouped(f.Channels) + " channels");
+                          Fill(Tr("{bits} bits per sample do not fit a block align of {align} for {channels} channels"),
+                               {{"bits", Grouped(f.Bits)}, {"align", Grouped(f.BlockAlign)}, {"channels", Grouped(f.Channels)}}));
         const std::uint64_t rate = std::uint64_t{f.SampleRate} * f.BlockAlign;
         if (f.ByteRate != rate)
             Findings_.Add(finding::ByteRateMismatch, body + 8,
-                          "the byte rate is " + Grouped(f.ByteRate) + ", but " + Grouped(f.SampleRate) +
-                              " Hz x a block align of " + Grouped(f.BlockAlign) + " is " + Grouped(rate));
+                          Fill(Tr("the byte rate is {byte_rate}, but {rate} Hz x a block align of {align} is {product}"),
+                               {{"byte_rate", Grouped(f.ByteRate)},
+                                {"rate", Grouped(f.SampleRate)},
+                                {"align", Grouped(f.BlockAlign)},
+                                {"product", Grouped(rate)}}));
     }
     if (f.HasExtensible) {
         if (f.ExtensionSize < 22)
             Findings_.Add(finding::ExtensibleMismatch, body + 16,
-                          "the extensible format's extension is " + ByteCount(f.ExtensionSize) + ", fewer than 22");
+                          Fill(Tr("the extensible format's extension is {bytes}, fewer than 22"),
+                               {{"bytes", ByteCount(f.ExtensionSize)}}));
         if (f.ValidBits > f.Bits)
             Findings_.Add(finding::ExtensibleMismatch, body + 18,
-                          Grouped(f.ValidBits) + " valid bits are more than the " + Grouped(f.Bits) +
-                              " bits of each sample's container");
+                          Fill(Tr("{valid} valid bits are more than the {bits} bits of each sample's container"),
+                               {{"valid", Grouped(f.ValidBits)}, {"bits", Grouped(f.Bits)}}));
         // A mask of 0 assigns no speakers, which is allowed.
         const int speakers = std::popcount(f.ChannelMask);
         if (f.ChannelMask != 0 && speakers != f.Channels)
             Findings_.Add(finding::ExtensibleMismatch, body + 20,
-                          "the channel mask names " + Grouped(static_cast<std::uint64_t>(speakers)) +
-                              " speakers for " + Grouped(f.Channels) + " channels");
+                          Fill(Tr("the channel mask names {speakers} speakers for {channels} channels"),
+                               {{"speakers", Grouped(static_cast<std::uint64_t>(speakers))},
+                                {"channels", Grouped(f.Channels)}}));
     }
 }
 
@@ -152,9 +227,13 @@ void TWaveChecks::BlockByteRate(std::uint64_t body, const TFormat& f) {
     const std::uint64_t low = bytes / perBlock, high = (bytes + perBlock - 1) / perBlock;
     if (f.ByteRate == low || f.ByteRate == high) return;
     Findings_.Add(finding::ByteRateMismatch, body + 8,
-                  "the byte rate is " + Grouped(f.ByteRate) + ", but " + Grouped(f.SampleRate) + " Hz in blocks of " +
-                      ByteCount(f.BlockAlign) + " that hold " + Grouped(perBlock) + " samples each make " +
-                      Grouped(low) + " bytes a second");
+                  Fill(Tr("the byte rate is {byte_rate}, but {rate} Hz in blocks of {block} that hold {samples} "
+                          "samples each make {expected} bytes a second"),
+                       {{"byte_rate", Grouped(f.ByteRate)},
+                        {"rate", Grouped(f.SampleRate)},
+                        {"block", ByteCount(f.BlockAlign)},
+                        {"samples", Grouped(perBlock)},
+                        {"expected", Grouped(low)}}));
 }
 
 void TWaveChecks::Finish(const TWalkResult& walk) {
@@ -162,70 +241,79 @@ void TWaveChecks::Finish(const TWalkResult& walk) {
     // A file cut short before a chunk explains its absence, and what follows from it.
     const bool cutBeforeData = walk.Cut && !DataOffset_;
     if (!FmtOffset_ && !cutBeforeData)
-        Findings_.Add(finding::NoFmt, 12, "no fmt chunk: nothing says how the samples are stored");
+        Findings_.Add(finding::NoFmt, 12, Tr("no fmt chunk: nothing says how the samples are stored"));
     if (!DataOffset_ && !cutBeforeData)
-        Findings_.Add(finding::NoData, walk.FileSize, "no data chunk: the walk found none in the file");
+        Findings_.Add(finding::NoData, walk.FileSize, Tr("no data chunk: the walk found none in the file"));
     if (DataOffset_ && FmtOffset_ && DataBeforeFmt_)
         Findings_.Add(finding::DataBeforeFmt, *DataOffset_,
-                      "the data chunk at " + Grouped(*DataOffset_) + " comes before the fmt chunk at " +
-                          Grouped(*FmtOffset_) + ": a reader that streams the file meets the samples first");
+                      Fill(Tr("the data chunk at {data} comes before the fmt chunk at {fmt}: a reader that streams "
+                              "the file meets the samples first"),
+                           {{"data", Grouped(*DataOffset_)}, {"fmt", Grouped(*FmtOffset_)}}));
     if (FmtOffset_ && Format_.HasBasic && !Format_.IsPcmOrFloat() && !Fact_ && !cutBeforeData)
         Findings_.Add(finding::NoFact, *FmtOffset_,
-                      "the format is " + FormatName(Format_.SampleFormat()) +
-                          ", not PCM or float, and no fact chunk gives the number of samples");
-    if (const std::uint64_t part = DataOffset_ ? PartFrameBytes(DataLength_, DataSize_) : 0) {
-        const char* unit = DataLength_.Unit == TFormat::TUnit::Block ? "blocks" : "frames";
-        const std::string what = DataLength_.Short ? "the data that runs to the end of the file, " + ByteCount(DataLength_.HeldBytes)
-                                                   : "the data size, " + Grouped(DataSize_);
-        Findings_.Add(finding::PartialFrame, *DataOffset_,
-                      what + ", is not a whole number of " + Grouped(Format_.BlockAlign) + "-byte " + unit + ": " +
-                          ByteCount(part) + (part == 1 ? " is" : " are") + " left over");
-    }
+                      Fill(Tr("the format is {format}, not PCM or float, and no fact chunk gives the number of samples"),
+                           {{"format", FormatName(Format_.SampleFormat())}}));
+    if (const std::uint64_t part = DataOffset_ ? PartFrameBytes(DataLength_, DataSize_) : 0)
+        Findings_.Add(finding::PartialFrame, *DataOffset_, PartFrameMessage(DataLength_, DataSize_, Format_.BlockAlign, part));
     ReportAndWalk(cutBeforeData);
     if (AfterDataCount_ > 0) {
         const std::uint64_t after = walk.FileSize > DataEnd_ ? walk.FileSize - DataEnd_ : 0;
-        const bool one = AfterDataCount_ == 1;
-        std::string message =
-            Grouped(AfterDataCount_) + (one ? " chunk follows" : " chunks follow") + " the data chunk (" + AfterDataNames_ + ")";
         // Only when the report took this data chunk does its data check see these bytes.
-        if (SearchHit_ && *SearchHit_ == *DataOffset_)
-            message += std::string(": the report's data check counts ") + (one ? "its " : "their ") + ByteCount(after) +
-                       " as bytes after the data and says NG";
-        if (!Findings_.HasError()) message += "; the file itself is sound";
-        Findings_.Add(finding::ChunksAfterData, AfterDataFirst_, message);
+        const bool counted = SearchHit_ && *SearchHit_ == *DataOffset_;
+        Findings_.Add(finding::ChunksAfterData, AfterDataFirst_,
+                      ChunksAfterDataMessage(AfterDataCount_, AfterDataNames_, after, counted, !Findings_.HasError()));
     } else if (DataPad_ && SearchHit_ && *SearchHit_ == *DataOffset_) {
         Findings_.Add(finding::DataPadByte, DataEnd_ - 1,
-                      std::string("the data size is odd, so a pad byte follows the data: the report's data check "
-                                  "counts it as a byte after the data and says NG") +
-                          (Findings_.HasError() ? "" : "; the file itself is sound"));
+                      Findings_.HasError()
+                          ? Tr("the data size is odd, so a pad byte follows the data: the report's data check counts "
+                               "it as a byte after the data and says NG")
+                          : Tr("the data size is odd, so a pad byte follows the data: the report's data check counts "
+                               "it as a byte after the data and says NG; the file itself is sound"));
     }
 }
 
 void TWaveChecks::ReportAndWalk(bool cutBeforeData) {
     if (FmtOffset_ && *FmtOffset_ != 12) {
-        const std::string instead = ChunkAt12_ ? "the " + Quoted(ChunkAt12_->Id) + " chunk there" : "the bytes there";
+        const char* text = ChunkAt12_ ? Tr("the fmt chunk is at {offset}, not at 12: the report's format lines "
+                                           "(bytes 12 to 35) are read from the {id} chunk there")
+                                      : Tr("the fmt chunk is at {offset}, not at 12: the report's format lines "
+                                           "(bytes 12 to 35) are read from the bytes there");
         Findings_.Add(finding::FmtNotAt12, *FmtOffset_,
-                      "the fmt chunk is at " + Grouped(*FmtOffset_) +
-                          ", not at 12: the report's format lines (bytes 12 to 35) are read from " + instead);
+                      Fill(text, {{"offset", Grouped(*FmtOffset_)}, {"id", ChunkAt12_ ? Quoted(ChunkAt12_->Id) : ""}}));
     }
     if (!SearchHit_) {
         if (DataOffset_ && *DataOffset_ < kSearchStart)
             Findings_.Add(finding::DataNotSearched, *DataOffset_,
-                          "the data chunk is at " + Grouped(*DataOffset_) +
-                              ", before offset 36, where the report's search for \"data\" starts: the report finds "
-                              "no data chunk");
+                          Fill(Tr("the data chunk is at {offset}, before offset 36, where the report's search for "
+                                  "\"data\" starts: the report finds no data chunk"),
+                               {{"offset", Grouped(*DataOffset_)}}));
         return;
     }
     // The hit in a data chunk header that the cut left is no second fault.
     if ((DataOffset_ && *SearchHit_ == *DataOffset_) || cutBeforeData) return;
-    std::string where = "in bytes that no chunk holds";
-    if (HitPlace_)
-        where = std::string(HitPlace_->InHeader ? "in the header of" : "inside") + " the " + Quoted(HitPlace_->Id) +
-                " chunk at " + Grouped(HitPlace_->Offset);
-    const std::string data = DataOffset_ ? "the data chunk is at " + Grouped(*DataOffset_) : "the walk found no data chunk";
+    // Where the hit lies (in no chunk, in a chunk's header, inside a chunk), and whether the walk
+    // found a data chunk: a sentence for each.
+    const char* text = nullptr;
+    if (!HitPlace_)
+        text = DataOffset_ ? Tr("the report's data loc, {loc}, is not the data chunk's header: it lies in bytes that "
+                                "no chunk holds; the data chunk is at {data}")
+                           : Tr("the report's data loc, {loc}, is not the data chunk's header: it lies in bytes that "
+                                "no chunk holds; the walk found no data chunk");
+    else if (HitPlace_->InHeader)
+        text = DataOffset_ ? Tr("the report's data loc, {loc}, is not the data chunk's header: it lies in the header "
+                                "of the {id} chunk at {offset}; the data chunk is at {data}")
+                           : Tr("the report's data loc, {loc}, is not the data chunk's header: it lies in the header "
+                                "of the {id} chunk at {offset}; the walk found no data chunk");
+    else
+        text = DataOffset_ ? Tr("the report's data loc, {loc}, is not the data chunk's header: it lies inside the "
+                                "{id} chunk at {offset}; the data chunk is at {data}")
+                           : Tr("the report's data loc, {loc}, is not the data chunk's header: it lies inside the "
+                                "{id} chunk at {offset}; the walk found no data chunk");
     Findings_.Add(finding::SearchHitElsewhere, *SearchHit_,
-                  "the report's data loc, " + Grouped(*SearchHit_) + ", is not the data chunk's header: it lies " +
-                      where + "; " + data);
+                  Fill(text, {{"loc", Grouped(*SearchHit_)},
+                              {"id", HitPlace_ ? Quoted(HitPlace_->Id) : ""},
+                              {"offset", HitPlace_ ? Grouped(HitPlace_->Offset) : ""},
+                              {"data", DataOffset_ ? Grouped(*DataOffset_) : ""}}));
 }
 
 }  // namespace sondrel

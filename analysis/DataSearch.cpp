@@ -11,6 +11,7 @@
 #include "analysis/DataScanKernels.h"
 #include "core/Exceptions.h"
 #include "core/Processors.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -20,7 +21,7 @@ namespace {
 constexpr std::size_t kCarry = 3;
 
 void StopIfCancelled(const TSearchProgress* progress) {
-    if (progress && progress->Cancelled()) throw ECancelled("the search was cancelled");
+    if (progress && progress->Cancelled()) throw ECancelled(Tr("the search was cancelled"));
 }
 
 // The lowest P in from..to-1 at which the stream holds "data", reading no byte at or past

@@ -4,6 +4,7 @@
 #include "analysis/RecentReads.h"
 #include "core/Exceptions.h"
 #include "core/FileStream.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -47,7 +48,7 @@ TFileAnalysis AnalyzeWithMap(const std::string& path, TSearchProgress* progress,
         if (analysis.MapFailure.empty()) PlanFromTheSameReading(headers, hint, analysis);
         // The walk does not look at the cancel: one asked for meanwhile still counts, so
         // that neither view changes once the user has cancelled.
-        if (progress && progress->Cancelled()) throw ECancelled("the analysis was cancelled");
+        if (progress && progress->Cancelled()) throw ECancelled(Tr("the analysis was cancelled"));
     } catch (Exception& error) {
         NameFile(error, path);
         throw;

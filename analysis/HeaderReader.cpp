@@ -2,6 +2,7 @@
 #include <array>
 
 #include "core/FileStream.h"
+#include "core/Translation.h"
 #include "analysis/DataScanKernels.h"
 #include "analysis/DataSearch.h"
 #include "analysis/HeaderInfo.h"
@@ -40,12 +41,12 @@ THeaderInfo ReadHeaderInfo(TStream& stream, std::int64_t& dataOffset, TSearchPro
     // One read of the first page serves the fixed fields, the search's start and, in nearly
     // every file, the data chunk's header; until the search goes on past it, the system is
     // told not to read ahead, so a cold file costs that page from the disk.
-    if (progress && progress->Cancelled()) throw ECancelled("the search was cancelled");
+    if (progress && progress->Cancelled()) throw ECancelled(Tr("the search was cancelled"));
     stream.ExpectReads(TReadPattern::Scattered);
     std::array<std::uint8_t, kFirstPage> page{};  // a byte the file does not supply reads as 0
     stream.Seek(0);
     const std::int32_t held = stream.Read(page.data(), kFirstPage);
-    if (progress && progress->Cancelled()) throw ECancelled("the search was cancelled");  // as between two pieces
+    if (progress && progress->Cancelled()) throw ECancelled(Tr("the search was cancelled"));  // as between two pieces
     std::array<std::uint8_t, THeaderBlock::Length> block{};
     std::copy_n(page.begin(), block.size(), block.begin());
     const std::int32_t blockHeld = std::min(held, THeaderBlock::Length);
@@ -69,7 +70,7 @@ THeaderInfo ReadHeaderInfo(TStream& stream, std::int64_t& dataOffset, TSearchPro
         progress->Begin(std::max<std::int64_t>(0, length - kSearchStart));
         progress->Advance(held - kSearchStart);
     }
-    if (dataLoc < 0) throw ENoDataChunk("no data chunk: the bytes \"data\" do not occur at or after offset 36");
+    if (dataLoc < 0) throw ENoDataChunk(Tr("no data chunk: the bytes \"data\" do not occur at or after offset 36"));
 
     std::array<std::uint8_t, TChunkHeader::Length> data{};
     std::int32_t dataHeld = 0;

@@ -6,6 +6,7 @@
 #include "analysis/Report.h"
 #include "core/FileStream.h"
 #include "core/NewFile.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -14,7 +15,7 @@ namespace {
 constexpr std::size_t kCompare = 1 << 20;
 
 [[noreturn]] void Failed(const std::string& target, const std::string& why) {
-    ERepairFailed error("the repaired copy fails its check, so it was removed: " + why);
+    ERepairFailed error(Fill(Tr("the repaired copy fails its check, so it was removed: {why}"), {{"why", why}}));
     error.SetFileName(target);
     throw error;
 }
@@ -30,7 +31,7 @@ void CompareBytes(const TRepairPlan& plan, TFileStream& original, TFileStream& c
             std::vector<std::uint8_t> own(piece.Bytes.size());
             if (copy.Read(own.data(), static_cast<std::int32_t>(own.size())) != static_cast<std::int32_t>(own.size()) ||
                 own != piece.Bytes)
-                Failed(target, "the changed bytes at " + std::to_string(at) + " are not as planned");
+                Failed(target, Fill(Tr("the changed bytes at {offset} are not as planned"), {{"offset", std::to_string(at)}}));
         }
         for (std::uint64_t done = 0; !piece.Own() && done < piece.Length;) {
             const auto n = static_cast<std::int32_t>(std::min<std::uint64_t>(kCompare, piece.Length - done));
@@ -41,7 +42,8 @@ void CompareBytes(const TRepairPlan& plan, TFileStream& original, TFileStream& c
                 // The first byte that differs, or the first one missing.
                 const auto both = static_cast<std::ptrdiff_t>(std::max(0, std::min(gotA, gotB)));
                 const auto first = static_cast<std::uint64_t>(std::mismatch(a.begin(), a.begin() + both, b.begin()).first - a.begin());
-                Failed(target, "its bytes from " + std::to_string(at + done + first) + " differ from the original's");
+                Failed(target, Fill(Tr("its bytes from {offset} differ from the original's"),
+                                   {{"offset", std::to_string(at + done + first)}}));
             }
             done += static_cast<std::uint64_t>(n);
             checked += static_cast<std::uint64_t>(n);
@@ -49,7 +51,7 @@ void CompareBytes(const TRepairPlan& plan, TFileStream& original, TFileStream& c
         }
         at += piece.Length;
     }
-    if (copy.Size() != static_cast<std::int64_t>(plan.CopySize)) Failed(target, "its length is not as planned");
+    if (copy.Size() != static_cast<std::int64_t>(plan.CopySize)) Failed(target, Tr("its length is not as planned"));
 }
 
 void Judge(TRepairResult& result, const std::string& temp, const std::string& target) {
@@ -71,12 +73,12 @@ void Judge(TRepairResult& result, const std::string& temp, const std::string& ta
     result.CheckLines.assign(report.Lines.end() - 2, report.Lines.end());
     result.RiffSizeOK = report.Sizes.RiffSizeOK;
     result.DataSizeOK = report.Sizes.DataSizeOK;
-    if (!result.RiffSizeOK) Failed(target, "its RIFF size check says NG");
+    if (!result.RiffSizeOK) Failed(target, Tr("its RIFF size check says NG"));
     if (result.DataSizeOK) return;
     // By the report's own rule, bytes after the data make line 20 NG: the copy says why.
     for (const TFinding& f : map.Findings)
         if (f.Code == "chunks-after-data" || f.Code == "data-pad-byte") result.DataCheckNote = f.Message;
-    if (result.DataCheckNote.empty()) Failed(target, "its data size check says NG");
+    if (result.DataCheckNote.empty()) Failed(target, Tr("its data size check says NG"));
 }
 
 bool SamePlan(const TRepairPlan& a, const TRepairPlan& b) {
@@ -95,7 +97,7 @@ TRepairResult RepairFile(const std::string& source, const std::string& target, b
         TFileStream original(source);
         result.Plan = PlanRepair(original);
         if (shown && !SamePlan(*shown, result.Plan))
-            throw ERepairRefused("changed", "the file has changed since it was analysed: analyse it again before repairing it");
+            throw ERepairRefused("changed", Tr("the file has changed since it was analysed: analyse it again before repairing it"));
         if (dryRun) return result;
         TNewFile copy(target, source, replace);
         std::uint64_t fromOriginal = 0;

@@ -11,6 +11,7 @@
 #include "analysis/NumberText.h"
 #include "analysis/RiffSizeFindings.h"
 #include "analysis/WaveChecks.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -74,7 +75,7 @@ public:
         Rf64_ = analysis.Walk.Form != "RIFF";
         ReadHeader();
         Lay();
-        if (Plan_.Changes.empty()) Refuse("nothing-to-repair", "nothing to repair: the sizes agree with the file");
+        if (Plan_.Changes.empty()) Refuse("nothing-to-repair", Tr("nothing to repair: the sizes agree with the file"));
         for (const TCopyPiece& piece : Plan_.Pieces) Plan_.CopySize += piece.Length;
         return std::move(Plan_);
     }
@@ -83,30 +84,32 @@ private:
     // The files whose repair the bytes cannot answer.
     void Check(const TChunkAnalysis& analysis) {
         const TWalkResult& walk = analysis.Walk;
-        if (walk.Form == "RIFX") Refuse("rifx", "the file is RIFX, the big-endian form of RIFF, which is not repaired");
-        if (walk.Form == "Wave64") Refuse("wave64", "Wave64 files are not repaired");
-        if (!walk.Walked || !walk.Wave) Refuse("not-wave", "the file is not a RIFF WAVE file");
+        if (walk.Form == "RIFX") Refuse("rifx", Tr("the file is RIFX, the big-endian form of RIFF, which is not repaired"));
+        if (walk.Form == "Wave64") Refuse("wave64", Tr("Wave64 files are not repaired"));
+        if (!walk.Walked || !walk.Wave) Refuse("not-wave", Tr("the file is not a RIFF WAVE file"));
         Data_ = Top_.First("data");
         const TChunkHeaderView* fmt = Top_.First("fmt ");
         for (const TFinding& f : analysis.Findings) {
-            if (f.Code == "unwalked-bytes") Refuse("unwalked", "the walk cannot reach the end of the file: " + f.Message);
+            if (f.Code == "unwalked-bytes")
+                Refuse("unwalked", Fill(Tr("the walk cannot reach the end of the file: {finding}"), {{"finding", f.Message}}));
             if (f.Code == "ds64-missing") Refuse("no-ds64", f.Message);
             // Only a cut in the data is answered by the bytes; a cut elsewhere took what no one knows.
             if (f.Code == "chunk-truncated" && (!Data_ || f.Offset != Data_->Offset))
-                Refuse("cut", "the file was cut short where no repair can tell what is missing: " + f.Message);
+                Refuse("cut", Fill(Tr("the file was cut short where no repair can tell what is missing: {finding}"),
+                                   {{"finding", f.Message}}));
         }
-        if (!fmt) Refuse("no-fmt", "no fmt chunk: nothing says how the samples are stored");
-        if (!Data_) Refuse("no-data", "no data chunk");
-        if (fmt->Offset > Data_->Offset) Refuse("data-before-fmt", "the data chunk comes before the fmt chunk");
+        if (!fmt) Refuse("no-fmt", Tr("no fmt chunk: nothing says how the samples are stored"));
+        if (!Data_) Refuse("no-data", Tr("no data chunk"));
+        if (fmt->Offset > Data_->Offset) Refuse("data-before-fmt", Tr("the data chunk comes before the fmt chunk"));
         Fmt_ = fmt;
     }
 
     TFormat ReadTheFormat() {
         TChunkBody body(Reader_, Fmt_->Offset + Fmt_->HeaderSize, Fmt_->Held);
         TFormat f = ReadFormat(body, Fmt_->Size);
-        if (!f.HasBasic) Refuse("zero-format", "the fmt chunk is too short to read");
+        if (!f.HasBasic) Refuse("zero-format", Tr("the fmt chunk is too short to read"));
         if (f.SampleRate == 0 || f.BlockAlign == 0)
-            Refuse("zero-format", "the fmt chunk gives a sampling rate or a block align of 0");
+            Refuse("zero-format", Tr("the fmt chunk gives a sampling rate or a block align of 0"));
         return f;
     }
 
@@ -146,8 +149,11 @@ private:
         return false;
     }
 
-    void Change(std::uint64_t offset, std::string field, std::string before, std::string after, std::string reason) {
-        Plan_.Changes.push_back({offset, std::move(field), std::move(before), std::move(after), std::move(reason)});
+    // A change's English parts, for machine output, and its whole line in the user's language.
+    void Change(std::uint64_t offset, std::string field, std::string before, std::string after, std::string reason,
+                std::string line) {
+        Plan_.Changes.push_back(
+            {offset, std::move(field), std::move(before), std::move(after), std::move(reason), std::move(line)});
     }
 
     void Source(std::uint64_t from, std::uint64_t length) {
@@ -207,7 +213,9 @@ private:
         Source(dataStart, newData);
         if (runsToEnd && newData % 2 == 1) {
             Own({0});
-            Change(dataStart + newData, "pad byte", "none", "0", "the data's new size is odd");
+            Change(dataStart + newData, "pad byte", "none", "0", "the data's new size is odd",
+                   Fill(Tr("pad byte at {offset}: none -> 0 (the data's new size is odd)"),
+                        {{"offset", Grouped(dataStart + newData)}}));
         }
         const std::uint64_t tailEnd = FileSize_;
         if (!runsToEnd) tailStart = data.BodyEnd;
@@ -225,10 +233,10 @@ private:
                                                                                  : "the end of the file");
             if (Plan_.FramesDropped)
                 why += "; the " + ByteCount(Plan_.FramesDropped) + " of a part frame at the cut are left out";
-            DataSize(data, newData, why, toRf64);
+            DataSize(data, newData, why, DataWhyShown(audioEnd), toRf64);
         }
-        RiffSize(riffSize, ends, toRf64);
-        if (toRf64) Ds64(junkAt12, riffSize, newData, ends);
+        RiffSize(riffSize, copySize, ends, toRf64);
+        if (toRf64) Ds64(junkAt12, riffSize, newData, copySize, ends);
         Fact(newData, runsToEnd);
     }
 
@@ -249,43 +257,103 @@ private:
             Own({0});
             Change(FileSize_, "pad byte", "none", "0",
                    "the " + QuotedId(last.Id) + " chunk at " + Grouped(last.Offset) + " has an odd size, " + Grouped(size) +
-                       ", and the file ends without its pad byte");
+                       ", and the file ends without its pad byte",
+                   Fill(Tr("pad byte at {offset}: none -> 0 (the {id} chunk at {chunk} has an odd size, {size}, and "
+                           "the file ends without its pad byte)"),
+                        {{"offset", Grouped(FileSize_)},
+                         {"id", QuotedId(last.Id)},
+                         {"chunk", Grouped(last.Offset)},
+                         {"size", Grouped(size)}}));
         }
     }
 
-    void DataSize(const TChunkHeaderView& data, std::uint64_t newData, const std::string& why, bool toRf64) {
+    // Why the data's size changes, as the user reads it: where the audio ends, and the part
+    // frame left out at the cut.
+    std::string DataWhyShown(std::uint64_t audioEnd) const {
+        const std::uint64_t part = Plan_.FramesDropped;
+        const std::string end = Grouped(audioEnd), count = Grouped(part);
+        if (audioEnd < FileSize_) {
+            if (part == 0) return Fill(Tr("the audio runs to the chunks appended at {end}"), {{"end", end}});
+            return Fill(TrPlural("the audio runs to the chunks appended at {end}; the {count} byte of a part frame at "
+                                 "the cut are left out",
+                                 "the audio runs to the chunks appended at {end}; the {count} bytes of a part frame at "
+                                 "the cut are left out",
+                                 part),
+                        {{"end", end}, {"count", count}});
+        }
+        if (part == 0) return Tr("the audio runs to the end of the file");
+        return Fill(TrPlural("the audio runs to the end of the file; the {count} byte of a part frame at the cut are "
+                             "left out",
+                             "the audio runs to the end of the file; the {count} bytes of a part frame at the cut are "
+                             "left out",
+                             part),
+                    {{"count", count}});
+    }
+
+    void DataSize(const TChunkHeaderView& data, std::uint64_t newData, const std::string& why, const std::string& shown,
+                  bool toRf64) {
         if (Rf64_ && data.DeclaredSize == kMax32) {
             if (Ds64Data_ != newData) {
                 Patch(28, U64(newData));
-                Change(28, "ds64 data size", SizeValueText(Ds64Data_), Grouped(newData), why);
+                Change(28, "ds64 data size", SizeValueText(Ds64Data_), Grouped(newData), why,
+                       Fill(Tr("ds64 data size at {offset}: {before} -> {after} ({reason})"),
+                            {{"offset", Grouped(28)},
+                             {"before", SizeValueText(Ds64Data_)},
+                             {"after", Grouped(newData)},
+                             {"reason", shown}}));
             }
             return;
         }
         const std::uint64_t field = toRf64 ? kMax32 : newData;
         if (data.DeclaredSize == field && !toRf64) return;
         Patch(data.Offset + 4, U32(field));
+        const char* line = toRf64 ? Tr("data size at {offset}: {before} -> 0xFFFFFFFF (in ds64: {after}) ({reason})")
+                                  : Tr("data size at {offset}: {before} -> {after} ({reason})");
         Change(data.Offset + 4, "data size", SizeValueText(data.DeclaredSize),
-               toRf64 ? "0xFFFFFFFF (in ds64: " + Grouped(newData) + ")" : Grouped(newData), why);
+               toRf64 ? "0xFFFFFFFF (in ds64: " + Grouped(newData) + ")" : Grouped(newData), why,
+               Fill(line, {{"offset", Grouped(data.Offset + 4)},
+                           {"before", SizeValueText(data.DeclaredSize)},
+                           {"after", Grouped(newData)},
+                           {"reason", shown}}));
     }
 
-    void RiffSize(std::uint64_t riffSize, const std::string& ends, bool toRf64) {
+    void RiffSize(std::uint64_t riffSize, std::uint64_t copySize, const std::string& ends, bool toRf64) {
+        const std::string end = Grouped(copySize);
         if (Rf64_ && RiffDeclared_ == kMax32) {
             if (Ds64Riff_ != riffSize) {
                 Patch(20, U64(riffSize));
-                Change(20, "ds64 RIFF size", SizeValueText(Ds64Riff_), Grouped(riffSize), ends);
+                Change(20, "ds64 RIFF size", SizeValueText(Ds64Riff_), Grouped(riffSize), ends,
+                       Fill(Tr("ds64 RIFF size at {offset}: {before} -> {after} (the copy ends at {end})"),
+                            {{"offset", Grouped(20)},
+                             {"before", SizeValueText(Ds64Riff_)},
+                             {"after", Grouped(riffSize)},
+                             {"end", end}}));
             }
             return;
         }
         if (toRf64) {
             Patch(0, {'R', 'F', '6', '4'});
-            Change(0, "form", "RIFF", "RF64", "the copy's sizes need more than 32 bits: " + ends);
+            Change(0, "form", "RIFF", "RF64", "the copy's sizes need more than 32 bits: " + ends,
+                   Fill(Tr("form at {offset}: RIFF -> RF64 (the copy's sizes need more than 32 bits: the copy ends at "
+                           "{end})"),
+                        {{"offset", Grouped(0)}, {"end", end}}));
             Patch(4, U32(kMax32));
-            Change(4, "RIFF size", SizeValueText(RiffDeclared_), "0xFFFFFFFF (in ds64: " + Grouped(riffSize) + ")", ends);
+            Change(4, "RIFF size", SizeValueText(RiffDeclared_), "0xFFFFFFFF (in ds64: " + Grouped(riffSize) + ")", ends,
+                   Fill(Tr("RIFF size at {offset}: {before} -> 0xFFFFFFFF (in ds64: {after}) (the copy ends at {end})"),
+                        {{"offset", Grouped(4)},
+                         {"before", SizeValueText(RiffDeclared_)},
+                         {"after", Grouped(riffSize)},
+                         {"end", end}}));
             return;
         }
         if (RiffDeclared_ == riffSize) return;
         Patch(4, U32(riffSize));
-        Change(4, "RIFF size", SizeValueText(RiffDeclared_), Grouped(riffSize), ends);
+        Change(4, "RIFF size", SizeValueText(RiffDeclared_), Grouped(riffSize), ends,
+               Fill(Tr("RIFF size at {offset}: {before} -> {after} (the copy ends at {end})"),
+                    {{"offset", Grouped(4)},
+                     {"before", SizeValueText(RiffDeclared_)},
+                     {"after", Grouped(riffSize)},
+                     {"end", end}}));
     }
 
     std::vector<std::uint8_t> Ds64Body(std::uint64_t riffSize, std::uint64_t newData) const {
@@ -303,15 +371,23 @@ private:
         return chunk;
     }
 
-    void Ds64(bool overJunk, std::uint64_t riffSize, std::uint64_t newData, const std::string& ends) {
+    void Ds64(bool overJunk, std::uint64_t riffSize, std::uint64_t newData, std::uint64_t copySize,
+              const std::string& ends) {
         const std::string what = "RIFF size " + Grouped(riffSize) + ", data size " + Grouped(newData);
+        const std::string riff = Grouped(riffSize), size = Grouped(newData), end = Grouped(copySize);
         if (overJunk) {
             Patch(12, {'d', 's', '6', '4'});
             Patch(20, Ds64Body(riffSize, newData));
-            Change(12, "ds64 chunk", "JUNK", "ds64 (" + what + ")", "the writer reserved the JUNK chunk for it; " + ends);
+            Change(12, "ds64 chunk", "JUNK", "ds64 (" + what + ")", "the writer reserved the JUNK chunk for it; " + ends,
+                   Fill(Tr("ds64 chunk at {offset}: JUNK -> ds64 (RIFF size {riff}, data size {data}) (the writer "
+                           "reserved the JUNK chunk for it; the copy ends at {end})"),
+                        {{"offset", Grouped(12)}, {"riff", riff}, {"data", size}, {"end", end}}));
             return;
         }
-        Change(12, "ds64 chunk", "none", "ds64 (" + what + "), inserted", "no JUNK chunk at 12 holds room for it; " + ends);
+        Change(12, "ds64 chunk", "none", "ds64 (" + what + "), inserted", "no JUNK chunk at 12 holds room for it; " + ends,
+               Fill(Tr("ds64 chunk at {offset}: none -> ds64 (RIFF size {riff}, data size {data}), inserted (no JUNK "
+                       "chunk at 12 holds room for it; the copy ends at {end})"),
+                    {{"offset", Grouped(12)}, {"riff", riff}, {"data", size}, {"end", end}}));
     }
 
     // The fact chunk counts the samples the data holds: where the data size was never filled
@@ -327,7 +403,14 @@ private:
         if (declared == frames || frames > kMax32) return;
         Patch(fact->Offset + 8, U32(frames));
         Change(fact->Offset + 8, "fact sample count", SizeValueText(declared), Grouped(frames),
-               "the copy's data holds " + Grouped(frames) + (frames == 1 ? " frame" : " frames"));
+               "the copy's data holds " + Grouped(frames) + (frames == 1 ? " frame" : " frames"),
+               Fill(TrPlural("fact sample count at {offset}: {before} -> {after} (the copy's data holds {count} frame)",
+                             "fact sample count at {offset}: {before} -> {after} (the copy's data holds {count} frames)",
+                             frames),
+                    {{"offset", Grouped(fact->Offset + 8)},
+                     {"before", SizeValueText(declared)},
+                     {"after", Grouped(frames)},
+                     {"count", Grouped(frames)}}));
     }
 
     TStream& Original_;
@@ -344,10 +427,6 @@ private:
 };
 
 }  // namespace
-
-std::string TRepairChange::Text() const {
-    return Field + " at " + Grouped(Offset) + ": " + Before + " -> " + After + " (" + Reason + ")";
-}
 
 TRepairPlan PlanRepair(TStream& original) { return TPlanner(original, TSearchHint{}).Run(); }
 TRepairPlan PlanRepair(TStream& original, const TSearchHint& hint) { return TPlanner(original, hint).Run(); }

@@ -13,13 +13,16 @@ namespace sondrel {
 
 struct TRepairChange {
     std::uint64_t Offset = 0;  // of the field in the original
+    // The change's parts for machine output, in English whatever the user reads:
     std::string Field;         // "RIFF size", "data size", "pad byte", ...
     std::string Before;        // "0", "4,294,967,295 (0xFFFFFFFF)", "none"
     std::string After;
-    std::string Reason;        // "the file ends at 1,764,044"
+    std::string Reason;        // "the copy ends at 1,764,044"
+    // The whole change in the user's language, one sentence for each kind of change; in
+    // English "RIFF size at 4: 0 -> 1,764,036 (the copy ends at 1,764,044)", the parts above.
+    std::string Line;
 
-    // "RIFF size at 4: 0 -> 1,764,036 (the file ends at 1,764,044)"
-    std::string Text() const;
+    const std::string& Text() const { return Line; }
 };
 
 // A piece of the copy: bytes of the original, or bytes of its own (a changed field, an

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/Exceptions.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -48,7 +49,7 @@ bool TNameList::Fetch(TNameEntry& entry) {
             List_ = nullptr;
             OwnList_.reset();
             if (failed) {
-                entry = {ListName_, "cannot read the list of files"};
+                entry = {ListName_, Tr("cannot read the list of files")};
                 return true;
             }
             continue;
@@ -66,7 +67,7 @@ bool TNameList::Fetch(TNameEntry& entry) {
             OwnList_ = std::make_unique<std::ifstream>(source.Text, std::ios::binary);
             if (!*OwnList_) {
                 OwnList_.reset();
-                entry = {source.Text, "cannot open the list of files"};
+                entry = {source.Text, Tr("cannot open the list of files")};
                 return true;
             }
             List_ = OwnList_.get();
@@ -116,7 +117,8 @@ bool TNameList::FromFolders(TNameEntry& entry) {
             continue;
         }
         if (!Wanted(e)) continue;
-        entry = {path, e.Kind == TFolderEntry::Unreadable ? "cannot open the file: " + e.Problem : std::string()};
+        entry = {path, e.Kind == TFolderEntry::Unreadable ? Fill(Tr("cannot open the file: {reason}"), {{"reason", e.Problem}})
+                                                         : std::string()};
         return true;
     }
     return false;

@@ -4,6 +4,7 @@
 #include <future>
 
 #include "analysis/TerminalEscape.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -23,7 +24,9 @@ std::string Rate(double bytesPerSecond) {
 std::string ProgressLineText(const std::string& file, std::int64_t searched, std::int64_t total, double seconds) {
     const int percent = total > 0 ? static_cast<int>(searched * 100 / total) : 100;
     // The name escaped as in every other line on the terminal: a control byte in it must not drive it.
-    return EscapeForTerminal(file) + ": " + std::to_string(percent) + "%, " + Rate(seconds > 0 ? static_cast<double>(searched) / seconds : 0);
+    return Fill(Tr("{file}: {percent}%, {rate}"), {{"file", EscapeForTerminal(file)},
+                                                  {"percent", std::to_string(percent)},
+                                                  {"rate", Rate(seconds > 0 ? static_cast<double>(searched) / seconds : 0)}});
 }
 
 TAnalysis AnalyzeShowingProgress(TStream& stream, const std::string& file,

@@ -1,7 +1,6 @@
 #include "cli/RepairTool.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "analysis/NumberText.h"
 #include "analysis/RepairCopy.h"
@@ -9,6 +8,7 @@
 #include "cli/ErrorKind.h"
 #include "cli/JsonWriter.h"
 #include "core/NewFile.h"
+#include "core/SystemError.h"
 #include "core/Translation.h"
 #include "Version.h"
 
@@ -16,9 +16,10 @@ namespace sondrel {
 
 namespace {
 
-constexpr const char* kUsage = "usage: sondrel-repair [--dry-run] [--json] [--force] FILE OUT";
+// Each a whole text for the catalog, so that a translation lays it out as its language needs.
+constexpr const char* kUsage = N_("usage: sondrel-repair [--dry-run] [--json] [--force] FILE OUT");
 
-constexpr const char* kHelp =
+constexpr const char* kHelp = N_(
     "Writes a repaired copy of the WAVE FILE to OUT: only the header fields that the file's\n"
     "own bytes prove wrong are changed (the RIFF and data sizes, ds64's, the fact count, a\n"
     "part frame at a cut, a missing pad byte; RF64 for 4 GiB and more), each change is\n"
@@ -35,7 +36,7 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 repaired (with --dry-run: there is something to repair), 1 nothing to\n"
     "repair, 2 refused or failed (no file written; the JSON's \"kind\" says why), 3 the copy\n"
-    "or the output could not be written.\n";
+    "or the output could not be written.\n");
 
 struct TOptions {
     bool DryRun = false;
@@ -112,13 +113,19 @@ private:
         }
         for (const TRepairChange& change : r.Plan.Changes) Out_ << EscapeForTerminal(change.Text()) << '\n';
         if (O_.DryRun) {
-            Out_ << "dry run: nothing written; the copy would be " << ByteCount(r.Plan.CopySize) << '\n';
+            Out_ << Fill(TrPlural("dry run: nothing written; the copy would be {size} byte",
+                                  "dry run: nothing written; the copy would be {size} bytes", r.Plan.CopySize),
+                         {{"size", Grouped(r.Plan.CopySize)}})
+                 << '\n';
             return;
         }
-        Out_ << "repaired: " << EscapeForTerminal(target) << " (" << ByteCount(r.Plan.CopySize) << ")\n";
+        Out_ << Fill(TrPlural("repaired: {copy} ({size} byte)", "repaired: {copy} ({size} bytes)", r.Plan.CopySize),
+                     {{"copy", EscapeForTerminal(target)}, {"size", Grouped(r.Plan.CopySize)}})
+             << '\n';
         for (const std::string& line : r.CheckLines) Out_ << EscapeForTerminal(line) << '\n';
-        if (!r.ReportJudged) Out_ << "the copy is RF64: its 32-bit sizes say 0xFFFFFFFF, and ds64 holds the true ones\n";
-        if (!r.DataCheckNote.empty()) Out_ << "the data check: " << EscapeForTerminal(r.DataCheckNote) << '\n';
+        if (!r.ReportJudged) Out_ << Tr("the copy is RF64: its 32-bit sizes say 0xFFFFFFFF, and ds64 holds the true ones") << '\n';
+        if (!r.DataCheckNote.empty())
+            Out_ << Fill(Tr("the data check: {note}"), {{"note", EscapeForTerminal(r.DataCheckNote)}}) << '\n';
     }
 
     int Failed(const std::string& file, const std::string& target, const std::exception& error, int status) {
@@ -150,7 +157,7 @@ private:
 };
 
 int Usage(std::ostream& err, const std::string& why) {
-    err << "sondrel-repair: " << EscapeForTerminal(why) << '\n' << kUsage << '\n';
+    err << "sondrel-repair: " << EscapeForTerminal(why) << '\n' << Tr(kUsage) << '\n';
     return kRepairRefused;
 }
 
@@ -163,15 +170,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         else if (arg == "--dry-run") options.DryRun = true;
         else if (arg == "--json") options.Json = true;
         else if (arg == "--force") options.Force = true;
-        else if (arg == "--help") return out << kUsage << '\n' << kHelp, kRepairDone;
+        else if (arg == "--help") return out << Tr(kUsage) << '\n' << Tr(kHelp), kRepairDone;
         else if (arg == "--version") return out << "sondrel-repair " << kSondrelVersion << '\n', kRepairDone;
-        else return Usage(err, "unknown option '" + arg + "'");
+        else return Usage(err, Fill(Tr("unknown option '{option}'"), {{"option", arg}}));
     }
     // Machine output reads the same in every language.
     if (options.Json) UseEnglish();
-    if (options.Files.empty()) return Usage(err, "no FILE given");
-    if (options.Files.size() == 1 && !options.DryRun) return Usage(err, "no OUT given: name the repaired copy");
-    if (options.Files.size() > 2) return Usage(err, "one FILE and one OUT, not more");
+    if (options.Files.empty()) return Usage(err, Tr("no FILE given"));
+    if (options.Files.size() == 1 && !options.DryRun) return Usage(err, Tr("no OUT given: name the repaired copy"));
+    if (options.Files.size() > 2) return Usage(err, Tr("one FILE and one OUT, not more"));
     return TRepairer(options, out, err).Run();
 }
 
@@ -182,7 +189,8 @@ int RunRepairTool(const std::vector<std::string>& args, std::ostream& out, std::
     errno = 0;
     out.flush();
     if (out) return status;
-    err << "sondrel-repair: write error: " << std::strerror(errno != 0 ? errno : EIO) << '\n';
+    err << "sondrel-repair: " << Fill(Tr("write error: {reason}"), {{"reason", SystemErrorText(errno != 0 ? errno : EIO)}})
+        << '\n';
     return kRepairWriteError;
 }
 

@@ -1,7 +1,6 @@
 #include "cli/ReportTool.h"
 
 #include <cerrno>
-#include <cstring>
 #include <iostream>
 
 #include "analysis/TerminalEscape.h"
@@ -10,6 +9,7 @@
 #include "cli/OrderedRun.h"
 #include "cli/ReportOptions.h"
 #include "core/Processors.h"
+#include "core/SystemError.h"
 #include "core/TextEncoding.h"
 #include "core/Translation.h"
 #include "Version.h"
@@ -18,12 +18,13 @@ namespace sondrel {
 
 namespace {
 
-constexpr const char* kUsage =
+// Each a whole text for the catalog, so that a translation lays it out as its language needs.
+constexpr const char* kUsage = N_(
     "usage: sondrel-report [--json | --csv [--no-header]] [--check] [--chunks] [-j N] [--summary]\n"
     "                      [--text-encoding NAME] [--verify-md5] [--rules ebu|fadgi]\n"
-    "                      [-r [--all-files]] [--files-from LIST [-0]] [FILE...]";
+    "                      [-r [--all-files]] [--files-from LIST [-0]] [FILE...]");
 
-constexpr const char* kHelp =
+constexpr const char* kHelp = N_(
     "Shows what the header of each RIFF WAVE FILE says: twenty lines, ending with two\n"
     "consistency checks, each OK or NG.\n"
     "\n"
@@ -73,10 +74,10 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 all analysed (and, with --check, every check OK), 1 a check failed\n"
     "(--check only), 2 a file could not be analysed or the usage was wrong, 3 the output\n"
-    "could not be written (\"write error\" on stderr).\n";
+    "could not be written (\"write error\" on stderr).\n");
 
 int Usage(std::ostream& err, const std::string& what) {
-    err << "sondrel-report: " << EscapeForTerminal(what) << '\n' << kUsage << '\n';
+    err << "sondrel-report: " << EscapeForTerminal(what) << '\n' << Tr(kUsage) << '\n';
     return kExitTrouble;
 }
 
@@ -91,8 +92,19 @@ std::string Thousands(long long value) {
     return text;
 }
 
-std::string Counted(long long count, const char* one, const char* many) {
-    return Thousands(count) + " " + (count == 1 ? one : many);
+// "10,000 files: 9,812 OK, 150 NG, 38 errors": one sentence for each count of files, its
+// form chosen by the count of errors.
+std::string SummaryLine(const TRunTotals& totals) {
+    const auto errors = static_cast<std::uint64_t>(totals.Errors);
+    const char* line = totals.Files == 1
+                           ? TrPlural("{files} file: {ok} OK, {ng} NG, {errors} error",
+                                      "{files} file: {ok} OK, {ng} NG, {errors} errors", errors)
+                           : TrPlural("{files} files: {ok} OK, {ng} NG, {errors} error",
+                                      "{files} files: {ok} OK, {ng} NG, {errors} errors", errors);
+    return Fill(line, {{"files", Thousands(totals.Files)},
+                       {"ok", Thousands(totals.OK)},
+                       {"ng", Thousands(totals.NG)},
+                       {"errors", Thousands(totals.Errors)}});
 }
 
 // A report written nowhere must not pass for one shown: a full disk, a closed output or a
@@ -104,7 +116,7 @@ int CheckWritten(int status, std::ostream& out, std::ostream& err) {
     }
     if (out) return status;
     const int reason = errno != 0 ? errno : EIO;
-    err << "sondrel-report: write error: " << std::strerror(reason) << '\n';
+    err << "sondrel-report: " << Fill(Tr("write error: {reason}"), {{"reason", SystemErrorText(reason)}}) << '\n';
     return kExitWriteError;
 }
 
@@ -118,7 +130,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         const std::string& arg = args[i];
         const auto value = [&](const char* option) -> const std::string* {
             if (i + 1 < args.size()) return &args[++i];
-            Usage(err, std::string("option ") + option + " needs a value");
+            Usage(err, Fill(Tr("option {option} needs a value"), {{"option", option}}));
             return nullptr;
         };
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
@@ -153,45 +165,47 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             const std::string digits = arg == "-j" ? *count : arg.substr(2);
             if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos ||
                 std::stoi(digits) < 1)
-                return Usage(err, "-j takes a number of jobs from 1 to 9999, not '" + digits + "'");
+                return Usage(err, Fill(Tr("-j takes a number of jobs from 1 to 9999, not '{value}'"), {{"value", digits}}));
             options.Jobs = std::stoi(digits);
         } else if (arg == "--text-encoding" || arg.rfind("--text-encoding=", 0) == 0) {
             const bool joined = arg != "--text-encoding";
             if (!joined && i + 1 == args.size()) {
-                return Usage(err, "--text-encoding needs a NAME");
+                return Usage(err, Tr("--text-encoding needs a NAME"));
             }
             const std::string name = joined ? arg.substr(16) : args[++i];
             if (name.empty() || !ConvertToUtf8("", name)) {
-                err << "sondrel-report: unknown text encoding '" << EscapeForTerminal(name) << "'\n";
+                err << "sondrel-report: "
+                    << EscapeForTerminal(Fill(Tr("unknown text encoding '{name}'"), {{"name", name}})) << '\n';
                 return kExitTrouble;
             }
             options.ChunkOptions.TextEncoding = name;
         } else if (arg == "--rules" || arg.rfind("--rules=", 0) == 0) {
             const bool joined = arg != "--rules";
             if (!joined && i + 1 == args.size()) {
-                return Usage(err, "--rules needs ebu or fadgi");
+                return Usage(err, Tr("--rules needs ebu or fadgi"));
             }
             const std::string name = joined ? arg.substr(8) : args[++i];
             if (!ParseRuleSet(name, options.ChunkOptions.Rules)) {
-                err << "sondrel-report: unknown rules '" << EscapeForTerminal(name) << "' (ebu, fadgi or none)\n";
+                err << "sondrel-report: "
+                    << EscapeForTerminal(Fill(Tr("unknown rules '{name}' (ebu, fadgi or none)"), {{"name", name}})) << '\n';
                 return kExitTrouble;
             }
         } else if (arg == "--verify-md5") {
             options.ChunkOptions.VerifyMd5 = true;
         } else if (arg == "--help") {
-            out << kUsage << '\n' << kHelp;
+            out << Tr(kUsage) << '\n' << Tr(kHelp);
             return kExitOK;
         } else if (arg == "--version") {
             out << "sondrel-report " << kSondrelVersion << '\n';
             return kExitOK;
         } else {
-            return Usage(err, "unknown option '" + arg + "'");
+            return Usage(err, Fill(Tr("unknown option '{option}'"), {{"option", arg}}));
         }
     }
-    if (options.Json && options.Csv) return Usage(err, "--json and --csv cannot be given together");
+    if (options.Json && options.Csv) return Usage(err, Tr("--json and --csv cannot be given together"));
     // Machine output reads the same in every language: its messages, and the run's, in English.
     if (options.Json || options.Csv) UseEnglish();
-    if (options.Sources.empty()) return Usage(err, "no FILE given");
+    if (options.Sources.empty()) return Usage(err, Tr("no FILE given"));
     if (options.Jobs == 0) options.Jobs = UsableProcessorCount();
 
     TNameList names(options.Sources, options.Names, in);
@@ -202,9 +216,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     options.Summary = summary || (terminal && several);
     const TRunTotals totals = RunInOrder(first, names, options, several, out, err);
     if (totals.WriteFailed) return kExitWriteError;
-    if (options.Summary)
-        err << Counted(totals.Files, "file", "files") << ": " << Thousands(totals.OK) << " OK, " << Thousands(totals.NG)
-            << " NG, " << Counted(totals.Errors, "error", "errors") << '\n';
+    if (options.Summary) err << SummaryLine(totals) << '\n';
     if (totals.Trouble) return kExitTrouble;
     return options.Check && totals.CheckFailed ? kExitCheckFailed : kExitOK;
 }

@@ -57,6 +57,7 @@ public:
     const std::string& TempName() const { return Temp_; }
 
 private:
+    // what: the whole sentence, translated, with {reason} where why goes.
     [[noreturn]] void Fail(const std::string& what, const std::string& why) const;
 
     std::string Target_;

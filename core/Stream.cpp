@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "core/Exceptions.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
 void TBytesStream::Seek(std::int64_t offset) {
-    if (offset < 0) throw EReadError("cannot read the stream: negative offset");
+    if (offset < 0) throw EReadError(Tr("cannot read the stream: negative offset"));
     Position_ = static_cast<std::uint64_t>(offset);
 }
 

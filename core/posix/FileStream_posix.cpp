@@ -12,6 +12,8 @@
 
 #include "core/Exceptions.h"
 #include "core/FileStream.h"
+#include "core/SystemError.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -21,17 +23,17 @@ int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
 template <typename Error = EFOpenError>
 [[noreturn]] void FailOpen(const std::string& path, const std::string& why) {
-    Error error("cannot open the file: " + why);
+    Error error(Fill(Tr("cannot open the file: {reason}"), {{"reason", why}}));
     error.SetFileName(path);
     throw error;
 }
 
 const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "it is a directory, not a regular file";
-    if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
-    if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
-    return "it is not a regular file";
+    if (S_ISDIR(mode)) return Tr("it is a directory, not a regular file");
+    if (S_ISFIFO(mode)) return Tr("it is a FIFO, not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return Tr("it is a device, not a regular file");
+    if (S_ISSOCK(mode)) return Tr("it is a socket, not a regular file");
+    return Tr("it is not a regular file");
 }
 
 // Whether the block device that holds the file says it spins. A partition has no queue of
@@ -81,17 +83,17 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(-1)
     // release a writer blocked on the FIFO, or start a device), so only a regular file is
     // ever opened.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) FailOpen(path, std::strerror(errno));
+    if (::stat(path.c_str(), &st) != 0) FailOpen(path, SystemErrorText(errno));
     if (!S_ISREG(st.st_mode)) FailOpen<ENotRegularFile>(path, KindOf(st.st_mode));
 
     // O_NONBLOCK so that a FIFO put in the file's place since could not hang the open; for a
     // regular file the flag changes nothing. The descriptor's own type is what counts.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) FailOpen(path, std::strerror(errno));
+    if (fd < 0) FailOpen(path, SystemErrorText(errno));
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        FailOpen(path, std::strerror(err));
+        FailOpen(path, SystemErrorText(err));
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -144,7 +146,7 @@ std::int32_t TFileStream::Read(void* buffer, std::int32_t count) {
         if (n == 0) break;  // end of file
         if (n < 0) {
             if (errno == EINTR) continue;
-            EReadError error(std::string("cannot read the file: ") + std::strerror(errno));
+            EReadError error(Fill(Tr("cannot read the file: {reason}"), {{"reason", SystemErrorText(errno)}}));
             error.SetFileName(FileName_);
             throw error;
         }

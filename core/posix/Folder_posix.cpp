@@ -9,13 +9,15 @@
 
 #include "core/Exceptions.h"
 #include "core/Folder.h"
+#include "core/SystemError.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
 namespace {
 
 [[noreturn]] void FailList(const std::string& path, int code) {
-    EFOpenError error(std::string("cannot read the folder: ") + std::strerror(code));
+    EFOpenError error(Fill(Tr("cannot read the folder: {reason}"), {{"reason", SystemErrorText(code)}}));
     error.SetFileName(path);
     throw error;
 }
@@ -57,12 +59,12 @@ std::vector<TFolderEntry> ListFolder(const std::string& path) {
         struct stat st {};
         if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             e.Kind = TFolderEntry::Unreadable;
-            e.Problem = std::strerror(errno);
+            e.Problem = SystemErrorText(errno);
         } else if (S_ISLNK(st.st_mode)) {
             // A link to a file is taken as the file; one to a folder is not followed.
             if (::fstatat(fd, name.c_str(), &st, 0) != 0) {
                 e.Kind = TFolderEntry::Unreadable;
-                e.Problem = std::strerror(errno);
+                e.Problem = SystemErrorText(errno);
             } else {
                 e.Kind = S_ISDIR(st.st_mode) ? TFolderEntry::LinkToFolder : KindOf(st.st_mode);
             }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/NewFile.h"
+#include "core/SystemError.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -45,7 +47,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 void TNewFile::Fail(const std::string& what, const std::string& why) const {
-    EWriteError error(what + ": " + why);
+    EWriteError error(Fill(what, {{"reason", why}}));
     error.SetFileName(Target_);
     throw error;
 }
@@ -53,12 +55,12 @@ void TNewFile::Fail(const std::string& what, const std::string& why) const {
 TNewFile::TNewFile(const std::string& target, const std::string& source, bool replace)
     : Target_(target), Source_(source), Replace_(replace) {
     if (SameFile(target, source)) {
-        ETargetRefused error("the copy would be written over the file it is made from");
+        ETargetRefused error(Tr("the copy would be written over the file it is made from"));
         error.SetFileName(target);
         throw error;
     }
     if (!replace && Exists(target)) {
-        ETargetRefused error("the file exists; it is not replaced unless asked (--force)");
+        ETargetRefused error(Tr("the file exists; it is not replaced unless asked (--force)"));
         error.SetFileName(target);
         throw error;
     }
@@ -67,7 +69,7 @@ TNewFile::TNewFile(const std::string& target, const std::string& source, bool re
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) Fail("cannot create the file", std::strerror(errno));
+    if (fd < 0) Fail(Tr("cannot create the file: {reason}"), SystemErrorText(errno));
     Temp_ = name.data();
     Handle_ = fd;
 }
@@ -81,7 +83,7 @@ void TNewFile::Write(const std::uint8_t* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t n = ::pwrite(Fd(Handle_), bytes, count, static_cast<off_t>(Written_));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Fail("cannot write the file", n < 0 ? std::strerror(errno) : "nothing was written");
+        if (n <= 0) Fail(Tr("cannot write the file: {reason}"), n < 0 ? SystemErrorText(errno) : Tr("nothing was written"));
         bytes += n;
         count -= static_cast<std::size_t>(n);
         Written_ += static_cast<std::uint64_t>(n);
@@ -105,8 +107,8 @@ void TNewFile::Copy(TFileStream& source, std::uint64_t from, std::uint64_t lengt
                 system = false;
                 break;
             }
-            if (n < 0) Fail("cannot write the file", std::strerror(errno));
-            if (n == 0) Fail("cannot write the file", "the file being copied ended early");
+            if (n < 0) Fail(Tr("cannot write the file: {reason}"), SystemErrorText(errno));
+            if (n == 0) Fail(Tr("cannot write the file: {reason}"), Tr("the file being copied ended early"));
             got += static_cast<std::uint64_t>(n);
             Written_ += static_cast<std::uint64_t>(n);
         }
@@ -116,7 +118,7 @@ void TNewFile::Copy(TFileStream& source, std::uint64_t from, std::uint64_t lengt
                 source.Seek(static_cast<std::int64_t>(from + done + got));
                 const auto want = static_cast<std::int32_t>(std::min<std::uint64_t>(buffer.size(), piece - got));
                 const std::int32_t n = source.Read(buffer.data(), want);
-                if (n <= 0) Fail("cannot write the file", "the file being copied ended early");
+                if (n <= 0) Fail(Tr("cannot write the file: {reason}"), Tr("the file being copied ended early"));
                 Write(buffer.data(), static_cast<std::size_t>(n));
                 got += static_cast<std::uint64_t>(n);
             }
@@ -128,10 +130,10 @@ void TNewFile::Copy(TFileStream& source, std::uint64_t from, std::uint64_t lengt
 
 void TNewFile::Close() {
     if (Handle_ == -1) return;
-    if (::fsync(Fd(Handle_)) != 0) Fail("cannot write the file to the disk", std::strerror(errno));
+    if (::fsync(Fd(Handle_)) != 0) Fail(Tr("cannot write the file to the disk: {reason}"), SystemErrorText(errno));
     if (::close(Fd(Handle_)) != 0) {
         Handle_ = -1;
-        Fail("cannot write the file", std::strerror(errno));
+        Fail(Tr("cannot write the file: {reason}"), SystemErrorText(errno));
     }
     Handle_ = -1;
 }
@@ -140,21 +142,21 @@ void TNewFile::Commit() {
     Close();
     // The target is checked again: it may have been made meanwhile.
     if (SameFile(Target_, Source_)) {
-        ETargetRefused error("the copy would be written over the file it is made from");
+        ETargetRefused error(Tr("the copy would be written over the file it is made from"));
         error.SetFileName(Target_);
         throw error;
     }
     if (Replace_) {
-        if (::rename(Temp_.c_str(), Target_.c_str()) != 0) Fail("cannot put the file in place", std::strerror(errno));
+        if (::rename(Temp_.c_str(), Target_.c_str()) != 0) Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
     } else if (::renameat2(AT_FDCWD, Temp_.c_str(), AT_FDCWD, Target_.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno == EEXIST) {
-            ETargetRefused error("the file exists; it is not replaced unless asked (--force)");
+            ETargetRefused error(Tr("the file exists; it is not replaced unless asked (--force)"));
             error.SetFileName(Target_);
             throw error;
         }
         // A file system without the flag: a hard link fails on an existing name as well.
-        if (errno != EINVAL && errno != ENOSYS) Fail("cannot put the file in place", std::strerror(errno));
-        if (::link(Temp_.c_str(), Target_.c_str()) != 0) Fail("cannot put the file in place", std::strerror(errno));
+        if (errno != EINVAL && errno != ENOSYS) Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
+        if (::link(Temp_.c_str(), Target_.c_str()) != 0) Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
         ::unlink(Temp_.c_str());
     }
     Committed_ = true;

@@ -4,6 +4,7 @@
 
 #include "core/Exceptions.h"
 #include "core/FileStream.h"
+#include "core/Translation.h"
 #include "core/win32/SystemMessage.h"
 
 namespace sondrel {
@@ -14,13 +15,13 @@ HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 template <typename Error = EFOpenError>
 [[noreturn]] void FailOpen(const std::string& path, const std::string& why) {
-    Error error("cannot open the file: " + why);
+    Error error(Fill(Tr("cannot open the file: {reason}"), {{"reason", why}}));
     error.SetFileName(path);
     throw error;
 }
 
 [[noreturn]] void FailRead(const std::string& path, DWORD code) {
-    EReadError error("cannot read the file: " + win32::SystemMessage(code));
+    EReadError error(Fill(Tr("cannot read the file: {reason}"), {{"reason", win32::SystemMessage(code)}}));
     error.SetFileName(path);
     throw error;
 }
@@ -34,10 +35,10 @@ const char* DeviceKind(const std::string& path) {
     if (path.size() >= 4 && slash(path[0]) && slash(path[1]) && (path[2] == '.' || path[2] == '?') && slash(path[3])) {
         std::string rest = path.substr(4);
         for (char& c : rest) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        if (rest.rfind("PIPE", 0) == 0 && rest.size() > 4 && slash(rest[4])) return "it is a pipe, not a regular file";
+        if (rest.rfind("PIPE", 0) == 0 && rest.size() > 4 && slash(rest[4])) return Tr("it is a pipe, not a regular file");
         const bool drive = rest.size() >= 2 && rest[1] == ':';
         const bool share = rest.rfind("UNC", 0) == 0 && rest.size() > 3 && slash(rest[3]);
-        if (path[2] == '.' || !(drive || share)) return "it is a device, not a regular file";
+        if (path[2] == '.' || !(drive || share)) return Tr("it is a device, not a regular file");
     }
     std::size_t start = path.find_last_of("\\/:");
     start = start == std::string::npos ? 0 : start + 1;
@@ -48,14 +49,14 @@ const char* DeviceKind(const std::string& path) {
                           name[3] >= '1' && name[3] <= '9';
     if (numbered || name == "CON" || name == "PRN" || name == "AUX" || name == "NUL" || name == "CONIN$" ||
         name == "CONOUT$")
-        return "it is a device, not a regular file";
+        return Tr("it is a device, not a regular file");
     return nullptr;
 }
 
 const char* KindOf(DWORD type) {
-    if (type == FILE_TYPE_CHAR) return "it is a device, not a regular file";
-    if (type == FILE_TYPE_PIPE) return "it is a pipe, not a regular file";
-    return "it is not a regular file";
+    if (type == FILE_TYPE_CHAR) return Tr("it is a device, not a regular file");
+    if (type == FILE_TYPE_PIPE) return Tr("it is a pipe, not a regular file");
+    return Tr("it is not a regular file");
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(0) 
     if (const char* device = DeviceKind(path)) FailOpen<ENotRegularFile>(path, device);
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        FailOpen<ENotRegularFile>(path, "it is a directory, not a regular file");
+        FailOpen<ENotRegularFile>(path, Tr("it is a directory, not a regular file"));
 
     // Sequential scan: the file is read front to back, so the cache reads further ahead.
     // Share mode 0: while we read, no one else may open the file, and a file someone else
@@ -91,7 +92,7 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(0) 
     }
     if (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         ::CloseHandle(file);
-        FailOpen<ENotRegularFile>(path, "it is a directory, not a regular file");
+        FailOpen<ENotRegularFile>(path, Tr("it is a directory, not a regular file"));
     }
     Handle_ = reinterpret_cast<std::intptr_t>(file);
 }

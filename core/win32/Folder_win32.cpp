@@ -5,6 +5,7 @@
 
 #include "core/Exceptions.h"
 #include "core/Folder.h"
+#include "core/Translation.h"
 #include "core/win32/SystemMessage.h"
 
 namespace sondrel {
@@ -12,7 +13,7 @@ namespace sondrel {
 namespace {
 
 [[noreturn]] void FailList(const std::string& path, DWORD code) {
-    EFOpenError error("cannot read the folder: " + win32::SystemMessage(code));
+    EFOpenError error(Fill(Tr("cannot read the folder: {reason}"), {{"reason", win32::SystemMessage(code)}}));
     error.SetFileName(path);
     throw error;
 }
@@ -71,8 +72,8 @@ std::vector<TFolderEntry> ListFolder(const std::string& path) {
             ::WideCharToMultiByte(CP_ACP, 0, found.cFileName, -1, shown, sizeof shown - 1, nullptr, &lossy);
             e.Name = shown;
             if (e.Kind != TFolderEntry::LinkToFolder) e.Kind = TFolderEntry::Unreadable;
-            e.Problem = "the name cannot be written in the system's code page (code page " +
-                        std::to_string(::GetACP()) + ")";
+            e.Problem = Fill(Tr("the name cannot be written in the system's code page (code page {page})"),
+                             {{"page", std::to_string(::GetACP())}});
         }
         entries.push_back(std::move(e));
     } while (::FindNextFileW(search, &found));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/NewFile.h"
+#include "core/Translation.h"
 #include "core/win32/SystemMessage.h"
 
 namespace sondrel {
@@ -42,7 +43,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 void TNewFile::Fail(const std::string& what, const std::string& why) const {
-    EWriteError error(what + ": " + why);
+    EWriteError error(Fill(what, {{"reason", why}}));
     error.SetFileName(Target_);
     throw error;
 }
@@ -50,12 +51,12 @@ void TNewFile::Fail(const std::string& what, const std::string& why) const {
 TNewFile::TNewFile(const std::string& target, const std::string& source, bool replace)
     : Target_(target), Source_(source), Replace_(replace) {
     if (SameFile(target, source)) {
-        ETargetRefused error("the copy would be written over the file it is made from");
+        ETargetRefused error(Tr("the copy would be written over the file it is made from"));
         error.SetFileName(target);
         throw error;
     }
     if (!replace && Exists(target)) {
-        ETargetRefused error("the file exists; it is not replaced unless asked (--force)");
+        ETargetRefused error(Tr("the file exists; it is not replaced unless asked (--force)"));
         error.SetFileName(target);
         throw error;
     }
@@ -71,7 +72,7 @@ TNewFile::TNewFile(const std::string& target, const std::string& source, bool re
         }
         if (::GetLastError() != ERROR_FILE_EXISTS) break;
     }
-    Fail("cannot create the file", win32::SystemMessage(::GetLastError()));
+    Fail(Tr("cannot create the file: {reason}"), win32::SystemMessage(::GetLastError()));
 }
 
 TNewFile::~TNewFile() {
@@ -84,7 +85,7 @@ void TNewFile::Write(const std::uint8_t* bytes, std::size_t count) {
         DWORD n = 0;
         const auto want = static_cast<DWORD>(std::min<std::size_t>(count, 1 << 30));
         if (!::WriteFile(Native(Handle_), bytes, want, &n, nullptr) || n == 0)
-            Fail("cannot write the file", win32::SystemMessage(::GetLastError()));
+            Fail(Tr("cannot write the file: {reason}"), win32::SystemMessage(::GetLastError()));
         bytes += n;
         count -= n;
         Written_ += n;
@@ -100,7 +101,7 @@ void TNewFile::Copy(TFileStream& source, std::uint64_t from, std::uint64_t lengt
         source.Seek(static_cast<std::int64_t>(from + done));
         const auto want = static_cast<std::int32_t>(std::min<std::uint64_t>(buffer.size(), length - done));
         const std::int32_t n = source.Read(buffer.data(), want);
-        if (n <= 0) Fail("cannot write the file", "the file being copied ended early");
+        if (n <= 0) Fail(Tr("cannot write the file: {reason}"), Tr("the file being copied ended early"));
         Write(buffer.data(), static_cast<std::size_t>(n));
         done += static_cast<std::uint64_t>(n);
         if (progress) progress(done);
@@ -110,7 +111,7 @@ void TNewFile::Copy(TFileStream& source, std::uint64_t from, std::uint64_t lengt
 void TNewFile::Close() {
     if (Handle_ == -1) return;
     if (!::FlushFileBuffers(Native(Handle_)))
-        Fail("cannot write the file to the disk", win32::SystemMessage(::GetLastError()));
+        Fail(Tr("cannot write the file to the disk: {reason}"), win32::SystemMessage(::GetLastError()));
     ::CloseHandle(Native(Handle_));
     Handle_ = -1;
 }
@@ -119,7 +120,7 @@ void TNewFile::Commit() {
     Close();
     // The target is checked again: it may have been made meanwhile.
     if (SameFile(Target_, Source_)) {
-        ETargetRefused error("the copy would be written over the file it is made from");
+        ETargetRefused error(Tr("the copy would be written over the file it is made from"));
         error.SetFileName(Target_);
         throw error;
     }
@@ -127,11 +128,11 @@ void TNewFile::Commit() {
     if (!::MoveFileExA(Temp_.c_str(), Target_.c_str(), flags)) {
         const DWORD code = ::GetLastError();
         if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
-            ETargetRefused error("the file exists; it is not replaced unless asked (--force)");
+            ETargetRefused error(Tr("the file exists; it is not replaced unless asked (--force)"));
             error.SetFileName(Target_);
             throw error;
         }
-        Fail("cannot put the file in place", win32::SystemMessage(code));
+        Fail(Tr("cannot put the file in place: {reason}"), win32::SystemMessage(code));
     }
     Committed_ = true;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "core/Translation.h"
+
 namespace sondrel::win32 {
 
 std::string SystemMessage(unsigned long code) {
@@ -19,9 +21,9 @@ std::string SystemMessage(unsigned long code) {
                                 message.back() == '.'))
         message.pop_back();
     if (message.empty()) {
-        char number[32];
-        std::snprintf(number, sizeof number, "system error 0x%08lX", code);
-        message = number;
+        char number[16];
+        std::snprintf(number, sizeof number, "0x%08lX", code);
+        message = Fill(Tr("system error {code}"), {{"code", number}});
     }
     return message;
 }

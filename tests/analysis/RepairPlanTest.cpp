@@ -1,6 +1,7 @@
 // The repair's plan: bytes in, the changes and the copy's bytes out; the refusals.
 #include <gtest/gtest.h>
 
+#include "analysis/NumberText.h"
 #include "analysis/RepairPlan.h"
 #include "analysis/Report.h"
 #include "core/Stream.h"
@@ -28,9 +29,14 @@ Bytes CopyOf(const Bytes& original, const TRepairPlan& plan) {
     return copy;
 }
 
+// The changes' lines; in English each is made of the parts that JSON gives, so a script
+// reads the same change in both.
 std::string Changes(const TRepairPlan& plan) {
     std::string text;
-    for (const TRepairChange& c : plan.Changes) text += c.Text() + "\n";
+    for (const TRepairChange& c : plan.Changes) {
+        EXPECT_EQ(c.Text(), c.Field + " at " + Grouped(c.Offset) + ": " + c.Before + " -> " + c.After + " (" + c.Reason + ")");
+        text += c.Text() + "\n";
+    }
     return text;
 }
 

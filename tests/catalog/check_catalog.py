@@ -30,6 +30,10 @@ def parse_po(text):
                 entries.append(entry)
             entry, key = None, None
             continue
+        # A new entry begins at a blank line, or where a comment or msgid follows a translation.
+        if entry is not None and entry["msgstr"] and (line.startswith("#") or line.startswith("msgid ")):
+            entries.append(entry)
+            entry, key = None, None
         if entry is None:
             entry = {"msgid": "", "msgid_plural": None, "msgstr": {}, "fuzzy": False, "obsolete": False}
         if line.startswith("#~"):

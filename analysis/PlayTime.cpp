@@ -1,6 +1,7 @@
 #include "analysis/PlayTime.h"
 
 #include "core/Exceptions.h"
+#include "core/Translation.h"
 #include "analysis/Int32.h"
 
 namespace sondrel {
@@ -27,12 +28,12 @@ std::int32_t IntMod(std::int32_t dividend, std::int32_t divisor) {
 TPlayTime ComputePlayTime(std::int32_t dataSize, std::int16_t blockAlign, std::int32_t samplingRate) {
     if (blockAlign == 0) {
         if (dataSize == 0)
-            throw EInvalidOp("invalid floating-point operation: the data size and the block size are both 0");
-        throw EZeroDivide("floating-point division by zero: the block size (bytes per sample frame) is 0");
+            throw EInvalidOp(Tr("invalid floating-point operation: the data size and the block size are both 0"));
+        throw EZeroDivide(Tr("floating-point division by zero: the block size (bytes per sample frame) is 0"));
     }
     // A partial frame at the end of the data is dropped.
     const std::int32_t totalFrames = FloatDiv(dataSize, blockAlign);
-    if (samplingRate == 0) throw EDivByZero("integer division by zero: the sampling rate is 0");
+    if (samplingRate == 0) throw EDivByZero(Tr("integer division by zero: the sampling rate is 0"));
 
     TPlayTime time;
     time.Frames = IntMod(totalFrames, samplingRate);

@@ -72,7 +72,8 @@ TChunkSummary SummarizeBext(TChunkBody& body, TMetadataContext& context) {
     auto shown = [&](const std::string& bytes) { return DecodeText(bytes, "", context.LegacyEncoding).Text; };
     s.Text("description", description).Text("originator", originator).Text("originator_reference", reference);
     s.Text("origination_date", date).Text("origination_time", time);
-    s.Part(Quoted(description)).Part(originator.empty() ? "" : Fill(Tr("by {originator}"), {{"originator", Quoted(originator)}}));
+    s.Part(Quoted(description));
+    if (!originator.empty()) s.Part(Fill(Tr("by {originator}"), {{"originator", Quoted(originator)}}));
     s.Part(date.empty() && time.empty() ? "" : date + " " + time);
     s.Row(Tr("description"), shown(description)).Row(Tr("originator"), shown(originator));
     s.Row(Tr("originator reference"), shown(reference)).Row(Tr("origination date"), shown(date));
@@ -86,8 +87,9 @@ TChunkSummary SummarizeBext(TChunkBody& body, TMetadataContext& context) {
                                : Fill(Tr("time reference {samples} ({time})"), {{"samples", count}, {"time", clock}}));
         if (!clock.empty()) s.Text("time_reference_time", clock);
         // "samples" even for one: the row has always read so.
-        s.Row(Tr("time reference"), clock.empty() ? Fill(Tr("{count} samples"), {{"count", count}})
-                                                  : Fill(Tr("{count} samples ({time})"), {{"count", count}, {"time", clock}}));
+        s.Row(Tr("time reference"),
+              clock.empty() ? Fill(Tr("{count} samples"), {{"count", count}})
+                            : Fill(Tr("{count} samples ({time})"), {{"count", count}, {"time", clock}}));
     }
     if (b.size() < kVersion + 2) return s.Take();
     const std::uint16_t version = ReadUInt16LE(&b[kVersion]);

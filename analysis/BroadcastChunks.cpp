@@ -84,7 +84,8 @@ TChunkSummary SummarizePeak(TChunkBody& body, const TMetadataContext& context) {
         const std::string when = SamplesAndTime(position, context.SampleRate);
         s.Row(Fill(Tr("channel {number}"), {{"number", std::to_string(peaks.size())}}),
               db.empty() ? Fill(Tr("{peak} at {position}"), {{"peak", shownPeak}, {"position", when}})
-                         : Fill(Tr("{peak} ({db} dBFS) at {position}"), {{"peak", shownPeak}, {"db", db}, {"position", when}}));
+                         : Fill(Tr("{peak} ({db} dBFS) at {position}"),
+                                {{"peak", shownPeak}, {"db", db}, {"position", when}}));
     }
     s.Part(WithCount(TrPlural("{count} channel's peak", "{count} channels' peaks", peaks.size()), peaks.size()));
     s.Records("peaks", std::move(peaks));
@@ -105,7 +106,8 @@ TChunkSummary SummarizeLevl(TChunkBody& body) {
     s.Part(format == 1 || format == 2 ? Fill(Tr("{bits}-bit"), {{"bits", format == 1 ? "8" : "16"}})
                                       : Fill(Tr("format {format}"), {{"format", std::to_string(format)}}));
     s.Part(WithCount(TrPlural("{count} channel", "{count} channels", channels), channels));
-    s.Part(Fill(Tr("{frames} peak frames of {samples} samples"), {{"frames", Grouped(frames)}, {"samples", Grouped(block)}}));
+    s.Part(Fill(Tr("{frames} peak frames of {samples} samples"),
+                {{"frames", Grouped(frames)}, {"samples", Grouped(block)}}));
     s.Row(Tr("points per value"), std::to_string(points)).Row(Tr("offset to the peaks"), Grouped(ReadUInt32LE(&b[28])));
     if (!stamp.empty()) s.Row(Tr("timestamp"), stamp);
     return s.Take();

@@ -29,9 +29,8 @@ TChunkSummary Fact(TChunkBody& body) {
     const auto b = body.Bytes(0, 4);
     if (b.size() < 4) return {};
     const std::uint32_t length = ReadUInt32LE(b.data());
-    return TBuilder()
-        .Number("sample_length", length, WithCount(TrPlural("{count} sample frame", "{count} sample frames", length), length))
-        .Take();
+    const std::string text = WithCount(TrPlural("{count} sample frame", "{count} sample frames", length), length);
+    return TBuilder().Number("sample_length", length, text).Take();
 }
 
 TChunkSummary Ds64(TChunkBody& body) {
@@ -44,7 +43,8 @@ TChunkSummary Ds64(TChunkBody& body) {
         .Number("sample_count", samples, WithCount(TrPlural("{count} sample", "{count} samples", samples), samples));
     if (b.size() >= 28) {
         const std::uint32_t entries = ReadUInt32LE(&b[24]);
-        s.Number("table_length", entries, WithCount(TrPlural("{count} table entry", "{count} table entries", entries), entries));
+        s.Number("table_length", entries,
+                 WithCount(TrPlural("{count} table entry", "{count} table entries", entries), entries));
     }
     return s.Take();
 }
@@ -65,8 +65,10 @@ std::string HeldText(const TDataLength& d) {
         // "1 frame and 2 bytes, 0.000 s"
         std::string frames = WithCount(TrPlural("{count} frame", "{count} frames", d.Frames), d.Frames);
         if (d.Unit == TFormat::TUnit::Frame) frames = WithLeftover(frames, d.Leftover);
-        if (d.Rate > 0) frames = Fill(Tr("{frames}, {seconds} s"), {{"frames", frames}, {"seconds", Seconds(d.Frames, d.Rate)}});
-        held = blocks.empty() ? std::move(frames) : Fill(Tr("{blocks}, {frames}"), {{"blocks", blocks}, {"frames", frames}});
+        if (d.Rate > 0)
+            frames = Fill(Tr("{frames}, {seconds} s"), {{"frames", frames}, {"seconds", Seconds(d.Frames, d.Rate)}});
+        held = blocks.empty() ? std::move(frames)
+                              : Fill(Tr("{blocks}, {frames}"), {{"blocks", blocks}, {"frames", frames}});
     } else {
         held = blocks.empty() ? std::string(Tr("length unknown without a fact chunk"))
                               : Fill(Tr("{blocks}; length unknown without a fact chunk"), {{"blocks", blocks}});
@@ -75,8 +77,8 @@ std::string HeldText(const TDataLength& d) {
     if (!d.Short) return held;
     if (!d.DeclaredKnown) return Fill(Tr("{held} in the file"), {{"held", held}});
     const std::string declared = FramesAndTime(d.DeclaredFrames, d.Rate);
-    return d.DeclaredByFact ? Fill(Tr("{held} in the file; fact says {declared}"), {{"held", held}, {"declared", declared}})
-                            : Fill(Tr("{held} in the file; the size says {declared}"), {{"held", held}, {"declared", declared}});
+    if (d.DeclaredByFact) return Fill(Tr("{held} in the file; fact says {declared}"), {{"held", held}, {"declared", declared}});
+    return Fill(Tr("{held} in the file; the size says {declared}"), {{"held", held}, {"declared", declared}});
 }
 
 }  // namespace
@@ -104,7 +106,8 @@ TChunkSummary SummarizeFormat(const TFormat& f) {
     if (f.HasExtensible) {
         char mask[16];
         std::snprintf(mask, sizeof mask, "%X", f.ChannelMask);
-        s.Number("channel_mask", f.ChannelMask, Fill(Tr("mask 0x{mask}"), {{"mask", mask}})).Text("sub_format", SubFormatName(f));
+        s.Number("channel_mask", f.ChannelMask, Fill(Tr("mask 0x{mask}"), {{"mask", mask}}));
+        s.Text("sub_format", SubFormatName(f));
     }
     return s.Take();
 }

@@ -56,7 +56,8 @@ TChunkSummary SummarizeCue(TChunkBody& body, TMetadataContext& context) {
         if (context.SampleRate) r.Text("time", ClockTime(offset, context.SampleRate));
         points.push_back(r.Take());
         s.Row(Fill(Tr("cue {id}"), {{"id", std::to_string(id)}}),
-              Fill(Tr("{position} in {chunk}"), {{"position", SamplesAndTime(offset, context.SampleRate)}, {"chunk", Quoted(chunk)}}));
+              Fill(Tr("{position} in {chunk}"),
+                   {{"position", SamplesAndTime(offset, context.SampleRate)}, {"chunk", Quoted(chunk)}}));
         if (context.CuePoints.size() < TMetadataContext::kMaxCuePoints) context.CuePoints.emplace(id, offset);
     }
     if (held < count) s.Part(Fill(Tr("the chunk holds {count}"), {{"count", Grouped(held)}}));

@@ -182,7 +182,8 @@ TId3Tag ReadId3(const std::vector<std::uint8_t>& b) {
         const bool compressed = tag.Major == 3 ? (frameFlags & 0x0080) : tag.Major == 4 && (frameFlags & 0x0008);
         const bool encrypted = tag.Major == 3 ? (frameFlags & 0x0040) : tag.Major == 4 && (frameFlags & 0x0004);
         if (compressed || encrypted) {
-            tag.Problem = Fill(compressed ? Tr("the frame {id} is compressed: not read") : Tr("the frame {id} is encrypted: not read"),
+            tag.Problem = Fill(compressed ? Tr("the frame {id} is compressed: not read")
+                                          : Tr("the frame {id} is encrypted: not read"),
                                {{"id", Quoted(id)}});
             continue;
         }

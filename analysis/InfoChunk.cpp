@@ -89,9 +89,10 @@ TChunkSummary SummarizeCset(TChunkBody& body, TMetadataContext& context) {
     const std::uint16_t page = ReadUInt16LE(b.data());
     TSummaryBuilder s;
     const std::string encoding = CodePageEncoding(page);
+    const std::string number = std::to_string(page);
     s.Number("code_page", page,
-             encoding.empty() ? Fill(Tr("code page {page}"), {{"page", std::to_string(page)}})
-                              : Fill(Tr("code page {page} ({encoding})"), {{"page", std::to_string(page)}, {"encoding", encoding}}));
+             encoding.empty() ? Fill(Tr("code page {page}"), {{"page", number}})
+                              : Fill(Tr("code page {page} ({encoding})"), {{"page", number}, {"encoding", encoding}}));
     if (!encoding.empty()) context.CsetEncoding = encoding;
     if (b.size() >= 8) {
         s.Field("country_code", ReadUInt16LE(&b[2]))

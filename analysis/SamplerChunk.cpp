@@ -83,8 +83,9 @@ TChunkSummary SummarizeSmpl(TChunkBody& body, const TMetadataContext& context) {
     s.Row(Tr("manufacturer"), std::to_string(manufacturer)).Row(Tr("product"), std::to_string(product));
     s.Row(Tr("sample period"), Grouped(period) + " ns").Row(Tr("unity note"), NoteText(note));
     s.Row(Tr("pitch fraction"), Fill(Tr("{cents} cents"), {{"cents", Cents(fraction)}}));
-    s.Row("SMPTE", format ? Fill(Tr("{fps} fps, offset {offset}"), {{"fps", std::to_string(format)}, {"offset", SmpteText(offset)}})
-                          : Fill(Tr("no format, offset {offset}"), {{"offset", SmpteText(offset)}}));
+    const std::string smpte = SmpteText(offset);
+    s.Row("SMPTE", format ? Fill(Tr("{fps} fps, offset {offset}"), {{"fps", std::to_string(format)}, {"offset", smpte}})
+                          : Fill(Tr("no format, offset {offset}"), {{"offset", smpte}}));
     const std::uint64_t held = (body.Available() - 36) / kLoopSize;
     const std::size_t shown = static_cast<std::size_t>(std::min<std::uint64_t>({std::uint64_t{loops}, held, std::uint64_t{kMaxLoops}}));
     const auto b = body.Bytes(36, shown * kLoopSize);
@@ -102,7 +103,8 @@ TChunkSummary SummarizeSmpl(TChunkBody& body, const TMetadataContext& context) {
                               .Decimal("fraction_cents", Cents(loopFraction))
                               .Number("play_count", count)
                               .Take());
-        const std::string plays = count == 0 ? std::string(Tr("forever")) : WithCount(TrPlural("{count} time", "{count} times", count), count);
+        const std::string plays =
+            count == 0 ? std::string(Tr("forever")) : WithCount(TrPlural("{count} time", "{count} times", count), count);
         s.Row(Fill(Tr("loop {number}"), {{"number", std::to_string(i + 1)}}),
               Fill(Tr("{type} {start} to {end}, fraction {fraction}, {plays}"),
                    {{"type", Tr(LoopType(type))},

@@ -9,6 +9,7 @@
 #include "analysis/NumberText.h"
 #include "analysis/SummaryBuilder.h"
 #include "analysis/TextDecoding.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -42,11 +43,11 @@ struct TLoudness {
     const char* Unit;
 };
 constexpr TLoudness kLoudness[] = {
-    {"loudness_value", "loudness value", "LUFS"},
-    {"loudness_range", "loudness range", "LU"},
-    {"max_true_peak_level", "max true peak level", "dBTP"},
-    {"max_momentary_loudness", "max momentary loudness", "LUFS"},
-    {"max_short_term_loudness", "max short-term loudness", "LUFS"},
+    {"loudness_value", N_("loudness value"), "LUFS"},
+    {"loudness_range", N_("loudness range"), "LU"},
+    {"max_true_peak_level", N_("max true peak level"), "dBTP"},
+    {"max_momentary_loudness", N_("max momentary loudness"), "LUFS"},
+    {"max_short_term_loudness", N_("max short-term loudness"), "LUFS"},
 };
 
 }  // namespace
@@ -71,23 +72,29 @@ TChunkSummary SummarizeBext(TChunkBody& body, TMetadataContext& context) {
     auto shown = [&](const std::string& bytes) { return DecodeText(bytes, "", context.LegacyEncoding).Text; };
     s.Text("description", description).Text("originator", originator).Text("originator_reference", reference);
     s.Text("origination_date", date).Text("origination_time", time);
-    s.Part(Quoted(description)).Part(originator.empty() ? "" : "by " + Quoted(originator));
+    s.Part(Quoted(description));
+    if (!originator.empty()) s.Part(Fill(Tr("by {originator}"), {{"originator", Quoted(originator)}}));
     s.Part(date.empty() && time.empty() ? "" : date + " " + time);
-    s.Row("description", shown(description)).Row("originator", shown(originator));
-    s.Row("originator reference", shown(reference)).Row("origination date", shown(date));
-    s.Row("origination time", shown(time));
+    s.Row(Tr("description"), shown(description)).Row(Tr("originator"), shown(originator));
+    s.Row(Tr("originator reference"), shown(reference)).Row(Tr("origination date"), shown(date));
+    s.Row(Tr("origination time"), shown(time));
     if (b.size() >= kTimeReference + 8) {
         const std::uint64_t samples = ReadUInt64LE(&b[kTimeReference]);
         if (!context.BextTimeReference) context.BextTimeReference = samples;
-        const std::string clock = ClockTime(samples, context.SampleRate);
+        const std::string clock = ClockTime(samples, context.SampleRate), count = Grouped(samples);
         s.Number("time_reference", samples,
-                 "time reference " + Grouped(samples) + (clock.empty() ? "" : " (" + clock + ")"));
+                 clock.empty() ? Fill(Tr("time reference {samples}"), {{"samples", count}})
+                               : Fill(Tr("time reference {samples} ({time})"), {{"samples", count}, {"time", clock}}));
         if (!clock.empty()) s.Text("time_reference_time", clock);
-        s.Row("time reference", Grouped(samples) + " samples" + (clock.empty() ? "" : " (" + clock + ")"));
+        // "samples" even for one: the row has always read so.
+        s.Row(Tr("time reference"),
+              clock.empty() ? Fill(Tr("{count} samples"), {{"count", count}})
+                            : Fill(Tr("{count} samples ({time})"), {{"count", count}, {"time", clock}}));
     }
     if (b.size() < kVersion + 2) return s.Take();
     const std::uint16_t version = ReadUInt16LE(&b[kVersion]);
-    s.Number("version", version, "version " + Grouped(version)).Row("version", Grouped(version));
+    s.Number("version", version, Fill(Tr("version {version}"), {{"version", Grouped(version)}}))
+        .Row(Tr("version"), Grouped(version));
     if (b.size() >= kUmid + 64) {
         // A basic UMID is 32 bytes, an extended one 64; all zero is none.
         const auto first = b.begin() + kUmid;
@@ -95,14 +102,14 @@ TChunkSummary SummarizeBext(TChunkBody& body, TMetadataContext& context) {
         const bool any = extended || std::any_of(first, first + 32, [](std::uint8_t x) { return x != 0; });
         const std::string umid = any ? HexString(&b[kUmid], extended ? 64 : 32) : "";
         if (any) s.Text("umid", umid);
-        s.Row("UMID", any ? umid : "none");
+        s.Row("UMID", any ? umid : std::string(Tr("none")));
     }
     if (version >= 2 && b.size() >= kLoudnessAt + 10) {
         for (std::size_t i = 0; i < std::size(kLoudness); ++i) {
             const std::string value = LoudnessText(ReadUInt16LE(&b[kLoudnessAt + 2 * i]));
             if (value.empty()) s.Null(kLoudness[i].Name);
             else s.Decimal(kLoudness[i].Name, value);
-            s.Row(kLoudness[i].Label, value.empty() ? "not set" : value + " " + kLoudness[i].Unit);
+            s.Row(Tr(kLoudness[i].Label), value.empty() ? std::string(Tr("not set")) : value + " " + kLoudness[i].Unit);
         }
     }
     const std::vector<std::string> history = HistoryLines(b);
@@ -110,7 +117,7 @@ TChunkSummary SummarizeBext(TChunkBody& body, TMetadataContext& context) {
         std::vector<std::string> decoded;
         for (const std::string& line : history) {
             decoded.push_back(shown(line));
-            s.Row("coding history", decoded.back());
+            s.Row(Tr("coding history"), decoded.back());
         }
         s.Texts("coding_history", std::move(decoded));
     }

@@ -9,6 +9,7 @@
 #include "analysis/NumberText.h"
 #include "analysis/SummaryBuilder.h"
 #include "analysis/TextDecoding.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -36,24 +37,31 @@ TChunkSummary SummarizeCart(TChunkBody& body, const TMetadataContext& context) {
         const char* Label;
         std::size_t At, Width;
     } fields[] = {
-        {"version", "version", 0, 4},        {"title", "title", 4, 64},
-        {"artist", "artist", 68, 64},        {"cut_id", "cut id", 132, 64},
-        {"client_id", "client", 196, 64},    {"category", "category", 260, 64},
-        {"classification", "classification", 324, 64}, {"out_cue", "out cue", 388, 64},
-        {"start_date", "start date", 452, 10}, {"start_time", "start time", 462, 8},
-        {"end_date", "end date", 470, 10},   {"end_time", "end time", 480, 8},
-        {"producer_app_id", "producer", 488, 64}, {"producer_app_version", "producer version", 552, 64},
+        {"version", N_("version"), 0, 4},
+        {"title", N_("title"), 4, 64},
+        {"artist", N_("artist"), 68, 64},
+        {"cut_id", N_("cut id"), 132, 64},
+        {"client_id", N_("client"), 196, 64},
+        {"category", N_("category"), 260, 64},
+        {"classification", N_("classification"), 324, 64},
+        {"out_cue", N_("out cue"), 388, 64},
+        {"start_date", N_("start date"), 452, 10},
+        {"start_time", N_("start time"), 462, 8},
+        {"end_date", N_("end date"), 470, 10},
+        {"end_time", N_("end time"), 480, 8},
+        {"producer_app_id", N_("producer"), 488, 64},
+        {"producer_app_version", N_("producer version"), 552, 64},
         {"url", "URL", 1024, 1024},
     };
     for (const auto& f : fields) {
         if (b.size() <= f.At) break;
         const std::string text = FixedText(b, f.At, f.Width);
         s.Text(f.Name, text);
-        if (!text.empty()) s.Row(f.Label, shown(text));
+        if (!text.empty()) s.Row(Tr(f.Label), shown(text));
     }
     const std::string title = FixedText(b, 4, 64), cut = FixedText(b, 132, 64);
     if (!title.empty()) s.Part(Quoted(title));
-    if (!cut.empty()) s.Part("cut " + Quoted(cut));
+    if (!cut.empty()) s.Part(Fill(Tr("cut {id}"), {{"id", Quoted(cut)}}));
     if (b.size() >= 684) s.Field("level_reference", ReadUInt32LE(&b[680]));
     return s.Take();
 }
@@ -72,11 +80,14 @@ TChunkSummary SummarizePeak(TChunkBody& body, const TMetadataContext& context) {
         if (!peak.empty()) r.Decimal("value", peak);
         peaks.push_back(r.Number("position", position).Take());
         const std::string db = value > 0 ? Fixed(20 * std::log10(value), "%.2f") : "";
-        s.Row("channel " + std::to_string(peaks.size()),
-              (peak.empty() ? "not a number" : peak) + (db.empty() ? "" : " (" + db + " dBFS)") + " at " +
-                  SamplesAndTime(position, context.SampleRate));
+        const std::string shownPeak = peak.empty() ? std::string(Tr("not a number")) : peak;
+        const std::string when = SamplesAndTime(position, context.SampleRate);
+        s.Row(Fill(Tr("channel {number}"), {{"number", std::to_string(peaks.size())}}),
+              db.empty() ? Fill(Tr("{peak} at {position}"), {{"peak", shownPeak}, {"position", when}})
+                         : Fill(Tr("{peak} ({db} dBFS) at {position}"),
+                                {{"peak", shownPeak}, {"db", db}, {"position", when}}));
     }
-    s.Part(Grouped(peaks.size()) + (peaks.size() == 1 ? " channel's peak" : " channels' peaks"));
+    s.Part(WithCount(TrPlural("{count} channel's peak", "{count} channels' peaks", peaks.size()), peaks.size()));
     s.Records("peaks", std::move(peaks));
     return s.Take();
 }
@@ -92,18 +103,21 @@ TChunkSummary SummarizeLevl(TChunkBody& body) {
     s.Field("peak_of_peaks_position", ReadUInt32LE(&b[24])).Field("offset_to_peaks", ReadUInt32LE(&b[28]));
     const std::string stamp = b.size() >= 60 ? FixedText(b, 32, 28) : "";
     s.Text("timestamp", stamp);
-    s.Part(format == 1 ? "8-bit" : format == 2 ? "16-bit" : "format " + std::to_string(format));
-    s.Part(Grouped(channels) + (channels == 1 ? " channel" : " channels"));
-    s.Part(Grouped(frames) + " peak frames of " + Grouped(block) + " samples");
-    s.Row("points per value", std::to_string(points)).Row("offset to the peaks", Grouped(ReadUInt32LE(&b[28])));
-    if (!stamp.empty()) s.Row("timestamp", stamp);
+    s.Part(format == 1 || format == 2 ? Fill(Tr("{bits}-bit"), {{"bits", format == 1 ? "8" : "16"}})
+                                      : Fill(Tr("format {format}"), {{"format", std::to_string(format)}}));
+    s.Part(WithCount(TrPlural("{count} channel", "{count} channels", channels), channels));
+    s.Part(Fill(Tr("{frames} peak frames of {samples} samples"),
+                {{"frames", Grouped(frames)}, {"samples", Grouped(block)}}));
+    s.Row(Tr("points per value"), std::to_string(points)).Row(Tr("offset to the peaks"), Grouped(ReadUInt32LE(&b[28])));
+    if (!stamp.empty()) s.Row(Tr("timestamp"), stamp);
     return s.Take();
 }
 
 TChunkSummary SummarizeAxml(TChunkBody& body) {
     TSummaryBuilder s;
     s.Field("xml_bytes", body.Available());
-    return s.Part(ByteCount(body.Available()) + " of ADM XML").Take();
+    const std::uint64_t bytes = body.Available();
+    return s.Part(WithCount(TrPlural("{count} byte of ADM XML", "{count} bytes of ADM XML", bytes), bytes)).Take();
 }
 
 TChunkSummary SummarizeChna(TChunkBody& body) {
@@ -111,8 +125,8 @@ TChunkSummary SummarizeChna(TChunkBody& body) {
     if (b.size() < 4) return {};
     const std::uint16_t tracks = ReadUInt16LE(&b[0]), uids = ReadUInt16LE(&b[2]);
     TSummaryBuilder s;
-    s.Number("tracks", tracks, Grouped(tracks) + (tracks == 1 ? " track" : " tracks"));
-    s.Number("uids", uids, Grouped(uids) + (uids == 1 ? " track UID" : " track UIDs"));
+    s.Number("tracks", tracks, WithCount(TrPlural("{count} track", "{count} tracks", tracks), tracks));
+    s.Number("uids", uids, WithCount(TrPlural("{count} track UID", "{count} track UIDs", uids), uids));
     return s.Take();
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/Translation.h"
+
 namespace sondrel {
 
 namespace {
@@ -43,9 +45,9 @@ bool IdPlausible(const TChunkId& id) {
 
 const char* IdOddity(const TChunkId& id) {
     if (std::any_of(id.begin(), id.end(), [](std::uint8_t b) { return b >= 0x80; }))
-        return "holds bytes outside printable ASCII";
+        return Tr("holds bytes outside printable ASCII");
     for (std::size_t i = 0; i + 1 < id.size(); ++i)
-        if (id[i] == ' ' && id[i + 1] != ' ') return "holds a space before a printable byte";
+        if (id[i] == ' ' && id[i + 1] != ' ') return Tr("holds a space before a printable byte");
     return nullptr;
 }
 

@@ -17,7 +17,8 @@ std::string HexBytes(const std::uint8_t* bytes, std::size_t count);
 
 // Control bytes never stand in a chunk id: where one does, the walk has lost the chunks.
 bool IdPlausible(const TChunkId& id);
-// What is odd about an id that is plausible, or null.
+// What is odd about an id that is plausible, or null: what the id does, in the user's language
+// ("holds bytes outside printable ASCII"), to follow the id's name in a sentence.
 const char* IdOddity(const TChunkId& id);
 
 // How sure a header's id makes it that a chunk starts there: where two places could hold

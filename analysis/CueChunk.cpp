@@ -7,6 +7,7 @@
 #include "analysis/NumberText.h"
 #include "analysis/SummaryBuilder.h"
 #include "analysis/TextDecoding.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -23,11 +24,12 @@ std::string PlainId(const std::uint8_t* p) {
     return id;
 }
 
-// "cue 1 at 44,100 (00:00:01.000)", or "cue 7 (not in the cue chunk)".
+// "cue 1 at 44,100 (00:00:01.000)", or "cue 7" for a point not in the cue chunk.
 std::string CueText(std::uint32_t id, const TMetadataContext& context) {
     const auto point = context.CuePoints.find(id);
-    if (point == context.CuePoints.end()) return "cue " + std::to_string(id);
-    return "cue " + std::to_string(id) + " at " + SamplesAndTime(point->second, context.SampleRate);
+    if (point == context.CuePoints.end()) return Fill(Tr("cue {id}"), {{"id", std::to_string(id)}});
+    return Fill(Tr("cue {id} at {position}"),
+                {{"id", std::to_string(id)}, {"position", SamplesAndTime(point->second, context.SampleRate)}});
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ TChunkSummary SummarizeCue(TChunkBody& body, TMetadataContext& context) {
     const std::size_t shown = static_cast<std::size_t>(std::min<std::uint64_t>({std::uint64_t{count}, held, std::uint64_t{kMaxPoints}}));
     const auto b = body.Bytes(4, shown * kPointSize);
     TSummaryBuilder s;
-    s.Number("cue_points", count, Grouped(count) + (count == 1 ? " cue point" : " cue points"));
+    s.Number("cue_points", count, WithCount(TrPlural("{count} cue point", "{count} cue points", count), count));
     std::vector<std::vector<TSummaryField>> points;
     for (std::size_t i = 0; i < shown && (i + 1) * kPointSize <= b.size(); ++i) {
         const std::uint8_t* p = &b[i * kPointSize];
@@ -53,10 +55,12 @@ TChunkSummary SummarizeCue(TChunkBody& body, TMetadataContext& context) {
             .Number("sample_offset", offset);
         if (context.SampleRate) r.Text("time", ClockTime(offset, context.SampleRate));
         points.push_back(r.Take());
-        s.Row("cue " + std::to_string(id), SamplesAndTime(offset, context.SampleRate) + " in " + Quoted(chunk));
+        s.Row(Fill(Tr("cue {id}"), {{"id", std::to_string(id)}}),
+              Fill(Tr("{position} in {chunk}"),
+                   {{"position", SamplesAndTime(offset, context.SampleRate)}, {"chunk", Quoted(chunk)}}));
         if (context.CuePoints.size() < TMetadataContext::kMaxCuePoints) context.CuePoints.emplace(id, offset);
     }
-    if (held < count) s.Part("the chunk holds " + Grouped(held));
+    if (held < count) s.Part(Fill(Tr("the chunk holds {count}"), {{"count", Grouped(held)}}));
     s.Records("points", std::move(points));
     return s.Take();
 }
@@ -78,19 +82,19 @@ TChunkSummary SummarizeAdtl(const TChunkId& id, TChunkBody& body, const TMetadat
     if (ltxt && b.size() >= 20) {
         const std::uint32_t length = ReadUInt32LE(&b[4]);
         const std::uint16_t codePage = ReadUInt16LE(&b[18]);
-        s.Number("sample_length", length, "for " + SamplesAndTime(length, context.SampleRate));
+        s.Number("sample_length", length, Fill(Tr("for {length}"), {{"length", SamplesAndTime(length, context.SampleRate)}}));
         if (context.SampleRate) s.Text("length_time", ClockTime(length, context.SampleRate));
         s.Text("purpose", PlainId(&b[8]));
         s.Field("country", ReadUInt16LE(&b[12])).Field("language", ReadUInt16LE(&b[14]));
         s.Field("dialect", ReadUInt16LE(&b[16])).Field("code_page", codePage);
-        s.Row("length", SampleCount(length, context.SampleRate)).Row("purpose", PlainId(&b[8]));
+        s.Row(Tr("length"), SampleCount(length, context.SampleRate)).Row(Tr("purpose"), PlainId(&b[8]));
         if (!CodePageEncoding(codePage).empty()) declared = CodePageEncoding(codePage);
     }
     if (b.size() > textAt) {
         const std::string bytes = FixedText(b, textAt, b.size() - textAt);
         const TDecodedText text = DecodeText(bytes, declared, context.LegacyEncoding);
         s.Text("text", bytes).Utf8("decoded", text.Text).Text("encoding", text.Encoding);
-        s.Part(Quoted(text.Text) + (text.Encoding == "ASCII" ? "" : " (" + text.Encoding + ")"));
+        s.Part(Quoted(text.Text) + (text.Encoding == "ASCII" ? "" : " (" + EncodingShown(text.Encoding) + ")"));
     }
     return s.Take();
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "analysis/MetadataText.h"
 #include "analysis/NumberText.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -63,9 +65,9 @@ std::string Seconds(std::uint64_t frames, std::uint32_t rate) {
 }
 
 std::string FramesAndTime(std::uint64_t frames, std::uint32_t rate) {
-    std::string text = Grouped(frames) + (frames == 1 ? " frame" : " frames");
-    if (rate > 0) text += ", " + Seconds(frames, rate) + " s";
-    return text;
+    std::string text = WithCount(TrPlural("{count} frame", "{count} frames", frames), frames);
+    if (rate == 0) return text;
+    return Fill(Tr("{frames}, {seconds} s"), {{"frames", text}, {"seconds", Seconds(frames, rate)}});
 }
 
 }  // namespace sondrel

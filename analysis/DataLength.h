@@ -32,7 +32,7 @@ struct TDataLength {
 TDataLength MeasureData(const TChunkHeaderView& chunk, const TFormat* format,
                         std::optional<std::uint64_t> factSamples);
 
-// "11,025 frames, 0.250 s" (the time only with a rate).
+// "11,025 frames, 0.250 s" (the time only with a rate), in the user's language.
 std::string FramesAndTime(std::uint64_t frames, std::uint32_t rate);
 // Seconds with three decimals, cut, not rounded: "0.250".
 std::string Seconds(std::uint64_t frames, std::uint32_t rate);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/LittleEndian.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -102,9 +103,9 @@ std::string FormatName(std::uint16_t tag) {
         case 0xFFFE: return "extensible";
         default: break;
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "format 0x%04X", tag);
-    return text;
+    char code[8];
+    std::snprintf(code, sizeof code, "%04X", tag);
+    return Fill(Tr("format 0x{code}"), {{"code", code}});
 }
 
 std::string SubFormatName(const TFormat& f) {

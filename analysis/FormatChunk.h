@@ -53,7 +53,7 @@ struct TFormat {
 
 TFormat ReadFormat(TChunkBody& body, std::uint64_t size);
 
-// "PCM", "IEEE float", ... or "format 0x1234".
+// "PCM", "IEEE float", ... or "format 0x1234" (the word in the user's language).
 std::string FormatName(std::uint16_t tag);
 // The sub-format by name, or as a GUID.
 std::string SubFormatName(const TFormat& format);

@@ -6,6 +6,7 @@
 #include "analysis/MetadataText.h"
 #include "analysis/SummaryBuilder.h"
 #include "analysis/TextDecoding.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -20,9 +21,11 @@ struct TFrameName {
     const char* V2;
     const char* Name;
 };
+// The names in English, as the JSON names them; Tr gives the user's word.
 constexpr TFrameName kFrames[] = {
-    {"TIT2", "TT2", "title"}, {"TPE1", "TP1", "artist"}, {"TALB", "TAL", "album"}, {"TRCK", "TRK", "track"},
-    {"TYER", "TYE", "year"},  {"TDRC", nullptr, "year"}, {"COMM", "COM", "comment"},
+    {"TIT2", "TT2", N_("title")}, {"TPE1", "TP1", N_("artist")}, {"TALB", "TAL", N_("album")},
+    {"TRCK", "TRK", N_("track")}, {"TYER", "TYE", N_("year")},   {"TDRC", nullptr, N_("year")},
+    {"COMM", "COM", N_("comment")},
 };
 
 const char* FrameName(const std::string& id) {
@@ -141,7 +144,7 @@ TId3Tag ReadId3(const std::vector<std::uint8_t>& b) {
     tag.Major = b[3];
     tag.Revision = b[4];
     if (tag.Major < 2 || tag.Major > 4) {
-        tag.Problem = "ID3v2." + std::to_string(tag.Major) + " is not read";
+        tag.Problem = Fill(Tr("ID3v2.{major} is not read"), {{"major", std::to_string(tag.Major)}});
         return tag;
     }
     tag.Valid = true;
@@ -149,7 +152,7 @@ TId3Tag ReadId3(const std::vector<std::uint8_t>& b) {
     tag.Unsynchronised = flags & 0x80;
     const std::size_t size = std::min<std::size_t>(SyncSafe(&b[6]), b.size() - 10);
     if (tag.Major == 2 && (flags & 0x40)) {
-        tag.Problem = "the tag is compressed, which ID3v2.2 never defined: not read";
+        tag.Problem = Tr("the tag is compressed, which ID3v2.2 never defined: not read");
         return tag;
     }
     // v2.3 unsynchronises the whole tag; v2.4 says so per frame.
@@ -170,7 +173,7 @@ TId3Tag ReadId3(const std::vector<std::uint8_t>& b) {
         const std::uint16_t frameFlags = tag.Major == 2 ? 0 : static_cast<std::uint16_t>(Big(&body[pos + 8], 2));
         const std::size_t start = pos + static_cast<std::size_t>(headerLength);
         if (frameSize > body.size() - start) {
-            tag.Problem = "the frame " + Quoted(id) + " runs past the tag's end";
+            tag.Problem = Fill(Tr("the frame {id} runs past the tag's end"), {{"id", Quoted(id)}});
             break;
         }
         pos = start + frameSize;
@@ -179,7 +182,9 @@ TId3Tag ReadId3(const std::vector<std::uint8_t>& b) {
         const bool compressed = tag.Major == 3 ? (frameFlags & 0x0080) : tag.Major == 4 && (frameFlags & 0x0008);
         const bool encrypted = tag.Major == 3 ? (frameFlags & 0x0040) : tag.Major == 4 && (frameFlags & 0x0004);
         if (compressed || encrypted) {
-            tag.Problem = "the frame " + Quoted(id) + " is " + (compressed ? "compressed" : "encrypted") + ": not read";
+            tag.Problem = Fill(compressed ? Tr("the frame {id} is compressed: not read")
+                                          : Tr("the frame {id} is encrypted: not read"),
+                               {{"id", Quoted(id)}});
             continue;
         }
         std::vector<std::uint8_t> frame(body.begin() + static_cast<std::ptrdiff_t>(start),
@@ -217,25 +222,25 @@ TChunkSummary SummarizeId3(TChunkBody& body) {
     TSummaryBuilder s;
     if (!tag.Valid) {
         if (!tag.Problem.empty()) s.Part(tag.Problem).Text("id3_problem", tag.Problem);
-        else s.Part("no ID3v2 header");
+        else s.Part(Tr("no ID3v2 header"));
         return s.Take();
     }
     const std::string version = "2." + std::to_string(tag.Major) + "." + std::to_string(tag.Revision);
     s.Text("id3_version", version).Part("ID3v" + version);
-    if (tag.Unsynchronised) s.Row("unsynchronised", "yes");
+    if (tag.Unsynchronised) s.Row(Tr("unsynchronised"), Tr("yes"));
     std::vector<std::vector<TSummaryField>> frames;
     bool first[7] = {true, true, true, true, true, true, true};
     for (const TId3Frame& frame : tag.Frames) {
         frames.push_back(TRecordBuilder().Text("id", frame.Id).Text("name", frame.Name).Text("encoding", frame.Encoding)
                              .Utf8("text", frame.Text).Take());
-        s.Row(frame.Name, frame.Text + " (" + frame.Id + ", " + frame.Encoding + ")");
+        s.Row(Tr(frame.Name.c_str()), frame.Text + " (" + frame.Id + ", " + EncodingShown(frame.Encoding) + ")");
         for (std::size_t i = 0; i < std::size(kFrames); ++i)
             if (std::string_view(frame.Name) == kFrames[i].Name && first[i]) {
                 // The first frame of each kind is the tag's value (TYER and TDRC are one kind).
                 first[i] = false;
                 s.Utf8(kFrames[i].Name, frame.Text);
-                if (std::string_view(frame.Name) == "title" || std::string_view(frame.Name) == "artist")
-                    s.Part(frame.Name + " " + Quoted(frame.Text));
+                if (frame.Name == "title") s.Part(Fill(Tr("title {text}"), {{"text", Quoted(frame.Text)}}));
+                if (frame.Name == "artist") s.Part(Fill(Tr("artist {text}"), {{"text", Quoted(frame.Text)}}));
                 break;
             }
     }

@@ -13,7 +13,7 @@ namespace sondrel {
 
 struct TId3Frame {
     std::string Id;        // "TIT2", or v2.2's "TT2"
-    std::string Name;      // "title", ...
+    std::string Name;      // "title", ... in English, as the JSON names it
     std::string Encoding;  // "ISO-8859-1", "UTF-16", "UTF-16BE", "UTF-8"
     std::string Text;      // UTF-8
 };
@@ -23,7 +23,7 @@ struct TId3Tag {
     int Major = 0, Revision = 0;
     bool Unsynchronised = false;
     std::vector<TId3Frame> Frames;  // the common ones, in file order
-    std::string Problem;   // what was not read, and why ("" when all was)
+    std::string Problem;   // what was not read, and why ("" when all was), in the user's language
 };
 
 TId3Tag ReadId3(const std::vector<std::uint8_t>& bytes);

@@ -5,6 +5,7 @@
 #include "analysis/NumberText.h"
 #include "analysis/SummaryBuilder.h"
 #include "analysis/TextDecoding.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -20,15 +21,15 @@ struct TTag {
     const char* Name;
 };
 constexpr TTag kTags[] = {
-    {"IARL", "archival location"}, {"IART", "artist"},       {"ICMS", "commissioned"}, {"ICMT", "comment"},
-    {"ICOP", "copyright"},         {"ICRD", "date"},         {"ICRP", "cropped"},      {"IDIM", "dimensions"},
-    {"IDPI", "dots per inch"},     {"IENG", "engineer"},     {"IGNR", "genre"},        {"IKEY", "keywords"},
-    {"ILGT", "lightness"},         {"IMED", "medium"},       {"INAM", "title"},        {"IPLT", "palette"},
-    {"IPRD", "product"},           {"ISBJ", "subject"},      {"ISFT", "software"},     {"ISHP", "sharpness"},
-    {"ISRC", "source"},            {"ISRF", "source form"},  {"ITCH", "technician"},   {"ITRK", "track"},
-    {"IPRT", "part"},              {"IFRM", "parts"},        {"ILNG", "language"},     {"ICNT", "country"},
-    {"IBPM", "tempo"},             {"ISMP", "timecode"},     {"IDIT", "digitization date"},
-    {"TAPE", "tape"},              {"TCOD", "start timecode"}, {"TCDO", "end timecode"}, {"ISTR", "starring"},
+    {"IARL", N_("archival location")}, {"IART", N_("artist")}, {"ICMS", N_("commissioned")},
+    {"ICMT", N_("comment")}, {"ICOP", N_("copyright")}, {"ICRD", N_("date")}, {"ICRP", N_("cropped")},
+    {"IDIM", N_("dimensions")}, {"IDPI", N_("dots per inch")}, {"IENG", N_("engineer")}, {"IGNR", N_("genre")},
+    {"IKEY", N_("keywords")}, {"ILGT", N_("lightness")}, {"IMED", N_("medium")}, {"INAM", N_("title")},
+    {"IPLT", N_("palette")}, {"IPRD", N_("product")}, {"ISBJ", N_("subject")}, {"ISFT", N_("software")},
+    {"ISHP", N_("sharpness")}, {"ISRC", N_("source")}, {"ISRF", N_("source form")}, {"ITCH", N_("technician")},
+    {"ITRK", N_("track")}, {"IPRT", N_("part")}, {"IFRM", N_("parts")}, {"ILNG", N_("language")},
+    {"ICNT", N_("country")}, {"IBPM", N_("tempo")}, {"ISMP", N_("timecode")}, {"IDIT", N_("digitization date")},
+    {"TAPE", N_("tape")}, {"TCOD", N_("start timecode")}, {"TCDO", N_("end timecode")}, {"ISTR", N_("starring")},
 };
 
 }  // namespace
@@ -61,8 +62,8 @@ TChunkSummary SummarizeInfoTag(const TChunkHeaderView& chunk, TChunkBody& body, 
         line.resize(at);
     }
     const bool multiLine = decoded.Text.find_first_of("\r\n") != std::string::npos;
-    std::string part = (name.empty() ? "" : name + ": ") + "\"" + line + (cut ? "...\"" : "\"");
-    if (decoded.Encoding != "ASCII") part += " (" + decoded.Encoding + ")";
+    std::string part = (name.empty() ? "" : std::string(Tr(name.c_str())) + ": ") + "\"" + line + (cut ? "...\"" : "\"");
+    if (decoded.Encoding != "ASCII") part += " (" + EncodingShown(decoded.Encoding) + ")";
     s.Part(part);
     // A long or many-lined text, whole, a row per line.
     if (cut || multiLine) {
@@ -72,7 +73,7 @@ TChunkSummary SummarizeInfoTag(const TChunkHeaderView& chunk, TChunkBody& body, 
             std::size_t end = text.find_first_of("\r\n", start);
             if (end == std::string::npos) end = text.size();
             if (end > start) {
-                s.Row("text", text.substr(start, end - start));
+                s.Row(Tr("text"), text.substr(start, end - start));
                 ++rows;
             }
             if (end == text.size()) break;
@@ -88,15 +89,18 @@ TChunkSummary SummarizeCset(TChunkBody& body, TMetadataContext& context) {
     const std::uint16_t page = ReadUInt16LE(b.data());
     TSummaryBuilder s;
     const std::string encoding = CodePageEncoding(page);
-    s.Number("code_page", page, "code page " + std::to_string(page) + (encoding.empty() ? "" : " (" + encoding + ")"));
+    const std::string number = std::to_string(page);
+    s.Number("code_page", page,
+             encoding.empty() ? Fill(Tr("code page {page}"), {{"page", number}})
+                              : Fill(Tr("code page {page} ({encoding})"), {{"page", number}, {"encoding", encoding}}));
     if (!encoding.empty()) context.CsetEncoding = encoding;
     if (b.size() >= 8) {
         s.Field("country_code", ReadUInt16LE(&b[2]))
             .Field("language", ReadUInt16LE(&b[4]))
             .Field("dialect", ReadUInt16LE(&b[6]));
-        s.Row("country code", std::to_string(ReadUInt16LE(&b[2])))
-            .Row("language", std::to_string(ReadUInt16LE(&b[4])))
-            .Row("dialect", std::to_string(ReadUInt16LE(&b[6])));
+        s.Row(Tr("country code"), std::to_string(ReadUInt16LE(&b[2])))
+            .Row(Tr("language"), std::to_string(ReadUInt16LE(&b[4])))
+            .Row(Tr("dialect"), std::to_string(ReadUInt16LE(&b[6])));
     }
     return s.Take();
 }

@@ -12,7 +12,8 @@ namespace sondrel {
 
 TChunkSummary SummarizeInfoTag(const TChunkHeaderView& chunk, TChunkBody& body, TMetadataContext& context);
 
-// "title" for INAM, "artist" for IART, ...; "" for a tag no list names.
+// "title" for INAM, "artist" for IART, ...; "" for a tag no list names. In English, as the JSON
+// names it; Tr gives the user's word.
 const char* InfoTagName(const TChunkId& id);
 
 // A CSET chunk: its code page, country, language and dialect; sets the encoding of the texts.

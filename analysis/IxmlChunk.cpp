@@ -6,6 +6,7 @@
 #include "analysis/NumberText.h"
 #include "analysis/SummaryBuilder.h"
 #include "analysis/TextDecoding.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -196,36 +197,40 @@ TChunkSummary SummarizeIxml(TChunkBody& body, TMetadataContext& context) {
     const TIxml ixml = ReadIxml(xml);
     auto shown = [&](const std::string& text) { return DecodeText(text, "UTF-8", context.LegacyEncoding).Text; };
     TSummaryBuilder s;
+    // The line names the project, scene and take; the rows every text.
     const struct {
         const char* Name;
         const char* Label;
+        const char* Part;
         const std::string& Value;
-    } texts[] = {{"project", "project", ixml.Project}, {"scene", "scene", ixml.Scene},
-                 {"take", "take", ixml.Take},          {"tape", "tape", ixml.Tape},
-                 {"note", "note", ixml.Note},          {"timecode_rate", "timecode rate", ixml.TimecodeRate},
-                 {"timecode_flag", "timecode flag", ixml.TimecodeFlag}};
+    } texts[] = {{"project", N_("project"), N_("project {text}"), ixml.Project},
+                 {"scene", N_("scene"), N_("scene {text}"), ixml.Scene},
+                 {"take", N_("take"), N_("take {text}"), ixml.Take},
+                 {"tape", N_("tape"), nullptr, ixml.Tape},
+                 {"note", N_("note"), nullptr, ixml.Note},
+                 {"timecode_rate", N_("timecode rate"), nullptr, ixml.TimecodeRate},
+                 {"timecode_flag", N_("timecode flag"), nullptr, ixml.TimecodeFlag}};
     for (const auto& t : texts) {
         if (t.Value.empty()) continue;
-        s.Utf8(t.Name, shown(t.Value)).Row(t.Label, shown(t.Value));
+        const std::string value = shown(t.Value);
+        s.Utf8(t.Name, value).Row(Tr(t.Label), value);
+        if (t.Part) s.Part(Fill(Tr(t.Part), {{"text", Quoted(value)}}));
     }
-    for (const char* part : {"project", "scene", "take"})
-        for (const auto& t : texts)
-            if (std::string_view(t.Name) == part && !t.Value.empty()) s.Part(std::string(t.Label) + " " + Quoted(shown(t.Value)));
     if (ixml.Timestamp) {
         const std::uint32_t rate = ixml.TimestampRate ? ixml.TimestampRate : context.SampleRate;
         s.Field("timestamp_samples", *ixml.Timestamp);
         if (ixml.TimestampRate) s.Field("timestamp_sample_rate", ixml.TimestampRate);
         if (rate) s.Text("timestamp_time", ClockTime(*ixml.Timestamp, rate));
-        s.Row("timestamp", SampleCount(*ixml.Timestamp, rate) + " since midnight");
-        if (rate) s.Part("timestamp " + ClockTime(*ixml.Timestamp, rate));
+        s.Row(Tr("timestamp"), Fill(Tr("{samples} since midnight"), {{"samples", SampleCount(*ixml.Timestamp, rate)}}));
+        if (rate) s.Part(Fill(Tr("timestamp {time}"), {{"time", ClockTime(*ixml.Timestamp, rate)}}));
         context.IxmlTimestamp = ixml.Timestamp;
     }
     std::vector<std::string> tracks;
     for (std::size_t i = 0; i < ixml.Tracks.size(); ++i) {
         tracks.push_back(shown(ixml.Tracks[i]));
-        s.Row("track " + std::to_string(i + 1), tracks.back());
+        s.Row(Fill(Tr("track {number}"), {{"number", std::to_string(i + 1)}}), tracks.back());
     }
-    if (!tracks.empty()) s.Part(Grouped(tracks.size()) + (tracks.size() == 1 ? " track" : " tracks"));
+    if (!tracks.empty()) s.Part(WithCount(TrPlural("{count} track", "{count} tracks", tracks.size()), tracks.size()));
     s.Texts("tracks", std::move(tracks));
     return s.Take();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "analysis/NumberText.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -29,8 +30,12 @@ std::string SamplesAndTime(std::uint64_t samples, std::uint32_t rate) {
 }
 
 std::string SampleCount(std::uint64_t samples, std::uint32_t rate) {
-    return Grouped(samples) + (samples == 1 ? " sample" : " samples") + (rate ? " (" + ClockTime(samples, rate) + ")" : "");
+    if (rate == 0) return WithCount(TrPlural("{count} sample", "{count} samples", samples), samples);
+    return Fill(TrPlural("{count} sample ({time})", "{count} samples ({time})", samples),
+                {{"count", Grouped(samples)}, {"time", ClockTime(samples, rate)}});
 }
+
+std::string WithCount(const char* text, std::uint64_t count) { return Fill(text, {{"count", Grouped(count)}}); }
 
 std::string HexString(const std::uint8_t* bytes, std::size_t count) {
     static const char kDigits[] = "0123456789ABCDEF";

@@ -33,7 +33,7 @@ struct TReportField {
     std::vector<int> From;       // Derived: the lines the formula takes
 };
 
-// The twenty, in line order.
+// The twenty, in line order; their names and formulas in the user's language.
 const std::vector<TReportField>& ReportFields();
 
 // One line of an analysis beside where it came from.
@@ -44,7 +44,8 @@ struct TFieldReading {
     std::vector<std::uint8_t> Bytes;  // those bytes, as read
     bool PastEnd = false;             // some of them lie past the file's end and read as 0
     // Where it came from and the numbers: "bytes 20-21: 01 00 = 1",
-    // "data loc + 8 = 36 + 8 = 44". Bytes from the file stand as they are.
+    // "data loc + 8 = 36 + 8 = 44", in the user's language; the report's own lines, OK and NG
+    // within it never translated. Bytes from the file stand as they are.
     std::string Working;
 };
 

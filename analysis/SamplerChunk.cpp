@@ -9,6 +9,7 @@
 #include "analysis/MetadataText.h"
 #include "analysis/NumberText.h"
 #include "analysis/SummaryBuilder.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -22,14 +23,17 @@ std::string NoteText(std::uint32_t note) {
     return std::to_string(note) + (name.empty() ? "" : " (" + name + ")");
 }
 
+// In English, as the JSON names it; Tr gives the user's word.
 const char* LoopType(std::uint32_t type) {
     switch (type) {
-        case 0: return "forward";
-        case 1: return "alternating";
-        case 2: return "backward";
+        case 0: return N_("forward");
+        case 1: return N_("alternating");
+        case 2: return N_("backward");
     }
-    return type >= 32 ? "the sampler's own" : "unknown";
+    return type >= 32 ? N_("the sampler's own") : N_("unknown");
 }
+
+std::string LoopCount(std::uint32_t loops) { return WithCount(TrPlural("{count} loop", "{count} loops", loops), loops); }
 
 std::string Fixed(double value, int digits) {
     if (!std::isfinite(value)) return "";
@@ -63,7 +67,7 @@ TChunkSummary SummarizeSmpl(TChunkBody& body, const TMetadataContext& context) {
         // A smpl chunk too short for its fields: the loops' count alone where it is there.
         if (head.size() < 32) return {};
         const std::uint32_t n = ReadUInt32LE(&head[28]);
-        return TSummaryBuilder().Number("loops", n, Grouped(n) + (n == 1 ? " loop" : " loops")).Take();
+        return TSummaryBuilder().Number("loops", n, LoopCount(n)).Take();
     }
     const std::uint32_t manufacturer = ReadUInt32LE(&head[0]), product = ReadUInt32LE(&head[4]),
                         period = ReadUInt32LE(&head[8]), note = ReadUInt32LE(&head[12]),
@@ -74,12 +78,14 @@ TChunkSummary SummarizeSmpl(TChunkBody& body, const TMetadataContext& context) {
     s.Field("manufacturer", manufacturer).Field("product", product).Field("sample_period", period);
     s.Field("unity_note", note).Text("unity_note_name", NoteName(note)).Decimal("pitch_fraction_cents", Cents(fraction));
     s.Field("smpte_format", format).Text("smpte_offset", SmpteText(offset)).Field("sampler_data", samplerData);
-    s.Part("unity note " + NoteText(note));
-    s.Number("loops", loops, Grouped(loops) + (loops == 1 ? " loop" : " loops"));
-    s.Row("manufacturer", std::to_string(manufacturer)).Row("product", std::to_string(product));
-    s.Row("sample period", Grouped(period) + " ns").Row("unity note", NoteText(note));
-    s.Row("pitch fraction", Cents(fraction) + " cents");
-    s.Row("SMPTE", (format ? std::to_string(format) + " fps" : std::string("no format")) + ", offset " + SmpteText(offset));
+    s.Part(Fill(Tr("unity note {note}"), {{"note", NoteText(note)}}));
+    s.Number("loops", loops, LoopCount(loops));
+    s.Row(Tr("manufacturer"), std::to_string(manufacturer)).Row(Tr("product"), std::to_string(product));
+    s.Row(Tr("sample period"), Grouped(period) + " ns").Row(Tr("unity note"), NoteText(note));
+    s.Row(Tr("pitch fraction"), Fill(Tr("{cents} cents"), {{"cents", Cents(fraction)}}));
+    const std::string smpte = SmpteText(offset);
+    s.Row("SMPTE", format ? Fill(Tr("{fps} fps, offset {offset}"), {{"fps", std::to_string(format)}, {"offset", smpte}})
+                          : Fill(Tr("no format, offset {offset}"), {{"offset", smpte}}));
     const std::uint64_t held = (body.Available() - 36) / kLoopSize;
     const std::size_t shown = static_cast<std::size_t>(std::min<std::uint64_t>({std::uint64_t{loops}, held, std::uint64_t{kMaxLoops}}));
     const auto b = body.Bytes(36, shown * kLoopSize);
@@ -97,12 +103,17 @@ TChunkSummary SummarizeSmpl(TChunkBody& body, const TMetadataContext& context) {
                               .Decimal("fraction_cents", Cents(loopFraction))
                               .Number("play_count", count)
                               .Take());
-        s.Row("loop " + std::to_string(i + 1),
-              std::string(LoopType(type)) + " " + SamplesAndTime(start, context.SampleRate) + " to " +
-                  SamplesAndTime(end, context.SampleRate) + ", fraction " + Cents(loopFraction) + ", " +
-                  (count == 0 ? std::string("forever") : Grouped(count) + (count == 1 ? " time" : " times")));
+        const std::string plays =
+            count == 0 ? std::string(Tr("forever")) : WithCount(TrPlural("{count} time", "{count} times", count), count);
+        s.Row(Fill(Tr("loop {number}"), {{"number", std::to_string(i + 1)}}),
+              Fill(Tr("{type} {start} to {end}, fraction {fraction}, {plays}"),
+                   {{"type", Tr(LoopType(type))},
+                    {"start", SamplesAndTime(start, context.SampleRate)},
+                    {"end", SamplesAndTime(end, context.SampleRate)},
+                    {"fraction", Cents(loopFraction)},
+                    {"plays", plays}}));
     }
-    if (held < loops) s.Part("the chunk holds " + Grouped(held));
+    if (held < loops) s.Part(Fill(Tr("the chunk holds {count}"), {{"count", Grouped(held)}}));
     s.Records("loop_list", std::move(records));
     return s.Take();
 }
@@ -115,9 +126,11 @@ TChunkSummary SummarizeInst(TChunkBody& body) {
     s.Field("note", b[0]).Text("note_name", NoteName(b[0]));
     s.Decimal("fine_tune_cents", std::to_string(fine)).Decimal("gain_db", std::to_string(gain));
     s.Field("low_note", b[3]).Field("high_note", b[4]).Field("low_velocity", b[5]).Field("high_velocity", b[6]);
-    s.Part("note " + NoteText(b[0])).Part(std::to_string(fine) + " cents").Part(std::to_string(gain) + " dB");
-    s.Row("keys", NoteText(b[3]) + " to " + NoteText(b[4]));
-    s.Row("velocities", std::to_string(b[5]) + " to " + std::to_string(b[6]));
+    s.Part(Fill(Tr("note {note}"), {{"note", NoteText(b[0])}}))
+        .Part(Fill(Tr("{cents} cents"), {{"cents", std::to_string(fine)}}))
+        .Part(std::to_string(gain) + " dB");
+    s.Row(Tr("keys"), Fill(Tr("{low} to {high}"), {{"low", NoteText(b[3])}, {"high", NoteText(b[4])}}));
+    s.Row(Tr("velocities"), Fill(Tr("{low} to {high}"), {{"low", std::to_string(b[5])}, {"high", std::to_string(b[6])}}));
     return s.Take();
 }
 
@@ -137,13 +150,13 @@ TChunkSummary SummarizeAcid(TChunkBody& body) {
     s.Field("meter_numerator", numerator).Field("meter_denominator", denominator);
     if (bpm.empty()) s.Null("tempo");
     else s.Decimal("tempo", bpm);
-    s.Part(oneShot ? "one-shot" : "loop");
-    if (flags & 2) s.Part("root note " + NoteText(root));
-    s.Part(Grouped(beats) + (beats == 1 ? " beat" : " beats"));
+    s.Part(oneShot ? Tr("one-shot") : Tr("loop"));
+    if (flags & 2) s.Part(Fill(Tr("root note {note}"), {{"note", NoteText(root)}}));
+    s.Part(WithCount(TrPlural("{count} beat", "{count} beats", beats), beats));
     s.Part(std::to_string(numerator) + "/" + std::to_string(denominator));
     if (!bpm.empty()) s.Part(bpm + " BPM");
-    s.Row("root note", (flags & 2) ? NoteText(root) : "not set");
-    s.Row("stretch", flags & 4 ? "yes" : "no").Row("disk based", flags & 8 ? "yes" : "no");
+    s.Row(Tr("root note"), (flags & 2) ? NoteText(root) : std::string(Tr("not set")));
+    s.Row(Tr("stretch"), flags & 4 ? Tr("yes") : Tr("no")).Row(Tr("disk based"), flags & 8 ? Tr("yes") : Tr("no"));
     return s.Take();
 }
 

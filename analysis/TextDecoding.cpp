@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/TextEncoding.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -56,6 +57,12 @@ std::string CodePageEncoding(std::uint16_t codePage) {
     if (codePage == 65001) return "UTF-8";
     if (codePage == 28591) return "ISO-8859-1";
     return "CP" + std::to_string(codePage);
+}
+
+std::string EncodingShown(const std::string& encoding) {
+    if (encoding == "none") return Tr("none");
+    if (encoding == "unknown") return Tr("unknown");
+    return encoding;
 }
 
 namespace {

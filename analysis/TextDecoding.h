@@ -19,6 +19,10 @@ bool IsValidUtf8(std::string_view bytes);
 // encoding is "none": the JSON keeps the bytes themselves.
 TDecodedText DecodeText(std::string_view bytes, const std::string& declared, const std::string& legacy);
 
+// An encoding's name as people read it: "none" and "unknown" in the user's language, the
+// names themselves as they are.
+std::string EncodingShown(const std::string& encoding);
+
 // A RIFF CSET chunk's code page as an encoding name ("CP932"; "" for 0, which names none).
 std::string CodePageEncoding(std::uint16_t codePage);
 

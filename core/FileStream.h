@@ -33,6 +33,9 @@ public:
     // so that each reader keeps its own sequential read-ahead.
     std::unique_ptr<TStream> OpenAnother() override;
     void ExpectReads(TReadPattern pattern) override;
+    // None: reads serve (a mapped view did not beat them; the benchmark's twin maps, a file
+    // cut short while it is scanned a read error, not SIGBUS).
+    std::optional<std::size_t> ScanInPlace(std::int64_t offset, std::size_t length, TByteScan scan) override;
 
 private:
     TFileStream(std::string fileName, std::intptr_t handle) : FileName_(std::move(fileName)), Handle_(handle) {}

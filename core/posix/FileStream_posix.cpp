@@ -12,6 +12,7 @@
 
 #include "core/Exceptions.h"
 #include "core/FileStream.h"
+#include "core/posix/BusErrorGuard.h"
 
 namespace sondrel {
 
@@ -127,6 +128,34 @@ void TFileStream::ExpectReads(TReadPattern pattern) {
     if (Advised_ == static_cast<int>(pattern)) return;  // a system call per file counts in a batch
     Advise(Fd(Handle_), pattern);
     Advised_ = static_cast<int>(pattern);
+}
+
+std::optional<std::size_t> TFileStream::ScanInPlace(std::int64_t offset, std::size_t length, TByteScan scan) {
+#ifndef SONDREL_SEARCH_IN_MAPPED_VIEW
+    // Reads serve: measured side by side (scripts/bench), the view's page faults and the
+    // unmapping cost what the read's copy costs, on one processor as on two, and more with
+    // two readers, whose unmapping must reach the other's processor. The benchmark's twin
+    // is built with the view.
+    (void)offset, (void)length, (void)scan;
+    return std::nullopt;
+#else
+    if (length == 0) return std::size_t{0};
+    static const auto page = static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
+    const std::int64_t start = offset / page * page;
+    const auto lead = static_cast<std::size_t>(offset - start);
+    void* view = ::mmap(nullptr, lead + length, PROT_READ, MAP_SHARED, Fd(Handle_), static_cast<off_t>(start));
+    if (view == MAP_FAILED) return std::nullopt;  // a file system that cannot map: reads serve
+    // The faults read far ahead, as reads told Sequential do.
+    (void)::madvise(view, lead + length, MADV_SEQUENTIAL);
+    const auto found = ScanMappedBytes(static_cast<const std::uint8_t*>(view) + lead, length, scan);
+    ::munmap(view, lead + length);
+    if (!found) {
+        EReadError error("cannot read the file: it was cut short while it was read");
+        error.SetFileName(FileName_);
+        throw error;
+    }
+    return found;
+#endif
 }
 
 TFileStream::~TFileStream() { ::close(Fd(Handle_)); }

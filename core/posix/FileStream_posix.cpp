@@ -126,6 +126,10 @@ std::unique_ptr<TStream> TFileStream::OpenAnother() {
 
 void TFileStream::ExpectReads(TReadPattern pattern) {
     if (Advised_ == static_cast<int>(pattern)) return;  // a system call per file counts in a batch
+    // A small file is read ahead no further than its end: turning the read-ahead off would
+    // save the disk a few pages and cost each file of a batch a system call.
+    constexpr std::int64_t kSmallFile = 128 * 1024;  // the system's usual read-ahead
+    if (pattern == TReadPattern::Scattered && Size_ <= kSmallFile) return;
     Advise(Fd(Handle_), pattern);
     Advised_ = static_cast<int>(pattern);
 }

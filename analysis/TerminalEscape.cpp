@@ -33,13 +33,15 @@ std::size_t PlainRunEnd(std::string_view bytes, std::size_t i) {
 
 std::string EscapeForTerminal(std::string_view Bytes) {
     std::string out;
+    out.reserve(Bytes.size());
     AppendEscapedForTerminal(out, Bytes);
     return out;
 }
 
 void AppendEscapedForTerminal(std::string& out, std::string_view Bytes) {
+    // No reserve here: it would grow out to the exact size at every call, dropping the
+    // string's own doubling.
     static constexpr char kHex[] = "0123456789ABCDEF";
-    out.reserve(out.size() + Bytes.size());
     std::size_t i = 0;
     while (i < Bytes.size()) {
         // Runs of plain bytes at once: nearly every line is one such run.

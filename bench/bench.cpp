@@ -345,10 +345,10 @@ void Batch(const std::string& dir, const std::string& report) {
     Million(dir, report, small);
 }
 
-// The search in a mapped view against the reads it would save, on the long searches: the
-// twin built with the view (beside this program) and sondrel-report, each against cat, warm
-// with every processor, warm on one, and cold; then the twin's time over sondrel-report's.
-void MappedRows(const std::string& dir, const std::string& report, const std::string& mapped,
+// The search in a mapped view against the reads it saves, on the long searches: the twin
+// that reads (built beside this program) and sondrel-report, each against cat, warm with
+// every processor, warm on one, and cold; then sondrel-report's time over the twin's.
+void MappedRows(const std::string& dir, const std::string& mapped, const std::string& byRead,
                 const std::string& wavgen) {
     const std::string noData = dir + "/nodata-1g.wav", ta = dir + "/ta-1g.bin";
     Make(wavgen, {"nodata", "1G"}, noData);
@@ -361,15 +361,15 @@ void MappedRows(const std::string& dir, const std::string& report, const std::st
                                          std::pair{"1 GiB of \"ta\" repeated", ta}}) {
             const auto on = [&](std::vector<std::string> argv) { return oneCore ? OnOneCore(argv) : argv; };
             const std::string file = path;
-            const TRow r = CompareAll({{on({"/bin/cat", path})}, {on({report, path}), kNoData}, {on({mapped, path}), kNoData}},
+            const TRow r = CompareAll({{on({"/bin/cat", path})}, {on({byRead, path}), kNoData}, {on({mapped, path}), kNoData}},
                                       rounds, [&] { if (cold) DropCache(file); });
-            const TRow m = CompareAll({{on({report, path}), kNoData}, {on({mapped, path}), kNoData}}, rounds,
+            const TRow m = CompareAll({{on({byRead, path}), kNoData}, {on({mapped, path}), kNoData}}, rounds,
                                       [&] { if (cold) DropCache(file); });
             std::printf("%-44s %7.1fms %7.1fms %7.1fms %8.3f %8.3f %8.3f\n", name, r.Seconds[1] * 1e3,
                         r.Seconds[2] * 1e3, r.Seconds[0] * 1e3, 1 / r.Ratio[1], 1 / r.Ratio[2], 1 / m.Ratio[1]);
         }
     };
-    row("mapped view vs reads, warm, every processor", false, false, 11);
+    row("sondrel-report (mapped) vs its twin that reads, warm", false, false, 11);
     row("the same, all on one core (taskset -c 0)", true, false, 11);
     row("the same, cold", false, true, 5);
 }
@@ -385,12 +385,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1], report = argv[2], wavgen = argv[3], canonical = argv[4], repair = argv[5];
-    // The twin whose search scans a mapped view is built beside this program.
-    const std::string mapped = (std::filesystem::path(argv[0]).parent_path() / "sondrel-report-mapped").string();
+    // The twin whose search reads, where sondrel-report scans a mapped view, is built beside
+    // this program.
+    const std::string byRead = (std::filesystem::path(argv[0]).parent_path() / "sondrel-report-read").string();
     std::filesystem::create_directories(dir);
     if (alone) {  // those rows alone
         if (std::strcmp(argv[6], "mapped") == 0)
-            MappedRows(dir, report, mapped, wavgen);
+            MappedRows(dir, report, byRead, wavgen);
         else if (std::strcmp(argv[6], "batch") == 0)
             Batch(dir, report);
         else
@@ -439,7 +440,7 @@ int main(int argc, char** argv) {
         const TPair p = Compare({{report, path}, status}, {{cat, path}}, 5, [&file] { DropCache(file); });
         std::printf("%-44s %8.1fms %8.1fms %8.3f\n", name, p.a * 1e3, p.b * 1e3, p.ratio);
     }
-    MappedRows(dir, report, mapped, wavgen);
+    MappedRows(dir, report, byRead, wavgen);
 
     const TPair small1k = Compare({{report, small}, kNoData}, {{cat, small}}, kRounds);
     const TPair large1g = Compare({{report, noData}, kNoData}, {{cat, noData}}, 3);

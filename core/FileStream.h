@@ -33,8 +33,8 @@ public:
     // so that each reader keeps its own sequential read-ahead.
     std::unique_ptr<TStream> OpenAnother() override;
     void ExpectReads(TReadPattern pattern) override;
-    // None: reads serve (a mapped view did not beat them; the benchmark's twin maps, a file
-    // cut short while it is scanned a read error, not SIGBUS).
+    // On POSIX systems, a mapped view with the sequential hint (a file cut short while it is
+    // scanned is a read error naming the file, not SIGBUS); on Windows none: reads serve.
     std::optional<std::size_t> ScanInPlace(std::int64_t offset, std::size_t length, TByteScan scan) override;
 
 private:

@@ -135,14 +135,12 @@ void TFileStream::ExpectReads(TReadPattern pattern) {
 }
 
 std::optional<std::size_t> TFileStream::ScanInPlace(std::int64_t offset, std::size_t length, TByteScan scan) {
-#ifndef SONDREL_SEARCH_IN_MAPPED_VIEW
-    // Reads serve: measured side by side (scripts/bench), the view's page faults and the
-    // unmapping cost what the read's copy costs, on one processor as on two, and more with
-    // two readers, whose unmapping must reach the other's processor. The benchmark's twin
-    // is built with the view.
+#ifdef SONDREL_SEARCH_BY_READ  // the benchmark's twin, which reads as before, to compare with
     (void)offset, (void)length, (void)scan;
     return std::nullopt;
 #else
+    // No copy: on one processor the copy that a read makes is most of what the search pays
+    // beyond the system's own work.
     if (length == 0) return std::size_t{0};
     static const auto page = static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
     const std::int64_t start = offset / page * page;

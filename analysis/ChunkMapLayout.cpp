@@ -82,18 +82,6 @@ void AppendPadLeft(std::string& out, const std::string& text, std::size_t width)
     out += text;
 }
 
-// Escapes only when a byte needs it: most ids and summaries are plain text.
-void AppendEscaped(std::string& out, std::string_view bytes) {
-    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b >= 0x20 && b != 0x7F && b != '\\';
-    });
-    if (plain)
-        out.append(bytes);
-    else
-        out += EscapeForTerminal(bytes);
-}
-
 std::string PadRight(const std::string& text, std::size_t width) {
     const std::size_t columns = Columns(text);
     return columns >= width ? text : text + std::string(width - columns, ' ');
@@ -176,7 +164,7 @@ void TChunkMapLayout::AppendChunk(std::string& out, int depth, std::uint64_t off
     const std::size_t rowStart = out.size();
     AppendPadLeft(out, Grouped(offset), OffsetWidth_);
     out.append(2 + 2 * static_cast<std::size_t>(std::max(depth, 0)), ' ');
-    AppendEscaped(out, id);
+    AppendEscapedForTerminal(out, id);
     const std::size_t idEnd = rowStart + OffsetWidth_ + 2 + kIdColumn;
     out.append(out.size() < idEnd ? idEnd - out.size() : 1, ' ');
     AppendPadLeft(out, Grouped(size), SizeWidth_);
@@ -184,7 +172,11 @@ void TChunkMapLayout::AppendChunk(std::string& out, int depth, std::uint64_t off
         out += '\n';
         return;
     }
-    const std::string text = EscapeForTerminal(MapSummary(summary, outsideRiff));
+    std::string text;
+    if (outsideRiff)
+        AppendEscapedForTerminal(text, MapSummary(summary, outsideRiff));
+    else
+        AppendEscapedForTerminal(text, summary);
     const std::size_t column = OffsetWidth_ + 2 + kIdColumn + SizeWidth_ + 2;  // where summaries start
     const std::size_t room = kColumns > column ? std::max(kColumns - column, kMinSummary) : kMinSummary;
     // A long id or a deep list pushes the row's summary to the right.

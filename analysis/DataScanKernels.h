@@ -36,6 +36,11 @@ struct TSearchPlan {
     // Where the upper half starts is rounded down to a multiple of this, so that both
     // readers ask for whole pages.
     std::int64_t Align = 64 * 1024;
+    // A stream that scans in place (a mapped view) is scanned a window of this many bytes
+    // at a time, each window starting on a multiple of it: few enough system calls to cost
+    // nothing, often enough to count progress and take a cancel. Used for a stretch of a
+    // piece or more; a shorter one is read.
+    std::int64_t Window = 8 * 1024 * 1024;
     // Processors to use; 0: as many as the process may run on, at most two.
     int Processors = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -24,13 +25,44 @@ void StopIfCancelled(const TSearchProgress* progress) {
     if (progress && progress->Cancelled()) throw ECancelled(Tr("the search was cancelled"));
 }
 
+struct TInPlace {
+    bool Offered;     // false: the stream offers no view from Resume on; read from there
+    std::int64_t Hit;  // else the answer, as SearchPart's
+    std::int64_t Resume;
+};
+
+// SearchPart's search from at on, over windows of the stream's bytes where they lie.
+TInPlace SearchInPlace(TStream& stream, std::int64_t at, std::int64_t limit, std::int64_t countTo,
+                       std::int64_t& counted, std::int64_t window, TSearchProgress* progress,
+                       const std::atomic<bool>* stop) {
+    window = std::max<std::int64_t>(window, 1);
+    while (limit - at >= 4) {
+        StopIfCancelled(progress);
+        if (stop && stop->load(std::memory_order_relaxed)) return {true, -1, at};
+        // Windows overlap by the three bytes a match may begin in.
+        const std::int64_t end = std::min(limit, (at / window + 1) * window + static_cast<std::int64_t>(kCarry));
+        const auto length = static_cast<std::size_t>(end - at);
+        const std::optional<std::size_t> found = stream.ScanInPlace(at, length, FindDataInBuffer);
+        if (!found) return {false, -1, at};
+        if (progress) {
+            const std::int64_t upTo = std::min(end, countTo);
+            progress->Advance(upTo - counted);
+            counted = upTo;
+        }
+        if (*found != length) return {true, at + static_cast<std::int64_t>(*found), at};
+        at = end - static_cast<std::int64_t>(kCarry);
+    }
+    return {true, -1, at};
+}
+
 // The lowest P in from..to-1 at which the stream holds "data", reading no byte at or past
 // end, or -1. Gives up with -1 once stop is set. Counts the bytes below to (below end for
 // the part that reads to it) as searched. The first read ends at a multiple of first (first
 // == piece: no short start); a search that goes on past it tells the stream that it now
 // reads front to back, in whole pieces.
 std::int64_t SearchPart(TStream& stream, std::int64_t from, std::int64_t to, std::int64_t end, std::size_t first,
-                        std::size_t piece, TSearchProgress* progress, const std::atomic<bool>* stop) {
+                        std::size_t piece, std::int64_t window, TSearchProgress* progress,
+                        const std::atomic<bool>* stop) {
     const std::int64_t limit = std::min(end, to + static_cast<std::int64_t>(kCarry));
     if (limit - from < 4) return -1;
     first = std::min(first, piece);
@@ -53,6 +85,20 @@ std::int64_t SearchPart(TStream& stream, std::int64_t from, std::int64_t to, std
             unit = piece;
             buffer.resize(kCarry + chunk);  // keeps the carried bytes
             stream.ExpectReads(TReadPattern::Sequential);
+        }
+        // A long stretch is scanned where it lies when the stream can, with no copy; what
+        // is carried is scanned again there.
+        if (unit == piece && window > 0 && limit - next >= static_cast<std::int64_t>(piece)) {
+            const TInPlace inPlace =
+                SearchInPlace(stream, next - static_cast<std::int64_t>(kept), limit, countTo, counted, window, progress, stop);
+            if (inPlace.Offered) return inPlace.Hit;
+            window = 0;  // the rest is read
+            if (inPlace.Resume != next - static_cast<std::int64_t>(kept)) {
+                kept = 0;
+                next = bufferStart = inPlace.Resume;
+                stream.Seek(next);
+            }
+            continue;
         }
         const auto size = static_cast<std::int64_t>(unit);
         const auto want = static_cast<std::int32_t>(std::min(size - next % size, limit - next));
@@ -91,17 +137,17 @@ std::int64_t SearchSplit(TStream& stream, TStream& other, std::int64_t from, std
     try {
         upper = std::thread([&] {
             try {
-                upperHit = SearchPart(other, middle, to, end, piece, piece, progress, &lowerKnown);
+                upperHit = SearchPart(other, middle, to, end, piece, piece, plan.Window, progress, &lowerKnown);
             } catch (...) {
                 upperFailure = std::current_exception();
             }
         });
     } catch (const std::system_error&) {
-        return SearchPart(stream, from, to, end, piece, piece, progress, nullptr);  // no thread to be had
+        return SearchPart(stream, from, to, end, piece, piece, plan.Window, progress, nullptr);  // no thread to be had
     }
     std::int64_t lowerHit = -1;
     try {
-        lowerHit = SearchPart(stream, from, middle, end, piece, piece, progress, nullptr);
+        lowerHit = SearchPart(stream, from, middle, end, piece, piece, plan.Window, progress, nullptr);
     } catch (...) {
         lowerKnown = true;
         upper.join();
@@ -122,13 +168,14 @@ std::int64_t FindDataChunk(TStream& stream, std::int64_t start, std::int64_t end
     if (start < 0 || end - start < 4) return -1;
     const std::int64_t positions = end - 3;  // the last offset a match can begin at, plus one
     const std::int64_t alone = std::min(positions, start + std::max<std::int64_t>(plan.Alone, 1));
-    const std::int64_t hit = SearchPart(stream, start, alone, end, plan.First, plan.Piece, progress, nullptr);
+    const std::int64_t hit =
+        SearchPart(stream, start, alone, end, plan.First, plan.Piece, plan.Window, progress, nullptr);
     if (hit >= 0 || alone == positions) return hit;
 
     const int processors = plan.Processors > 0 ? plan.Processors : UsableProcessorCount();
     std::unique_ptr<TStream> other;
     if (processors >= 2 && positions - alone >= std::max<std::int64_t>(plan.SplitFrom, 2)) other = stream.OpenAnother();
-    if (!other) return SearchPart(stream, alone, positions, end, plan.Piece, plan.Piece, progress, nullptr);
+    if (!other) return SearchPart(stream, alone, positions, end, plan.Piece, plan.Piece, plan.Window, progress, nullptr);
     return SearchSplit(stream, *other, alone, positions, end, plan, progress);
 }
 

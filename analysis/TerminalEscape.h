@@ -9,5 +9,7 @@ namespace sondrel {
 // \\ and \xHH for the rest), so that no byte of a file can move the cursor, change colours
 // or hide what follows. Every other byte, 0x80-0xFF included, is kept as it is.
 std::string EscapeForTerminal(std::string_view Bytes);
+// The same, appended to out: a report made of many lines allocates once.
+void AppendEscapedForTerminal(std::string& out, std::string_view bytes);
 
 }  // namespace sondrel

@@ -345,18 +345,54 @@ void Batch(const std::string& dir, const std::string& report) {
     Million(dir, report, small);
 }
 
+// The search in a mapped view against the reads it saves, on the long searches: the twin
+// that reads (built beside this program) and sondrel-report, each against cat, warm with
+// every processor, warm on one, and cold; then sondrel-report's time over the twin's.
+void MappedRows(const std::string& dir, const std::string& mapped, const std::string& byRead,
+                const std::string& wavgen) {
+    const std::string noData = dir + "/nodata-1g.wav", ta = dir + "/ta-1g.bin";
+    Make(wavgen, {"nodata", "1G"}, noData);
+    Make(wavgen, {"repeat", "ta", "1G"}, ta);
+    constexpr int kNoData = 2;
+    const auto row = [&](const char* title, bool oneCore, bool cold, int rounds) {
+        std::printf("\n%-44s %9s %9s %9s %8s %8s %8s\n", title, "read", "mapped", "cat", "read/cat", "map/cat",
+                    "map/read");
+        for (const auto& [name, path] : {std::pair{"1 GiB, no \"data\", noise", noData},
+                                         std::pair{"1 GiB of \"ta\" repeated", ta}}) {
+            const auto on = [&](std::vector<std::string> argv) { return oneCore ? OnOneCore(argv) : argv; };
+            const std::string file = path;
+            const TRow r = CompareAll({{on({"/bin/cat", path})}, {on({byRead, path}), kNoData}, {on({mapped, path}), kNoData}},
+                                      rounds, [&] { if (cold) DropCache(file); });
+            const TRow m = CompareAll({{on({byRead, path}), kNoData}, {on({mapped, path}), kNoData}}, rounds,
+                                      [&] { if (cold) DropCache(file); });
+            std::printf("%-44s %7.1fms %7.1fms %7.1fms %8.3f %8.3f %8.3f\n", name, r.Seconds[1] * 1e3,
+                        r.Seconds[2] * 1e3, r.Seconds[0] * 1e3, 1 / r.Ratio[1], 1 / r.Ratio[2], 1 / m.Ratio[1]);
+        }
+    };
+    row("sondrel-report (mapped) vs its twin that reads, warm", false, false, 11);
+    row("the same, all on one core (taskset -c 0)", true, false, 11);
+    row("the same, cold", false, true, 5);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool alone = argc == 7 && (std::strcmp(argv[6], "batch") == 0 || std::strcmp(argv[6], "repair") == 0);
+    const bool alone = argc == 7 && (std::strcmp(argv[6], "batch") == 0 || std::strcmp(argv[6], "repair") == 0 ||
+                                      std::strcmp(argv[6], "mapped") == 0);
     if (argc != 6 && !alone) {
-        std::fprintf(stderr, "usage: sondrel-bench DIR SONDREL-REPORT WAVGEN CANONICAL-WAV SONDREL-REPAIR [batch|repair]\n");
+        std::fprintf(stderr,
+                     "usage: sondrel-bench DIR SONDREL-REPORT WAVGEN CANONICAL-WAV SONDREL-REPAIR [batch|repair|mapped]\n");
         return 2;
     }
     const std::string dir = argv[1], report = argv[2], wavgen = argv[3], canonical = argv[4], repair = argv[5];
+    // The twin whose search reads, where sondrel-report scans a mapped view, is built beside
+    // this program.
+    const std::string byRead = (std::filesystem::path(argv[0]).parent_path() / "sondrel-report-read").string();
     std::filesystem::create_directories(dir);
     if (alone) {  // those rows alone
-        if (std::strcmp(argv[6], "batch") == 0)
+        if (std::strcmp(argv[6], "mapped") == 0)
+            MappedRows(dir, report, byRead, wavgen);
+        else if (std::strcmp(argv[6], "batch") == 0)
             Batch(dir, report);
         else
             RepairRows(dir, repair);
@@ -404,6 +440,7 @@ int main(int argc, char** argv) {
         const TPair p = Compare({{report, path}, status}, {{cat, path}}, 5, [&file] { DropCache(file); });
         std::printf("%-44s %8.1fms %8.1fms %8.3f\n", name, p.a * 1e3, p.b * 1e3, p.ratio);
     }
+    MappedRows(dir, report, byRead, wavgen);
 
     const TPair small1k = Compare({{report, small}, kNoData}, {{cat, small}}, kRounds);
     const TPair large1g = Compare({{report, noData}, kNoData}, {{cat, noData}}, 3);

@@ -31,12 +31,17 @@ public:
         if (Buffer_.size() >= kFlushAt) Flush();
     }
 
+    // Written with the rows, in one piece.
     void Findings(const std::vector<TFinding>& findings) {
-        Flush();
-        if (Started_) Out_ << '\n';
-        if (findings.empty()) Out_ << NoFindingsLine() << '\n';
+        LayOut();
+        if (Started_) Buffer_ += '\n';
+        if (findings.empty()) Buffer_ += NoFindingsLine() + '\n';
         for (const TFinding& finding : findings)
-            for (const std::string& line : FindingLines(finding)) Out_ << line << '\n';
+            for (const std::string& line : FindingLines(finding)) {
+                Buffer_ += line;
+                Buffer_ += '\n';
+            }
+        Flush();
     }
 
     // What was walked before a failure.

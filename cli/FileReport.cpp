@@ -65,9 +65,21 @@ private:
             Write(OpenObject(AnalysisJson(file, analysis)));
             EndFile(file, hint, true);
         } else {
-            Heading(file);
-            for (const std::string& line : analysis.Lines) Out_ << EscapeForTerminal(line) << '\n';
-            if (Options_.Chunks) Out_ << '\n';
+            // One piece of output for the heading and the twenty lines: a run over many
+            // small files pays for each write to the stream.
+            std::string text;
+            text.reserve(1024);
+            if (Several_) {
+                text += "==> ";
+                AppendEscapedForTerminal(text, file);
+                text += " <==\n";
+            }
+            for (const std::string& line : analysis.Lines) {
+                AppendEscapedForTerminal(text, line);
+                text += '\n';
+            }
+            if (Options_.Chunks) text += '\n';
+            Write(text);
             EndFile(file, hint, true);
         }
         if (Outcome_.Status == TFileOutcome::OK && Outcome_.CheckFailed) Outcome_.Status = TFileOutcome::NG;

@@ -89,7 +89,7 @@ public:
                 if (!Out_) break;
                 Await(head);
             }
-            const std::string text = head.Out.str();
+            const std::string text = std::move(head.Out).str();
             if (!text.empty() && shown && Separated(Options_)) Pending_ += '\n';
             shown = shown || head.Outcome.Shown;
             Pending_ += text;
@@ -98,6 +98,7 @@ public:
             if (!Out_) break;  // the rest would be lost as well, and its errors are not said
             Err_ << errors;
             Count(Totals_, head.Outcome);
+            Recycle(std::move(Window_.front()));
             Window_.pop_front();
         }
         WritePending();
@@ -117,7 +118,7 @@ private:
             TNameEntry entry;
             more = Names_.Next(entry);
             if (more) {
-                Window_.push_back(std::make_unique<TItem>());
+                Window_.push_back(TakeItem());
                 Window_.back()->Entry = std::move(entry);
                 added.push_back(Window_.back().get());
             }
@@ -129,6 +130,28 @@ private:
             }
         }
         return more;
+    }
+
+    // A file's streams are made once per slot of the window, not once per file: making a
+    // stream costs more than a small file's chunk map.
+    std::unique_ptr<TItem> TakeItem() {
+        if (Spare_.empty()) return std::make_unique<TItem>();
+        std::unique_ptr<TItem> item = std::move(Spare_.back());
+        Spare_.pop_back();
+        return item;
+    }
+
+    // Only once written: no job looks at a file after its Done.
+    void Recycle(std::unique_ptr<TItem> item) {
+        item->Out.str(std::string());
+        item->Out.clear();
+        item->Err.str(std::string());
+        item->Err.clear();
+        item->Outcome = TFileOutcome{};
+        item->Progress.Begin(0);
+        item->Started = false;
+        item->Done = false;
+        Spare_.push_back(std::move(item));
     }
 
     void WritePending() {
@@ -225,6 +248,7 @@ private:
     TRunTotals Totals_;
     std::string Pending_;  // output not yet written: one write serves many small files
     std::deque<std::unique_ptr<TItem>> Window_;  // in input order; the front is written next; this thread's alone
+    std::vector<std::unique_ptr<TItem>> Spare_;  // written files' items, to serve again; this thread's alone
     std::mutex Mutex_;
     std::condition_variable WorkReady_, HeadDone_;
     std::deque<TItem*> Todo_;  // under Mutex_, as are the two below

@@ -207,6 +207,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     if (options.Json || options.Csv) UseEnglish();
     if (options.Sources.empty()) return Usage(err, Tr("no FILE given"));
     if (options.Jobs == 0) options.Jobs = UsableProcessorCount();
+    // The system's code page once for the run, not once per file.
+    if (options.Chunks && options.ChunkOptions.TextEncoding.empty())
+        options.ChunkOptions.TextEncoding = SystemLegacyEncoding();
 
     TNameList names(options.Sources, options.Names, in);
     if (options.Csv && options.CsvHeader) out << CsvHeader();

@@ -33,6 +33,9 @@ public:
     // so that each reader keeps its own sequential read-ahead.
     std::unique_ptr<TStream> OpenAnother() override;
     void ExpectReads(TReadPattern pattern) override;
+    // On POSIX systems, a mapped view with the sequential hint (a file cut short while it is
+    // scanned is a read error naming the file, not SIGBUS); on Windows none: reads serve.
+    std::optional<std::size_t> ScanInPlace(std::int64_t offset, std::size_t length, TByteScan scan) override;
 
 private:
     TFileStream(std::string fileName, std::intptr_t handle) : FileName_(std::move(fileName)), Handle_(handle) {}

@@ -23,6 +23,9 @@ public:
     std::int32_t Read(void* buffer, std::int32_t count) override;
     std::unique_ptr<TStream> OpenAnother() override { return Inner_->OpenAnother(); }
     void ExpectReads(TReadPattern pattern) override { Inner_->ExpectReads(pattern); }
+    std::optional<std::size_t> ScanInPlace(std::int64_t offset, std::size_t length, TByteScan scan) override {
+        return Inner_->ScanInPlace(offset, length, scan);
+    }
 
 private:
     std::unique_ptr<TStream> Inner_;

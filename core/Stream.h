@@ -1,7 +1,9 @@
 #pragma once
 // Read-only streams: the file on disk, or bytes in memory for tests and the fuzzer.
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -12,6 +14,9 @@ enum class TReadPattern {
     Sequential,  // front to back, in large pieces: read far ahead
     Scattered,   // small reads here and there: read what is asked, no more
 };
+
+// A search over bytes: the index of what it looks for, or length when they do not hold it.
+using TByteScan = std::size_t (*)(const std::uint8_t* bytes, std::size_t length);
 
 class TStream {
 public:
@@ -33,6 +38,15 @@ public:
     // Tells the system how the reads that follow will go; a hint only, never needed for a
     // correct result. Until told, the system keeps its ordinary read-ahead.
     virtual void ExpectReads(TReadPattern pattern) { (void)pattern; }
+
+    // Runs scan over the bytes offset..offset+length-1, all within Size(), where they lie:
+    // a view of the file mapped into memory, so that no read copies them. Nothing when the
+    // stream offers no such view (the caller reads them instead). Bytes that cannot be had
+    // (the file was cut short under the view) throw EReadError, as a failed read does.
+    virtual std::optional<std::size_t> ScanInPlace(std::int64_t offset, std::size_t length, TByteScan scan) {
+        (void)offset, (void)length, (void)scan;
+        return std::nullopt;
+    }
 };
 
 // A view of bytes that the caller keeps alive.

@@ -14,6 +14,7 @@
 #include "core/FileStream.h"
 #include "core/SystemError.h"
 #include "core/Translation.h"
+#include "core/posix/BusErrorGuard.h"
 
 namespace sondrel {
 
@@ -127,8 +128,38 @@ std::unique_ptr<TStream> TFileStream::OpenAnother() {
 
 void TFileStream::ExpectReads(TReadPattern pattern) {
     if (Advised_ == static_cast<int>(pattern)) return;  // a system call per file counts in a batch
+    // A small file is read ahead no further than its end: turning the read-ahead off would
+    // save the disk a few pages and cost each file of a batch a system call.
+    constexpr std::int64_t kSmallFile = 128 * 1024;  // the system's usual read-ahead
+    if (pattern == TReadPattern::Scattered && Size_ <= kSmallFile) return;
     Advise(Fd(Handle_), pattern);
     Advised_ = static_cast<int>(pattern);
+}
+
+std::optional<std::size_t> TFileStream::ScanInPlace(std::int64_t offset, std::size_t length, TByteScan scan) {
+#ifdef SONDREL_SEARCH_BY_READ  // the benchmark's twin, which reads as before, to compare with
+    (void)offset, (void)length, (void)scan;
+    return std::nullopt;
+#else
+    // No copy: on one processor the copy that a read makes is most of what the search pays
+    // beyond the system's own work.
+    if (length == 0) return std::size_t{0};
+    static const auto page = static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
+    const std::int64_t start = offset / page * page;
+    const auto lead = static_cast<std::size_t>(offset - start);
+    void* view = ::mmap(nullptr, lead + length, PROT_READ, MAP_SHARED, Fd(Handle_), static_cast<off_t>(start));
+    if (view == MAP_FAILED) return std::nullopt;  // a file system that cannot map: reads serve
+    // The faults read far ahead, as reads told Sequential do.
+    (void)::madvise(view, lead + length, MADV_SEQUENTIAL);
+    const auto found = ScanMappedBytes(static_cast<const std::uint8_t*>(view) + lead, length, scan);
+    ::munmap(view, lead + length);
+    if (!found) {
+        EReadError error(Tr("cannot read the file: it was cut short while it was read"));
+        error.SetFileName(FileName_);
+        throw error;
+    }
+    return found;
+#endif
 }
 
 TFileStream::~TFileStream() { ::close(Fd(Handle_)); }

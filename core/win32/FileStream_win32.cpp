@@ -109,6 +109,14 @@ std::unique_ptr<TStream> TFileStream::OpenAnother() {
 // The cache takes its hint once, at open (FILE_FLAG_SEQUENTIAL_SCAN); nothing to change later.
 void TFileStream::ExpectReads(TReadPattern pattern) { (void)pattern; }
 
+// Reads serve: a view's page that cannot be read (a network share gone) raises an in-page
+// error, which this compiler offers no structured handler to catch, and the view's gain is
+// unmeasured here.
+std::optional<std::size_t> TFileStream::ScanInPlace(std::int64_t offset, std::size_t length, TByteScan scan) {
+    (void)offset, (void)length, (void)scan;
+    return std::nullopt;
+}
+
 TFileStream::~TFileStream() { ::CloseHandle(Native(Handle_)); }
 
 std::int64_t TFileStream::Size() {

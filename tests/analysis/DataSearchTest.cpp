@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +59,8 @@ struct TScript {
     Bytes Data;
     std::int64_t ClaimedSize = -1;
     std::int64_t FailAt = -1;
+    bool InPlace = false;  // the readers scan the bytes where they lie, as a mapped view does
+    int InPlaceScans = 0;
     std::int64_t GateFrom = 0;  // reads from here on wait at the gate
     std::int64_t SlowFrom = -1;
     std::chrono::microseconds Delay{0};
@@ -105,6 +108,17 @@ public:
         return static_cast<std::int32_t>(n);
     }
     std::unique_ptr<TStream> OpenAnother() override { return std::make_unique<TScriptedStream>(Script_); }
+    // Bytes the file no longer has are a read error, as the mapped view's guard makes them.
+    std::optional<std::size_t> ScanInPlace(std::int64_t offset, std::size_t length, TByteScan scan) override {
+        if (!Script_->InPlace) return std::nullopt;
+        {
+            std::lock_guard lock(Script_->Mutex);
+            ++Script_->InPlaceScans;
+        }
+        if (offset + static_cast<std::int64_t>(length) > static_cast<std::int64_t>(Script_->Data.size()))
+            throw EReadError("cannot read the file: it was cut short while it was read");
+        return scan(Script_->Data.data() + offset, length);
+    }
 
 private:
     std::shared_ptr<TScript> Script_;
@@ -150,6 +164,33 @@ TEST(DataSearchSplit, FindsWhatByteByByteFindsAtEveryPieceAndPartBoundary) {
             ASSERT_EQ(Outcome(Script(bytes), SmallSplit()), std::to_string(lower)) << lower << " and " << upper;
         }
     }
+}
+
+TEST(DataSearchSplit, ScannedInPlaceFindsWhatByteByByteFindsAtEveryWindowBoundary) {
+    // Windows of 32 bytes over the same layout: a match across two windows, or across a
+    // window and the first read, is found as in one pass, split or not.
+    const Bytes background = Background(600);
+    TSearchPlan split = SmallSplit();
+    split.Window = 32;
+    TSearchPlan one = split;
+    one.Processors = 1;
+    for (std::size_t p = 30; p + 4 <= background.size(); ++p) {
+        const Bytes bytes = With(background, {p});
+        const std::string expected = std::to_string(ByteByByte(bytes, 36));
+        for (const TSearchPlan& plan : {split, one}) {
+            const auto script = Script(bytes);
+            script->InPlace = true;
+            ASSERT_EQ(Outcome(script, plan), expected) << "at " << p << (plan.Processors == 1 ? ", one reader" : "");
+            if (p >= 100) {
+                EXPECT_GT(script->InPlaceScans, 0) << "at " << p;
+            }
+        }
+    }
+    // A file that shrank under the view is a read error, where reads would find no more.
+    const auto shrunk = Script(Background(300));
+    shrunk->InPlace = true;
+    shrunk->ClaimedSize = 600;
+    EXPECT_EQ(Outcome(shrunk, one), "EReadError: cannot read the file: it was cut short while it was read");
 }
 
 TEST(DataSearchSplit, FailuresAndShrinkingArriveAsInOnePass) {

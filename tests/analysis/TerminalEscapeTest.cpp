@@ -32,5 +32,21 @@ TEST(EscapeForTerminal, EveryByteBelowSpaceAndDeleteIsEscaped) {
     }
 }
 
+TEST(EscapeForTerminal, EveryByteAtEveryPlaceOfALongRunIsTreatedAlike) {
+    // Plain runs are looked at eight bytes at a time: each byte, beside neighbours from
+    // either end of the plain range, at each place of a word and of the tail.
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string one = EscapeForTerminal(std::string(1, static_cast<char>(byte)));
+        for (const char neighbour : {'\x20', '\x7E', '\x80', '\xFF'}) {
+            for (std::size_t at = 0; at < 19; ++at) {
+                std::string in(19, neighbour);
+                in[at] = static_cast<char>(byte);
+                const std::string expected = in.substr(0, at) + one + in.substr(at + 1);
+                ASSERT_EQ(EscapeForTerminal(in), expected) << byte << " at " << at;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sondrel::test

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <thread>
 
+#include "analysis/DataScanKernels.h"
 #include "analysis/HeaderInfo.h"
 #include "analysis/Report.h"
 #include "core/FileStream.h"
@@ -230,6 +231,26 @@ TEST(FileStreamPosix, FilesOf2GiBAndMoreAreSearchedToTheirRealEnd) {
         EXPECT_EQ(info.DataLoc, c.dataLoc) << c.name;
         EXPECT_EQ(info.FileSize, c.fileSize) << c.name;
         EXPECT_EQ(info.Data.Size, 16) << c.name;
+    }
+}
+
+TEST(FileStreamPosix, AFileCutShortWhileItsViewIsSearchedIsAReadErrorNamingIt) {
+    // 64 MiB without "data", cut to one page after its length was taken: the search's view
+    // reaches pages the file no longer has, by one reader and by two at once.
+    TTempDir dir;
+    for (const int processors : {1, 2}) {
+        const std::string path = dir.Write("cut.wav", Bytes(64 << 20, 0x11));
+        TFileStream file(path);
+        ASSERT_EQ(::truncate(path.c_str(), 4096), 0);
+        TSearchPlan plan;
+        plan.Processors = processors;
+        try {
+            FindDataChunk(file, 36, file.Size(), nullptr, plan);
+            ADD_FAILURE() << "no error with " << processors << " processors";
+        } catch (const EReadError& error) {
+            EXPECT_EQ(error.FileName(), path);
+            EXPECT_EQ(error.Reason(), "cannot read the file: it was cut short while it was read") << processors;
+        }
     }
 }
 

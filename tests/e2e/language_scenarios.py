@@ -80,6 +80,10 @@ def window_language(d, c, files, artifacts):
     if shown["findings_selected"] is None:
         c.equal("with no finding selected the message pane's hint", shown["message"],
                 tr("Select a finding to read its whole message here."))
+    if shown["tree_selected"] is None:
+        hint = ("Select a chunk to see its header and first bytes, or the report's reading to see which bytes its "
+                "twenty lines come from.")
+        c.equal("with no chunk selected the byte pane's hint", shown["bytes"].strip(), tr(hint))
     texts = wait_for(lambda: (lambda t: t if len(t["map_columns"]) == 2 else None)(d.window_texts()), 10,
                      "the chunk map's lists")
     c.equal("the chunk map's columns", texts["map_columns"],

@@ -170,6 +170,7 @@ bool AskYesNo(TWindowHandle Owner, const std::string& Title, const std::string& 
 // What differs between systems (SysUtils.h).
 const char* LineBreak();
 std::string NarrowToUtf8(const std::string& Narrow);
+std::string Utf8ToNarrow(const std::string& Utf8);
 std::string ExtractFileName(const std::string& Path);
 const char* PlatformName();
 

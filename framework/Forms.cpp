@@ -10,6 +10,7 @@
 #include "core/Translation.h"
 #include "framework/Backend.h"
 #include "framework/ComCtrls.h"
+#include "framework/NarrowFill.h"
 #include "framework/DesignValues.h"
 #include "framework/Dialogs.h"
 #include "framework/StdCtrls.h"
@@ -272,7 +273,7 @@ void TApplication::HandleException(TObject*, std::exception_ptr Failure) noexcep
     } catch (const std::exception& error) {
         message = error.what();
     } catch (...) {
-        message = "An unexpected failure occurred.";
+        message = NarrowFill(Tr("An unexpected failure occurred."));
     }
     try {
         ShowException(message);

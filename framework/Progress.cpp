@@ -8,6 +8,7 @@
 #include "core/Exceptions.h"
 #include "framework/Backend.h"
 #include "framework/Forms.h"
+#include "framework/NarrowFill.h"
 
 namespace sondrel {
 
@@ -15,7 +16,7 @@ void TProgressBox::Run(const std::function<void()>& Work, const TProgressWatch& 
     auto* form = dynamic_cast<TForm*>(Owner());
     if (!form) throw Exception("a progress box needs the form it runs over as its owner");
     // A second run from inside the first would wait for itself.
-    if (form->Busy()) throw Exception("the window is busy with another file");
+    if (form->Busy()) throw Exception(NarrowFill(Tr("the window is busy with another file")));
 
     std::atomic<bool> finished{false};
     std::exception_ptr failure;

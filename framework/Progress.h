@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/Translation.h"
 #include "framework/Component.h"
 
 namespace sondrel {
@@ -43,7 +44,7 @@ public:
 
 private:
     std::string Caption_;
-    std::string CancelCaption_ = "Cancel";
+    std::string CancelCaption_ = Tr("Cancel");  // in the user's language, as boxes are made after the start
     std::string Text_;
     std::chrono::milliseconds Delay_{500};
 };

@@ -1,8 +1,6 @@
 #include "ui/BytePane.h"
 
 #include <algorithm>
-#include <initializer_list>
-#include <utility>
 
 #include "analysis/HexDump.h"
 #include "analysis/LittleEndian.h"
@@ -10,7 +8,7 @@
 #include "analysis/ReportFields.h"
 #include "analysis/TerminalEscape.h"
 #include "ui/Captions.h"
-#include "ui/FillCaption.h"
+#include "framework/NarrowFill.h"
 
 using namespace sondrel;
 
@@ -52,38 +50,38 @@ TPaneText ChunkBytesText(const TChunkNode& Chunk) {
     const bool wave64 = header > 8;
     const std::string id = EscapeForTerminal(Chunk.Id);
     const std::size_t shown = Chunk.Preview.size() > header ? Chunk.Preview.size() - header : 0;
-    const auto values = {std::pair<const char*, std::string>{"id", id},
-                         {"offset", Grouped(Chunk.Offset)},
-                         {"header", Grouped(header)},
-                         {"size", ByteCount(Chunk.Size)},
-                         {"held", Grouped(Chunk.Held)},
-                         {"shown", Grouped(shown)},
-                         {"count", Grouped(kPreviewChunks)}};
     const char* heading = captions::kChunkWhole;
     if (Chunk.Preview.empty()) heading = captions::kChunkNotKept;
     else if (Chunk.Size == 0) heading = captions::kChunkNoBody;
     else if (Chunk.Held < Chunk.Size) heading = captions::kChunkCut;
     else if (shown < Chunk.Size) heading = captions::kChunkFirst;
-    AddLine(pane, {{Fill(heading, values)}});
+    // The pane's lines are narrow: the words in the code page, the id's bytes as they are.
+    AddLine(pane, {{NarrowFill(Tr(heading), {{"id", id},
+                                             {"offset", Grouped(Chunk.Offset)},
+                                             {"header", Grouped(header)},
+                                             {"size", NarrowFill(ByteCount(Chunk.Size))},
+                                             {"held", Grouped(Chunk.Held)},
+                                             {"shown", Grouped(shown)},
+                                             {"count", Grouped(kPreviewChunks)}})}});
 
     // The id, then the size; a list's type after its header.
     const std::size_t idLength = wave64 ? 16 : 4, sizeLength = wave64 ? 8 : 4;
     std::string declared = Grouped(Chunk.Size);
     if (Chunk.Preview.size() >= header)
         declared = Grouped(wave64 ? ReadUInt64LE(&Chunk.Preview[16]) : ReadUInt32LE(&Chunk.Preview[4]));
-    const std::string idText = Fill(wave64 ? captions::kGuidField : captions::kIdField,
-                                    {{"bytes", Span(Chunk.Offset, idLength)}, {"id", id}});
+    const std::string idText = NarrowFill(Tr(wave64 ? captions::kGuidField : captions::kIdField),
+                                          {{"bytes", Span(Chunk.Offset, idLength)}, {"id", id}});
     // A Wave64 size counts its own header, and an RF64 size may stand for ds64's.
     const bool taken = declared != Grouped(Chunk.Size);
     const std::string sizeText =
-        Fill(taken ? captions::kSizeTaken : captions::kSizeField,
-             {{"bytes", Span(Chunk.Offset + idLength, sizeLength)}, {"declared", declared}, {"size", Grouped(Chunk.Size)}});
+        NarrowFill(Tr(taken ? captions::kSizeTaken : captions::kSizeField),
+                   {{"bytes", Span(Chunk.Offset + idLength, sizeLength)}, {"declared", declared}, {"size", Grouped(Chunk.Size)}});
     AddLine(pane, {{idText, 0}, {"  "}, {sizeText, 1}});
     std::vector<THexRange> marks{{0, idLength, 0}, {idLength, sizeLength, 1}};
     const std::size_t typeLength = Chunk.ListType.empty() ? 0 : wave64 ? 16 : 4;
     if (typeLength) {
-        AddLine(pane, {{Fill(captions::kListTypeField, {{"bytes", Span(Chunk.Offset + header, typeLength)},
-                                                         {"type", EscapeForTerminal(Chunk.ListType)}}),
+        AddLine(pane, {{NarrowFill(Tr(captions::kListTypeField), {{"bytes", Span(Chunk.Offset + header, typeLength)},
+                                                                   {"type", EscapeForTerminal(Chunk.ListType)}}),
                         0}});
         marks.push_back({header, typeLength, 0});
     }
@@ -97,7 +95,7 @@ TPaneText ChunkBytesText(const TChunkNode& Chunk) {
 TPaneText ReportReadingText(const TAnalysis& Report) {
     TPaneText pane;
     const std::vector<TFieldReading> readings = ReadReportFields(Report);
-    AddLine(pane, {{Fill(captions::kReadingHeading, {{"loc", std::to_string(Report.Info.DataLoc)}})}});
+    AddLine(pane, {{NarrowFill(Tr(captions::kReadingHeading), {{"loc", std::to_string(Report.Info.DataLoc)}})}});
     const THeaderBytes& bytes = Report.Bytes;
 
     // Neighbouring fields in different styles, in the dumps and in the words below them.
@@ -122,9 +120,10 @@ TPaneText ReportReadingText(const TAnalysis& Report) {
     for (std::size_t i = 0; i < readings.size(); ++i) {
         const TFieldReading& reading = readings[i];
         pane.Lines.emplace_back();
-        AddLine(pane, {{Fill(captions::kReadingLine, {{"line", std::to_string(reading.Field->Line)},
-                                                       {"text", EscapeForTerminal(reading.Line)}})}});
-        AddLine(pane, {{"  "}, {reading.Field->Name}});
+        AddLine(pane, {{NarrowFill(Tr(captions::kReadingLine), {{"line", std::to_string(reading.Field->Line)},
+                                                                 {"text", EscapeForTerminal(reading.Line)}})}});
+        // The field's words: Tr finds them when the table of fields marks them for the catalog.
+        AddLine(pane, {{"  "}, {NarrowFill(Tr(reading.Field->Name))}});
         // The bytes and their hex in the field's mark: what stands before " = ".
         const std::string working = EscapeForTerminal(reading.Working);
         const std::size_t equals = tags[i] >= 0 ? working.find(" = ") : std::string::npos;
@@ -134,4 +133,4 @@ TPaneText ReportReadingText(const TAnalysis& Report) {
     return pane;
 }
 
-TPaneText BytesHintText() { return {{captions::kBytesHint}, {}}; }
+TPaneText BytesHintText() { return {{NarrowFill(Tr(captions::kBytesHint))}, {}}; }

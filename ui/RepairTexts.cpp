@@ -4,7 +4,6 @@
 #include "analysis/TerminalEscape.h"
 #include "framework/SysUtils.h"
 #include "ui/Captions.h"
-#include "ui/FillCaption.h"
 
 using namespace sondrel;
 
@@ -12,8 +11,8 @@ std::string RepairQuestionText(const std::string& Path, const TRepairPlan& Plan)
     std::string changes;
     for (const TRepairChange& change : Plan.Changes) changes += (changes.empty() ? "" : "\n") + AnsiToUtf8(EscapeForTerminal(change.Text()));
     if (Plan.FramesDropped)
-        changes += "\n" + Fill(captions::kRepairDropped, {{"bytes", ByteCount(Plan.FramesDropped)}});
-    return Fill(captions::kRepairQuestion, {{"name", AnsiToUtf8(ExtractFileName(Path))}, {"changes", changes}});
+        changes += "\n" + Fill(Tr(captions::kRepairDropped), {{"bytes", ByteCount(Plan.FramesDropped)}});
+    return Fill(Tr(captions::kRepairQuestion), {{"name", AnsiToUtf8(ExtractFileName(Path))}, {"changes", changes}});
 }
 
 std::string RepairedCopyName(const std::string& Path) {
@@ -22,15 +21,15 @@ std::string RepairedCopyName(const std::string& Path) {
     // The name without its extension; a name that is all extension (".wav") keeps it.
     const std::size_t dot = name.rfind('.');
     const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-    return folder + Fill(captions::kRepairedName, {{"name", stem}});
+    return folder + Fill(captions::kRepairedName, {{"name", stem}});  // English in every language
 }
 
 std::string RepairDoneText(const std::string& Copy, const TRepairResult& Result) {
     std::string checks;
     for (const std::string& line : Result.CheckLines) checks += (checks.empty() ? "" : "\n") + AnsiToUtf8(line);
-    if (!Result.ReportJudged) checks = captions::kRepairRf64;
+    if (!Result.ReportJudged) checks = Tr(captions::kRepairRf64);
     if (!Result.DataCheckNote.empty())
-        checks += "\n" + Fill(captions::kRepairDataNote, {{"note", EscapeForTerminal(Result.DataCheckNote)}});
-    return Fill(captions::kRepairDone,
+        checks += "\n" + Fill(Tr(captions::kRepairDataNote), {{"note", EscapeForTerminal(Result.DataCheckNote)}});
+    return Fill(Tr(captions::kRepairDone),
                 {{"copy", AnsiToUtf8(Copy)}, {"size", ByteCount(Result.Plan.CopySize)}, {"checks", checks}});
 }

@@ -5,6 +5,7 @@
 #include "core/Exceptions.h"
 #include "framework/SysUtils.h"
 #include "ui/Captions.h"
+#include "framework/NarrowFill.h"
 #include "ui/Unit2.h"
 
 using namespace sondrel;
@@ -39,8 +40,8 @@ void TForm1::FormCreate(TObject*) {
     Memo1->Lines->Clear();
     CreateMenus();
     ProgressBox1 = new TProgressBox(this);
-    ProgressBox1->SetCaption(captions::kSearchingTitle);
-    ProgressBox1->SetCancelCaption(captions::kCancel);
+    ProgressBox1->SetCaption(Tr(captions::kSearchingTitle));
+    ProgressBox1->SetCancelCaption(Tr(captions::kCancel));
 }
 
 // Browse.
@@ -68,8 +69,8 @@ void TForm1::WMDropFiles(TWMDropFiles& Message) {
     if (Copied == 0) return;  // the drop held no file at all
     // A path cut to fit the buffer would name another file, or none.
     if (Length >= kDropBufferSize) {
-        Exception TooLong("the dropped path is too long: " + std::to_string(Length) + " characters, at most " +
-                          std::to_string(kDropBufferSize - 1) + " are taken");
+        Exception TooLong(NarrowFill(Tr("the dropped path is too long: {length} characters, at most {most} are taken"),
+                                     {{"length", std::to_string(Length)}, {"most", std::to_string(kDropBufferSize - 1)}}));
         TooLong.SetFileName(Whole);
         throw TooLong;
     }

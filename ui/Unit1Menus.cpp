@@ -13,10 +13,10 @@ void TForm1::CreateMenus() {
     Form2 = new TForm2(this);  // the main window's: it goes when the main window goes
     Form2->Create();
     PopupMenu1 = new TPopupMenu(this);
-    PopupMenu1->Add(captions::kChunkMapItem, scCtrl | 'M', [this](TObject* Sender) { ChunkMapItemClick(Sender); });
-    PopupMenu1->Add(captions::kAboutItem, 0, [this](TObject* Sender) { AboutItemClick(Sender); });
+    PopupMenu1->Add(Tr(captions::kChunkMapItem), scCtrl | 'M', [this](TObject* Sender) { ChunkMapItemClick(Sender); });
+    PopupMenu1->Add(Tr(captions::kAboutItem), 0, [this](TObject* Sender) { AboutItemClick(Sender); });
     // Last, so that the items before it keep their places.
-    RepairItem = PopupMenu1->Add(captions::kRepairItem, 0, [this](TObject* Sender) { RepairItemClick(Sender); });
+    RepairItem = PopupMenu1->Add(Tr(captions::kRepairItem), 0, [this](TObject* Sender) { RepairItemClick(Sender); });
     RepairItem->SetEnabled(false);
     // The copy, once saved, is analysed as a drop of it would be.
     Form2->OnOpenCopy = [this](const std::string& Path) { AnalyzePath(Path); };
@@ -30,9 +30,10 @@ void TForm1::ChunkMapItemClick(TObject*) {
 }
 
 void TForm1::AboutItemClick(TObject*) {
-    ShowMessageBox(this, captions::kAboutTitle,
-                   std::string(captions::kProgramName) + " " + kSondrelVersion + "\n" + captions::kWhatItDoes + "\n" +
-                       captions::kBuild + PlatformName());
+    // The name and the version read the same in every language.
+    ShowMessageBox(this, Tr(captions::kAboutTitle),
+                   std::string(captions::kProgramName) + " " + kSondrelVersion + "\n" + Tr(captions::kWhatItDoes) + "\n" +
+                       Fill(Tr(captions::kBuild), {{"platform", PlatformName()}}));
 }
 
 void TForm1::RepairItemClick(TObject*) { Form2->SaveRepairedCopy(*this); }

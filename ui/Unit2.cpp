@@ -11,6 +11,7 @@
 #include "framework/SysUtils.h"
 #include "ui/BytePane.h"
 #include "ui/Captions.h"
+#include "framework/NarrowFill.h"
 
 using namespace sondrel;
 
@@ -61,7 +62,7 @@ std::vector<TListRow> RowsOf(const std::vector<TFinding>& findings) {
     std::vector<TListRow> rows;
     for (const TFinding& finding : findings)
         rows.push_back(TListRow{0, IconOf(finding.Severity),
-                                {SeverityName(finding.Severity), finding.Code, Grouped(finding.Offset),
+                                {SeverityText(finding.Severity), finding.Code, Grouped(finding.Offset),
                                  EscapeForTerminal(finding.Message)}});
     return rows;
 }
@@ -89,17 +90,19 @@ TForm2::~TForm2() {
 }
 
 void TForm2::FormCreate(TObject*) {
-    SetCaption(captions::kChunkMapTitle);
-    Label1->SetCaption(captions::kNoFileYet);
-    Button1->SetCaption(captions::kCopy);
-    Button2->SetCaption(captions::kRepairItem);
-    TreeView1->SetColumns({{captions::kOffset, 80}, {captions::kId, 48}, {captions::kSize, 80}, {captions::kSummary, 350}});
-    ListView1->SetColumns({{captions::kSeverity, 80}, {captions::kCode, 136}, {captions::kOffset, 72}, {captions::kMessage, 270}});
+    SetCaption(Tr(captions::kChunkMapTitle));
+    Label1->SetCaption(Tr(captions::kNoFileYet));
+    Button1->SetCaption(Tr(captions::kCopy));
+    Button2->SetCaption(Tr(captions::kRepairItem));
+    TreeView1->SetColumns({{Tr(captions::kOffset), 80}, {Tr(captions::kId), 48}, {Tr(captions::kSize), 80},
+                           {Tr(captions::kSummary), 350}});
+    ListView1->SetColumns({{Tr(captions::kSeverity), 80}, {Tr(captions::kCode), 136}, {Tr(captions::kOffset), 72},
+                           {Tr(captions::kMessage), 270}});
     PopupMenu1 = new TPopupMenu(this);
-    PopupMenu1->Add(captions::kCopyItem, scCtrl | 'C', [this](TObject* Sender) { Button1Click(Sender); });
-    PopupMenu1->Add(captions::kNoRulesItem, 0, [this](TObject*) { SetRules(TRuleSet::None); });
-    PopupMenu1->Add(captions::kEbuRulesItem, 0, [this](TObject*) { SetRules(TRuleSet::Ebu); });
-    PopupMenu1->Add(captions::kFadgiRulesItem, 0, [this](TObject*) { SetRules(TRuleSet::Fadgi); });
+    PopupMenu1->Add(Tr(captions::kCopyItem), scCtrl | 'C', [this](TObject* Sender) { Button1Click(Sender); });
+    PopupMenu1->Add(Tr(captions::kNoRulesItem), 0, [this](TObject*) { SetRules(TRuleSet::None); });
+    PopupMenu1->Add(Tr(captions::kEbuRulesItem), 0, [this](TObject*) { SetRules(TRuleSet::Ebu); });
+    PopupMenu1->Add(Tr(captions::kFadgiRulesItem), 0, [this](TObject*) { SetRules(TRuleSet::Fadgi); });
     SetPopupMenu(PopupMenu1);
     CreateRepair();
     ShowBytesHint();
@@ -109,7 +112,7 @@ void TForm2::FormCreate(TObject*) {
 void TForm2::ShowMapFailure(const std::string& Path, const std::string& Reason, const TAnalysis& Report) {
     // The report was made, so this is rare (the file changed, a read failed): say so here
     // rather than with a second error box over the report that was shown.
-    SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + captions::kChunkMapTitle);
+    SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + Tr(captions::kChunkMapTitle));
     MapText_.clear();
     Map_ = TChunkMap{};
     WalkFindings_.clear();
@@ -123,7 +126,7 @@ void TForm2::ShowMapFailure(const std::string& Path, const std::string& Reason, 
 
 void TForm2::ShowMap(const std::string& Path, TChunkMap Map, const TAnalysis& Report,
                      std::optional<TRepairPlan> Repair, std::string RepairRefusal) {
-    SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + captions::kChunkMapTitle);
+    SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + Tr(captions::kChunkMapTitle));
     Map_ = std::move(Map);
     WalkFindings_ = Map_.Findings;
     Label1->SetCaption(AnsiToUtf8(Path));
@@ -151,7 +154,7 @@ void TForm2::ShowRows(const std::optional<TAnalysis>& Report) {
     Rows_.clear();
     std::vector<TTreeNode> nodes;
     if (Report_) {
-        nodes.push_back(TTreeNode{{"", "", "", captions::kReportsReading}, {}});
+        nodes.push_back(TTreeNode{{"", "", "", Tr(captions::kReportsReading)}, {}});
         Rows_.push_back(nullptr);
     }
     const std::vector<TTreeNode> chunks = TreeOf(Map_.Chunks);
@@ -168,7 +171,7 @@ void TForm2::ShowBytesHint() {
 }
 
 void TForm2::ShowMessageHint() {
-    Memo1->SetText(captions::kMessageHint);
+    Memo1->SetText(NarrowFill(Tr(captions::kMessageHint)));
     MessageShown_ = false;
 }
 

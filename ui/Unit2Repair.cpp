@@ -6,7 +6,7 @@
 #include "core/Exceptions.h"
 #include "framework/SysUtils.h"
 #include "ui/Captions.h"
-#include "ui/FillCaption.h"
+#include "framework/NarrowFill.h"
 #include "ui/RepairTexts.h"
 #include "ui/Unit2.h"
 
@@ -26,8 +26,8 @@ void TForm2::CreateRepair() {
     // Over the main window, which owns this one; alone, over this one.
     auto* main = dynamic_cast<TForm*>(Owner());
     ProgressBox1 = new TProgressBox(main ? static_cast<TComponent*>(main) : this);
-    ProgressBox1->SetCaption(captions::kRepairingTitle);
-    ProgressBox1->SetCancelCaption(captions::kCancel);
+    ProgressBox1->SetCaption(Tr(captions::kRepairingTitle));
+    ProgressBox1->SetCancelCaption(Tr(captions::kCancel));
 }
 
 void TForm2::ShowRepair(std::optional<TRepairPlan> Repair, std::string Refusal) {
@@ -45,7 +45,7 @@ void TForm2::SaveRepairedCopy(const TForm& Over) {
     // The file and the plan as shown now: a new analysis meanwhile changes neither.
     const std::string source = Path_;
     const TRepairPlan plan = *Repair_;
-    if (!AskYesNo(&Over, captions::kRepairTitle, RepairQuestionText(source, plan))) return;
+    if (!AskYesNo(&Over, Tr(captions::kRepairTitle), RepairQuestionText(source, plan))) return;
 
     SaveDialog1->SetFilter(captions::kWavFilter);
     SaveDialog1->SetFileName(RepairedCopyName(source));
@@ -74,11 +74,12 @@ void TForm2::SaveRepairedCopy(const TForm& Over) {
         throw;
     } catch (const Exception& error) {
         // Names the file that failed, the copy or the original, and says that nothing was saved.
-        Exception failed(Fill(captions::kRepairFailed, {{"reason", error.Reason()}}));
+        // The reason is narrow, as every error's is.
+        Exception failed(NarrowFill(Tr(captions::kRepairFailed), {{"reason", error.Reason()}}));
         failed.SetFileName(error.FileName().empty() ? source : error.FileName());
         throw failed;
     }
-    if (AskYesNo(&Over, captions::kRepairDoneTitle, RepairDoneText(target, result), TQuestionIcon::Information) &&
+    if (AskYesNo(&Over, Tr(captions::kRepairDoneTitle), RepairDoneText(target, result), TQuestionIcon::Information) &&
         OnOpenCopy)
         OnOpenCopy(target);
 }

@@ -202,6 +202,7 @@ void ShowMessageBox(TWindowHandle, const std::string& Title, const std::string& 
 // As on Windows, where the tests' programs run too.
 const char* LineBreak() { return "\r\n"; }
 std::string NarrowToUtf8(const std::string& Narrow) { return Narrow; }
+std::string Utf8ToNarrow(const std::string& Utf8) { return Utf8; }
 std::string ExtractFileName(const std::string& Path) { return Path.substr(Path.find_last_of("/\\") + 1); }
 const char* PlatformName() { return "the test backend"; }
 

@@ -10,6 +10,8 @@
 #include "framework/win32/FormWindow.h"
 #include "framework/win32/NativeControl.h"
 #include "framework/win32/TextConversion.h"
+#include "core/Translation.h"
+#include "framework/NarrowFill.h"
 
 #include <richedit.h>
 
@@ -26,7 +28,7 @@ constexpr COLORREF kMarkText = RGB(0, 0, 0);
 // classes it registers must.
 const wchar_t* RichEditClass() {
     static const bool loaded = ::LoadLibraryW(L"riched20.dll") != nullptr;
-    if (!loaded) throw Exception("cannot load the rich edit control, riched20.dll: " + SystemMessage(::GetLastError()));
+    if (!loaded) throw Exception(NarrowFill(Tr("cannot load the rich edit control, riched20.dll: {reason}"), {{"reason", SystemMessage(::GetLastError())}}));
     return RICHEDIT_CLASSW;
 }
 

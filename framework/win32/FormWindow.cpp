@@ -6,6 +6,8 @@
 #include "framework/win32/NativeControl.h"
 #include "core/win32/SystemMessage.h"
 #include "framework/win32/TextConversion.h"
+#include "core/Translation.h"
+#include "framework/NarrowFill.h"
 
 #include <algorithm>
 #include <string>
@@ -89,7 +91,7 @@ TFormWindow::TFormWindow(TForm& Form) : Form_(Form) {
     Hwnd_ = ::CreateWindowExW(frame.ExStyle | WS_EX_CONTROLPARENT, kFormClass, FromUtf8(Form.Caption()).c_str(),
                               frame.Style | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
                               r.bottom - r.top, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
-    if (!Hwnd_) throw Exception("cannot create the window: " + SystemMessage(::GetLastError()));
+    if (!Hwnd_) throw Exception(NarrowFill(Tr("cannot create the window: {reason}"), {{"reason", SystemMessage(::GetLastError())}}));
     const int dpi = DpiOf(Hwnd_);
     if (dpi != Dpi_) {
         Dpi_ = dpi;

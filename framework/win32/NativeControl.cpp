@@ -3,6 +3,8 @@
 #include "core/Exceptions.h"
 #include "framework/win32/FormWindow.h"
 #include "core/win32/SystemMessage.h"
+#include "core/Translation.h"
+#include "framework/NarrowFill.h"
 
 #include <commctrl.h>
 
@@ -38,7 +40,7 @@ TNativeControl::TNativeControl(TFormWindow& Form, const TChildArgs& Args) : Boun
     Hwnd_ = ::CreateWindowExW(Args.ExStyle, Args.ClassName, Args.Text.c_str(), style, r.left, r.top,
                               r.right - r.left, r.bottom - r.top, Form.Hwnd(), Form.NextControlId(),
                               ::GetModuleHandleW(nullptr), nullptr);
-    if (!Hwnd_) throw Exception("cannot create a control: " + SystemMessage(::GetLastError()));
+    if (!Hwnd_) throw Exception(NarrowFill(Tr("cannot create a control: {reason}"), {{"reason", SystemMessage(::GetLastError())}}));
     ::SetPropW(Hwnd_, kWrapperProperty, this);
     ::SendMessageW(Hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Form.Font()), FALSE);
 }

@@ -15,6 +15,8 @@
 #include "framework/win32/FormWindow.h"
 #include "framework/win32/Handles.h"
 #include "framework/win32/TextConversion.h"
+#include "core/Translation.h"
+#include "framework/NarrowFill.h"
 
 #include <commctrl.h>
 
@@ -112,7 +114,7 @@ TProgressWindow::TProgressWindow(const backend::TProgressView& View, ::HWND Owne
     ::AdjustWindowRectEx(&r, kBoxStyle, FALSE, kBoxExStyle);
     Hwnd_ = ::CreateWindowExW(kBoxExStyle, kProgressClass, FromUtf8(View.Caption).c_str(), kBoxStyle, 0, 0,
                               r.right - r.left, r.bottom - r.top, Owner, nullptr, ::GetModuleHandleW(nullptr), this);
-    if (!Hwnd_) throw Exception("cannot create the progress box: " + SystemMessage(::GetLastError()));
+    if (!Hwnd_) throw Exception(NarrowFill(Tr("cannot create the progress box: {reason}"), {{"reason", SystemMessage(::GetLastError())}}));
     try {
         Child(L"STATIC", FromAnsi(View.Text), kNameBounds, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, -1);
         Bar_ = Child(PROGRESS_CLASSW, L"", kBarBounds, 0, -1);
@@ -151,7 +153,7 @@ TProgressWindow::~TProgressWindow() {
                                            r.right - r.left, r.bottom - r.top, Hwnd_,
                                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
                                            ::GetModuleHandleW(nullptr), nullptr);
-    if (!child) throw Exception("cannot create the progress box: " + SystemMessage(::GetLastError()));
+    if (!child) throw Exception(NarrowFill(Tr("cannot create the progress box: {reason}"), {{"reason", SystemMessage(::GetLastError())}}));
     ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.get()), FALSE);
     Parts_.push_back(TPart{child, Bounds});
     return child;

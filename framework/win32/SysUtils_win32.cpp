@@ -20,6 +20,7 @@ std::string ToUtf8(const std::wstring& wide) {
 const char* LineBreak() { return "\r\n"; }
 
 std::string NarrowToUtf8(const std::string& Narrow) { return ToUtf8(win32::FromAnsi(Narrow)); }
+std::string Utf8ToNarrow(const std::string& Utf8) { return win32::ToAnsi(win32::FromUtf8(Utf8)); }
 
 std::string ExtractFileName(const std::string& Path) {
     // By characters, not bytes: the second byte of a double-byte character may be a '\'.

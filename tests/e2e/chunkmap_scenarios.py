@@ -358,18 +358,23 @@ def sjis_title(d, c, files, artifacts):
     def inam(m):
         rows = [cells for _, cells in m["tree"] if len(cells) > 3 and cells[1].strip() == "INAM"]
         return rows[0] if rows else None
-    shown = _map(d, lambda m: m["title"] == f"{name} - Chunk map" and inam(m) is not None)
+    shown = _map(d, lambda m: m["title"] == f"{name} - {d.tr('Chunk map')}" and inam(m) is not None)
     row = shown and inam(shown)
     c.check(f"{name}: the map shows its INAM row", row is not None, f"{shown}")
     if not row:
         return
     text, encoding = _legacy_reading(raw, d.user_code_page)
-    # The summary may wrap: compare with the spaces run together.
-    c.equal(f"the title read as {encoding}, the encoding named beside it", " ".join(row[3].split()),
-            f'title: "{text}" ({encoding})')
+    # The summary may wrap: compare with the spaces run together. Its words are the user's
+    # language's; the title and the encoding's name are the same in each.
+    summary = " ".join(row[3].split())
+    if d.ui_language == "en":
+        c.equal(f"the title read as {encoding}, the encoding named beside it", summary, f'title: "{text}" ({encoding})')
+    else:
+        c.check(f"the title read as {encoding}, the encoding named beside it", text in summary and encoding in summary,
+                summary)
     if encoding == "CP932" and artifacts:
         shot = os.path.join(artifacts, f"{d.artifact_name}-chunk-map-sjis-title.png")
-        d.screenshot_window(MAP_TITLE, shot)
+        d.screenshot_window(d.map_title_regex(), shot)
         c.check(f"screenshot kept: {shot}", os.path.getsize(shot) > 0)
 
 

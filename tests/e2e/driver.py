@@ -30,6 +30,12 @@ Conventions, for every method:
   button (with key, Esc) as a user would and waits until it is gone; main_window_answers()
   returns (bool, str): whether the main window answers while the box is up, and what was
   measured. covered_and_redrawn() here is the plain X way to tell.
+- The attribute ui_language: "ja" when the program is run for a user who reads Japanese (the
+  Windows user interface language, the Linux locale's messages), else "en"; tr(english) is
+  the text the program should then show: the catalog's (po/ja.po) or English itself.
+  window_texts() returns what the windows' own texts are now: {"menu": the items of the popup
+  menu shown now (list of str, an item's shortcut left out) or None, "map_columns": the
+  chunk map's two lists' column captions, "map_buttons": its buttons' captions}.
 - For one reading of a long file (progress_scenarios.one_reading): answer_seconds() times
   one round trip to the main window's message loop, repeated while it does not answer;
   mapped(title) and bytes_read() here ask the X server and the kernel, never the program.
@@ -37,8 +43,10 @@ Conventions, for every method:
 
 import abc
 import collections
+import functools
 import os
 import subprocess
+import sys
 
 from session import SessionError, wait_for
 
@@ -64,8 +72,33 @@ ProgressBox = collections.namedtuple("ProgressBox", "title text percent buttons"
 DialogInfo = collections.namedtuple("DialogInfo", "title filters file_name")
 
 
+@functools.lru_cache(maxsize=None)
+def japanese_catalog():
+    """po/ja.po as {English: Japanese}, read as the catalog check reads it."""
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    sys.path.insert(0, os.path.join(root, "tests", "catalog"))
+    import check_catalog
+    with open(os.path.join(root, "po", "ja.po"), encoding="utf-8") as f:
+        entries = check_catalog.parse_po(f.read())
+    return {e["msgid"]: e["msgstr"].get(0, "") for e in entries if e["msgid"] and not e["msgid_plural"]}
+
+
 class Driver(abc.ABC):
     """One program under test, in one Session. start() before anything else, stop() last."""
+
+    #: "ja" for a user who reads Japanese, else "en".
+    ui_language = "en"
+
+    def tr(self, english):
+        """What the program shows for `english` in the user's language."""
+        if self.ui_language != "ja":
+            return english
+        return japanese_catalog().get(english) or english
+
+    def map_title_regex(self):
+        """The chunk map window's title, before any file and with one."""
+        title = "".join("\\" + c if c in ".^$*+?()[]{}|\\" else c for c in self.tr("Chunk map"))
+        return r"^(.* - )?" + title + "$"
 
     #: A name for the report lines, e.g. "wine cp932".
     label = "program"

@@ -33,7 +33,7 @@ SYSTEM_PYTHON = "/usr/bin/python3"
 FORM_ID = "Form1"
 # The scenarios run again under a Japanese locale, beside the run under C.UTF-8.
 JAPANESE_LOCALE = "ja_JP.UTF-8"
-JAPANESE_SCENARIOS = ["sjis_title"]
+JAPANESE_SCENARIOS = ["window_language", "sjis_title"]
 ERROR_TITLE = "Sondrel"
 
 
@@ -107,6 +107,8 @@ class GtkApp(Driver):
         super().__init__(session, work_dir, xdnd_drop)
         self.exe = exe
         self.locale = locale
+        # gettext follows the locale's messages: Japanese ones translate the program's texts.
+        self.ui_language = "ja" if locale.startswith("ja_") else "en"
         # The legacy code page of the locale's language: Japanese writes Shift_JIS (CP932).
         self.user_code_page = 932 if locale.startswith("ja_") else 1252
         # GTK_THEME: "Adwaita:dark" is the dark variant, whose text is light on dark.
@@ -333,11 +335,14 @@ class GtkApp(Driver):
     def popup_shown(self):
         return self.reader.ask("popup", pid=self.proc.pid)["shown"]
 
+    def window_texts(self):
+        return self.reader.ask("texts", pid=self.proc.pid)
+
     def chunk_map(self):
         raw = self.reader.ask("chunk_map", pid=self.proc.pid)["map"]
         if raw is None:
             return None
-        wid = self.find_window_by_name(r"^(.* - )?Chunk map$")
+        wid = self.find_window_by_name(self.map_title_regex())
         frame = None
         ox = oy = 0
         if wid:
@@ -581,6 +586,26 @@ def atspi_reader():
                     return {"shown": True}
         return {"shown": False}
 
+    def texts(req):
+        """The items of the popup menu shown now, and the chunk map's column and button captions."""
+        app = app_of(req["pid"])
+        menu = None
+        for top in (app or []):
+            if top is not None and showing(top) and top.getRole() == pyatspi.ROLE_WINDOW:
+                items = [a.name for a in find_all(top, [pyatspi.ROLE_MENU_ITEM]) if showing(a)]
+                if items:
+                    menu = items
+        columns, buttons = [], []
+        frames = [t for t in (app or []) if t is not None and t.accessibleId == "Form2"]
+        if frames:
+            parts = {a.accessibleId: a for a in descendants(frames[0])}
+            for name in ("TreeView1.Rows", "ListView1.Rows"):
+                table = parts[name].queryTable()
+                columns.append([(table.getColumnHeader(i).name if table.getColumnHeader(i) is not None
+                                 else table.getColumnDescription(i)) for i in range(table.nColumns)])
+            buttons = [parts[name].name for name in ("Button1", "Button2")]
+        return {"menu": menu, "map_columns": columns, "map_buttons": buttons}
+
     def rows_of(view, icon_first=False):
         table = view.queryTable()
         rows = []
@@ -721,7 +746,7 @@ def atspi_reader():
             return {"answered": False}
 
     ops = {"toplevels": toplevel_parts, "form": form, "alert": alert, "ping": ping, "dialog": dialog,
-           "memo_char": memo_char, "popup": popup,
+           "memo_char": memo_char, "popup": popup, "texts": texts,
            "chunk_map": chunk_map, "progress": progress}
     for line in sys.stdin:
         try:

@@ -500,6 +500,7 @@ def closing(d, c, files, artifacts):
 
 
 import chunkmap_scenarios  # noqa: E402
+import language_scenarios  # noqa: E402
 import progress_scenarios  # noqa: E402
 import repair_scenarios  # noqa: E402
 
@@ -508,7 +509,7 @@ SCENARIOS = [
     ("too_long_drop", too_long_drop), ("edits", edits), ("failures", failures), ("native_path", native_path),
     ("names", names), ("unicode_clipboard", unicode_clipboard), *chunkmap_scenarios.SCENARIOS_AFTER_FILES,
     *repair_scenarios.SCENARIOS, *progress_scenarios.SCENARIOS, ("colours", colours), ("file_argument", file_argument),
-    ("closing", closing),
+    *language_scenarios.SCENARIOS, ("closing", closing),
 ]
 
 

@@ -12,12 +12,15 @@ Commands (each in a display and a wineserver of its own, under --work):
   wine_app.py --work DIR [--template PREFIX] run PROGRAM.exe ARGS...
   wine_app.py --work DIR [--template PREFIX] scenarios --exe Sondrel.exe --helpers DIR
               --xdnd-drop PATH --code-page 932|1252 [--utf8] [--dpi N] [--screen WxH]
-              [--artifacts DIR] [--only startup,...]
+              [--ui-language en|ja] [--artifacts DIR] [--only startup,...]
 
 --code-page is the system's ANSI code page (the locale's); --utf8 says that the program's
 manifest asks for the UTF-8 code page, so that its narrow text is UTF-8 (GetACP() 65001).
 The helpers have no such manifest: they read texts in UTF-16. --dpi sets the prefix's
 LogPixels before the program starts; the scenarios of dpi_scenarios.py run only when named.
+--ui-language is the user interface language (GetUserDefaultUILanguage), which Wine takes from
+LC_MESSAGES, as it takes the user's locale and its code page: English at code page 932 is a
+user whose locale is English (user code page 1252) on a system whose code page is 932.
 
 A 32-bit program (the shipped Sondrel.exe, the 32-bit helpers and unit tests) runs on Wine's
 32-bit side under qemu's user-mode emulation (scripts/install-wine32 sets it up), started by
@@ -100,14 +103,26 @@ def wine32_env():
     return {"LD_PRELOAD": os.path.join(WINE32_PRELOAD, "$LIB", "mmap_noreplace.so")}
 
 
-def locale_env(code_page, locale_dir):
-    """The environment that gives `code_page`, generating its locale under locale_dir."""
+# The Unix locale whose messages give each user interface language.
+UI_LOCALES = {"en": 1252, "ja": 932}
+
+
+def _generated(code_page, locale_dir):
     source, name = LOCALES[code_page]
     if not os.path.isdir(os.path.join(locale_dir, name)):
         os.makedirs(locale_dir, exist_ok=True)
         subprocess.run(["localedef", "-i", source, "-f", "UTF-8", os.path.join(locale_dir, name)],
                        check=True, capture_output=True)
-    return {"LOCPATH": locale_dir, "LANG": name, "LC_ALL": name}
+    return name
+
+
+def locale_env(code_page, locale_dir, ui_language=None):
+    """The environment that gives `code_page`, generating its locale under locale_dir; with
+    `ui_language` whose language differs, LC_MESSAGES gives the user's language instead."""
+    name = _generated(code_page, locale_dir)
+    if ui_language is None or UI_LOCALES[ui_language] == code_page:
+        return {"LOCPATH": locale_dir, "LANG": name, "LC_ALL": name}
+    return {"LOCPATH": locale_dir, "LANG": name, "LC_MESSAGES": _generated(UI_LOCALES[ui_language], locale_dir)}
 
 
 class WineServer:
@@ -162,22 +177,25 @@ def make_template(session, prefix, env):
 
 class WineApp(Driver):
     def __init__(self, session, work_dir, xdnd_drop, exe, helpers, template, code_page, locale_dir, dpi=96,
-                 utf8=False):
+                 utf8=False, ui_language="en"):
         super().__init__(session, work_dir, xdnd_drop)
         self.dpi = dpi
         self.exe = exe
         self.helpers = helpers
         self.template = template
         self.system_code_page = code_page
-        # The locale gives the user's code page too: the one old texts are read in.
-        self.user_code_page = code_page
+        # The locale gives the user's code page too: the one old texts are read in. Wine
+        # takes it from the same locale as the user interface language.
+        self.ui_language = ui_language
+        self.user_code_page = UI_LOCALES[ui_language]
         self.utf8 = utf8
         # The program's own code page, which its narrow text is in.
         self.code_page = 65001 if utf8 else code_page
         self.encoding = "utf-8" if utf8 else "cp932" if code_page == 932 else "cp1252"
-        self.label = f"wine cp{code_page}" + (" utf-8" if utf8 else "") + (f" {dpi} dpi" if dpi != 96 else "")
+        self.label = f"wine cp{code_page}" + (" utf-8" if utf8 else "") + (f" {dpi} dpi" if dpi != 96 else "") + \
+            (f" {ui_language}" if ui_language != "en" else "")
         self.artifact_name = "windows"
-        self.env = dict(session.env, **WINE_ENV, **locale_env(code_page, locale_dir))
+        self.env = dict(session.env, **WINE_ENV, **locale_env(code_page, locale_dir, ui_language))
         self.env["WINEPREFIX"] = os.path.join(work_dir, "prefix")
         self.proc = None
         self.server = None
@@ -278,6 +296,10 @@ class WineApp(Driver):
     def user_code_page_in_use(self):
         """The user's default ANSI code page (GetLocaleInfoEx), as the prefix's locale gives it."""
         return self.helper("code_page")["user_acp"]
+
+    def ui_language_in_use(self):
+        """GetUserDefaultUILanguage(), as the locale gives it: 0x0411 Japanese, 0x0409 English."""
+        return self.helper("code_page")["ui_language"]
 
     def _window_info(self):
         info = self.helper("main_window", "Sondrel v1.01")
@@ -506,14 +528,32 @@ class WineApp(Driver):
 
     # -- other dpis (dpi_scenarios.py)
 
+    def _probe_raw(self, title):
+        answer = self.helper("window_fonts", title)
+        if "error" in answer:
+            raise SessionError("window_fonts: " + answer["error"])
+        return answer
+
     def probe(self, title):
         """What the program's own process measures of each child of our window titled `title`
         (a form or the progress box), in the order made: font, caption, client size, the
         caption's extent (font_probe.cpp)."""
-        answer = self.helper("window_fonts", title)
-        if "error" in answer:
-            raise SessionError("window_fonts: " + answer["error"])
-        return answer["controls"]
+        return self._probe_raw(title)["controls"]
+
+    def window_texts(self):
+        main = self._probe_raw("Sondrel v1.01")
+        shown = self.chunk_map()
+        columns, buttons = [], []
+        if shown:
+            for control in self.probe(shown["title"]):
+                if control and "columns" in control:
+                    columns.append([column["text"] for column in control["columns"]])
+                elif control and control["class"].upper() == "BUTTON":
+                    buttons.append(control["text"])
+        menu = main["popup_menu"]
+        return {"menu": None if menu is None else [item.split("\t")[0] for item in menu],
+                "system_menu": [item.split("\t")[0] for item in main["system_menu"]],
+                "map_columns": columns, "map_buttons": buttons}
 
     def change_dpi(self, title, old, new, proportional=False):
         """Tells our window titled `title` that it is now on a monitor of `new` dpi, as the
@@ -529,7 +569,7 @@ class WineApp(Driver):
     build_name = "Windows 64-bit"
 
     def _chunk_map_raw(self):
-        return self.helper("chunk_map", "Chunk map")
+        return self.helper("chunk_map", self.tr("Chunk map"))
 
     def popup_shown(self):
         return self._chunk_map_raw()["popup_menu"]
@@ -606,6 +646,8 @@ def main():
     drive.add_argument("--code-page", type=int, choices=sorted(LOCALES), required=True)
     drive.add_argument("--dpi", type=int, default=96, help="the screen's dots per inch in the prefix")
     drive.add_argument("--utf8", action="store_true", help="the program's manifest asks for the UTF-8 code page")
+    drive.add_argument("--ui-language", choices=sorted(UI_LOCALES), default="en",
+                       help="the user interface language, which the program's texts follow")
     drive.add_argument("--artifacts")
     drive.add_argument("--only", help="comma-separated scenario names")
     drive.add_argument("--report", help="sondrel-report, for the chunk map's expected rows")
@@ -628,7 +670,7 @@ def main():
             return run_program(session, template, os.path.join(work, "prefix"), args.program)
         app = WineApp(session, os.path.join(work, "app"), os.path.abspath(args.xdnd_drop), os.path.abspath(args.exe),
                       os.path.abspath(args.helpers), template, args.code_page, os.path.join(work, "locales"),
-                      args.dpi, args.utf8)
+                      args.dpi, args.utf8, args.ui_language)
         if loader_for(app.exe) == WINE32_LOADER:
             emulated(app)
         os.makedirs(app.work_dir, exist_ok=True)

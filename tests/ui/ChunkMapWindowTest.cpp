@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 
 #include "analysis/BroadcastRules.h"
@@ -11,6 +13,7 @@
 #include "analysis/NumberText.h"
 #include "analysis/ReportFields.h"
 #include "analysis/TerminalEscape.h"
+#include "core/Translation.h"
 #include "framework/fake/FakeBackend.h"
 #include "tests/support/ChunkBytes.h"
 #include "tests/support/Fixtures.h"
@@ -150,6 +153,57 @@ TEST_F(ChunkMapWindow, TheRightClickMenuTheSystemMenuAndTheShortcutOpenIt) {
     for (const TShortCut other : {TShortCut('M'), TShortCut(scCtrl | scShift | 'M'), TShortCut(scCtrl | 'N')})
         EXPECT_FALSE(fake::PressKeys(*Form, other)) << ShortCutToText(other);
     EXPECT_TRUE(fake::ErrorBoxes().empty());
+}
+
+// For a user who reads Japanese the windows made after the start speak it: the menus, the
+// chunk map's captions and About are the catalog's, while the main window keeps the captions
+// of its design data. Where the test cannot ask for Japanese (a Windows build takes the user
+// interface language, not the environment) or the catalog is not built, it says so.
+TEST_F(ChunkMapWindow, ItsWordsAreTheUsersLanguage) {
+#ifndef _WIN32
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+#endif
+    StartTranslation();
+    struct TBackToEnglish {
+        ~TBackToEnglish() {
+            UseEnglish();
+#ifndef _WIN32
+            unsetenv("LC_ALL");
+            std::setlocale(LC_MESSAGES, "C");
+#endif
+        }
+    } english;
+    if (!Translating()) GTEST_SKIP() << "no Japanese here: neither the ja_JP.UTF-8 locale nor the catalog";
+    delete Form;
+    Application->CreateForm(Form1);
+    Form = Form1;
+    Map = Form2;
+
+    EXPECT_EQ(Item(0).Caption(), "チャンクマップ...");
+    EXPECT_EQ(Item(1).Caption(), "Sondrel のバージョン情報...");
+    EXPECT_EQ(Item(2).Caption(), "修復したコピーを保存...");
+    EXPECT_EQ(fake::SystemMenuItems(*Form).at(1)->Caption(), "Sondrel のバージョン情報...");
+    EXPECT_EQ(Form->Button1->Caption(), "WAVE 参照") << "the main window's captions are its design data's";
+    EXPECT_EQ(Form->Button2->Caption(), "クリップボード");
+    EXPECT_EQ(fake::ShownCaption(*Map), "チャンクマップ");
+    EXPECT_EQ(Map->Label1->Caption(), "まだファイルを解析していません。");
+    EXPECT_EQ(Map->Button1->Caption(), "コピー");
+    std::vector<std::string> columns;
+    for (const auto* list : {&Map->TreeView1->Columns(), &Map->ListView1->Columns()})
+        for (const auto& column : *list) columns.push_back(column.Caption);
+    EXPECT_EQ(columns, (std::vector<std::string>{"オフセット", "ID", "サイズ", "概要", "重要度", "コード", "オフセット",
+                                                 "メッセージ"}));
+
+    Browse(Trailing);
+    ASSERT_FALSE(Map->ListView1->Rows().empty());
+    EXPECT_EQ(Map->ListView1->Rows()[0].Cells[0], SeverityText(MapChunks(Trailing).Findings[0].Severity))
+        << "the severity in the user's words; its code stays";
+    EXPECT_EQ(fake::ShownCaption(*Map), "trailing.wav - チャンクマップ");
+
+    fake::Choose(Item(1));
+    ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+    EXPECT_EQ(fake::MessageBoxes()[0].Title, "Sondrel のバージョン情報");
+    EXPECT_EQ(fake::MessageBoxes()[0].Message, "Sondrel 1.01\n小さく、速く、正確な WAV ヘッダービューアー\nビルド: the test backend");
 }
 
 TEST_F(ChunkMapWindow, AboutNamesTheProgramItsVersionAndTheBuild) {

@@ -3,8 +3,9 @@
 // program's own: for each child of the window asked (a form or the progress box) its font
 // (face, charset, height), its class, caption, client size and the caption's extent in that
 // font; for a list view also its columns (caption, width, the caption's extent in the
-// header's font), its header's height and the size of its first row's icon. Sent back by
-// WM_COPYDATA, with the program's code page.
+// header's font), its header's height and the size of its first row's icon. Also the items of
+// the window's system menu and of the popup menu shown now, if any (a menu handle, too,
+// means nothing in another process). Sent back by WM_COPYDATA, with the program's code page.
 #include "tests/e2e/winhelpers/Json.h"
 
 #include <commctrl.h>
@@ -67,6 +68,24 @@ std::string Probe(HWND window) {
     return json + "}";
 }
 
+// The items' captions, as the menu holds them ("Chunk map...\tCtrl+M"); separators are "".
+std::string Items(HMENU menu) {
+    std::string out;
+    const int count = menu ? GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+        out += std::string(out.empty() ? "" : ", ") + helpers::Quote(text);
+    }
+    return "[" + out + "]";
+}
+
+std::string PopupItems() {
+    const HWND popup = FindWindowW(L"#32768", nullptr);
+    if (!popup || !IsWindowVisible(popup)) return "null";
+    return Items(reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)));
+}
+
 void Answer(HWND form, HWND asker) {
     std::string json = "{\"controls\": [";
     bool first = true;
@@ -75,7 +94,8 @@ void Answer(HWND form, HWND asker) {
         first = false;
     }
     // The program's own ANSI code page: its manifest may ask for UTF-8, which no helper has.
-    json += "], \"acp\": " + std::to_string(GetACP()) + "}";
+    json += "], \"acp\": " + std::to_string(GetACP()) + ", \"system_menu\": " + Items(GetSystemMenu(form, FALSE)) +
+            ", \"popup_menu\": " + PopupItems() + "}";
     COPYDATASTRUCT data{1, static_cast<DWORD>(json.size()), json.data()};
     SendMessageW(asker, WM_COPYDATA, reinterpret_cast<WPARAM>(form), reinterpret_cast<LPARAM>(&data));
 }

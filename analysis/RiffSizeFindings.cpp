@@ -63,10 +63,6 @@ void Wrapped(const TRiffFacts& r, TFindingList& findings) {
 
 }  // namespace
 
-const char* const kPlaceholderWhy =
-    "writers leave when they cannot go back to the header (a stream, a pipe, a program stopped before it "
-    "closed the file)";
-
 std::string SizeValueText(std::uint64_t size) {
     if (size < kPlaceholderFrom) return Grouped(size);
     char hex[24];

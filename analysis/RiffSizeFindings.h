@@ -39,7 +39,5 @@ void AddRiffSizeFindings(const TRiffFacts& riff, TFindingList& findings);
 
 // "36", or "4,294,967,295 (0xFFFFFFFF)" for the sizes writers leave.
 std::string SizeValueText(std::uint64_t size);
-// Why a writer leaves such a size, as the placeholder findings say it.
-extern const char* const kPlaceholderWhy;
 
 }  // namespace sondrel

@@ -2,7 +2,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "core/Translation.h"
 #include "framework/Backend.h"
 #include "framework/Forms.h"
 #include "framework/gtk/GtkForm.h"
@@ -34,9 +36,15 @@ void InitializeApplication(int& ArgC, char**& ArgV) {
     // GTK takes its own options (--display, --class, ...) out of the arguments; the rest
     // are the program's.
     if (!gtk_init_check(&ArgC, &ArgV)) {
+        // The toolkit has not started, so the user's language is not known yet: find it first.
+        StartTranslation();
         const char* display = g_getenv("DISPLAY");
-        std::fprintf(stderr, "%s: cannot open the display%s%s\n", program_invocation_short_name,
-                     display ? " " : " (DISPLAY is not set)", display ? display : "");
+        const std::string text =
+            display ? Fill(Tr("{program}: cannot open the display {display}"),
+                           {{"program", program_invocation_short_name}, {"display", display}})
+                    : Fill(Tr("{program}: cannot open the display (DISPLAY is not set)"),
+                           {{"program", program_invocation_short_name}});
+        std::fprintf(stderr, "%s\n", text.c_str());
         std::exit(1);
     }
     gtk_window_set_default_icon_name(program_invocation_short_name);

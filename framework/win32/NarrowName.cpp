@@ -2,8 +2,12 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <optional>
+#include <string_view>
+#include <utility>
 
+#include "core/Translation.h"
 #include "framework/win32/TextConversion.h"
 
 namespace sondrel::win32 {
@@ -58,14 +62,27 @@ struct TRefused {
     std::string Narrow;
     std::wstring Wide;
 };
+// A translated text in the ANSI code page with its one {name} filled by a narrow value: the
+// words are converted apart from the value, which is already narrow (and so that no byte of a
+// converted word is taken for a brace).
+std::string AnsiFill(const char* Text, std::initializer_list<std::pair<std::string_view, std::string>> Values) {
+    const std::string text(Text);
+    const std::string key = "{" + std::string(Values.begin()->first) + "}";
+    const std::size_t at = text.find(key);
+    if (at == std::string::npos) return ToAnsi(FromUtf8(text));
+    return ToAnsi(FromUtf8(text.substr(0, at))) + Values.begin()->second +
+           ToAnsi(FromUtf8(text.substr(at + key.size())));
+}
+
 TRefused& LastRefused() {
     static TRefused refused;
     return refused;
 }
 
 [[noreturn]] void Refuse(UINT codePage, const std::wstring& wide) {
-    EFileNameError error("the chosen file's name cannot be written in the system's code page (code page " +
-                         std::to_string(codePage) + ")");
+    EFileNameError error(AnsiFill(Tr("the chosen file's name cannot be written in the system's code page "
+                                       "(code page {code_page})"),
+                                    {{"code_page", std::to_string(codePage)}}));
     const std::string shown = Approximate(codePage, wide);
     LastRefused() = TRefused{shown, wide};
     error.SetFileName(shown);
@@ -74,7 +91,8 @@ TRefused& LastRefused() {
 
 // A narrow API gave other text than the name's own, though the code page holds the name.
 [[noreturn]] void RefuseOther(const std::string& narrow, const std::string& exact) {
-    EFileNameError error("the system gave the chosen file's name as \"" + narrow + "\", which names another file");
+    EFileNameError error(
+        AnsiFill(Tr("the system gave the chosen file's name as \"{name}\", which names another file"), {{"name", narrow}}));
     error.SetFileName(exact);
     throw error;
 }

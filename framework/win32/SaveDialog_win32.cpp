@@ -8,6 +8,8 @@
 #include "framework/win32/Handles.h"
 #include "framework/win32/NarrowName.h"
 #include "framework/win32/TextConversion.h"
+#include "core/Translation.h"
+#include "framework/NarrowFill.h"
 
 #include <commdlg.h>
 
@@ -59,9 +61,9 @@ bool ExecuteSaveDialog(const TSaveDialog& Dialog, TWindowHandle Owner, std::stri
     }
     const DWORD error = ::CommDlgExtendedError();
     if (error == 0) return false;  // the user cancelled
-    char text[64];
-    std::snprintf(text, sizeof text, "the save-file dialog failed: error 0x%04lX", static_cast<unsigned long>(error));
-    throw Exception(text);
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04lX", static_cast<unsigned long>(error));
+    throw Exception(NarrowFill(Tr("the save-file dialog failed: error {code}"), {{"code", code}}));
 }
 
 }  // namespace sondrel::backend

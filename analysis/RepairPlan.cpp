@@ -1,6 +1,7 @@
 #include "analysis/RepairPlan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -126,10 +127,22 @@ private:
     // of the file: the audio of a data size never filled in ends there.
     std::optional<std::uint64_t> AppendedChain(std::uint64_t from) {
         const std::uint64_t start = std::max(from, FileSize_ > kChainSearch ? FileSize_ - kChainSearch : 0);
-        for (std::uint64_t p = start; p + 8 <= FileSize_; ++p) {
-            std::uint8_t id[4];
-            if (Reader_.ReadAt(p, id, 4) < 4) break;
-            if (Appended(id) && ChainToEnd(p)) return p;
+        // Read a block at a time, each overlapping the one before by an id less a byte, and
+        // let most places go on their first byte alone: the search takes its bytes from
+        // the end of an audio stream, where almost no place begins a known id.
+        static const auto firsts = [] {
+            std::array<bool, 256> table{};
+            for (const char* id : kAppendedIds) table[static_cast<std::uint8_t>(id[0])] = true;
+            return table;
+        }();
+        constexpr std::size_t kBlock = 64 * 1024;
+        std::vector<std::uint8_t> block(kBlock);
+        for (std::uint64_t at = start; at + 8 <= FileSize_; at += kBlock - 3) {
+            const std::size_t got = Reader_.ReadAt(at, block.data(), kBlock);
+            if (got < 4) break;
+            for (std::size_t i = 0; i + 4 <= got && at + i + 8 <= FileSize_; ++i)
+                if (firsts[block[i]] && Appended(&block[i]) && ChainToEnd(at + i)) return at + i;
+            if (got < kBlock) break;
         }
         return std::nullopt;
     }

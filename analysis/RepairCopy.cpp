@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "analysis/CopyCheck.h"
 #include "analysis/Report.h"
 #include "core/FileStream.h"
 #include "core/NewFile.h"
@@ -12,46 +13,10 @@ namespace sondrel {
 
 namespace {
 
-constexpr std::size_t kCompare = 1 << 20;
-
 [[noreturn]] void Failed(const std::string& target, const std::string& why) {
     ERepairFailed error(Fill(Tr("the repaired copy fails its check, so it was removed: {why}"), {{"why", why}}));
     error.SetFileName(target);
     throw error;
-}
-
-// Every byte taken from the original is where the plan put it in the copy.
-void CompareBytes(const TRepairPlan& plan, TFileStream& original, TFileStream& copy, const std::string& target,
-                  const std::function<void(std::uint64_t)>& progress) {
-    std::vector<std::uint8_t> a(kCompare), b(kCompare);
-    std::uint64_t at = 0, checked = 0;
-    for (const TCopyPiece& piece : plan.Pieces) {
-        if (piece.Own()) {
-            copy.Seek(static_cast<std::int64_t>(at));
-            std::vector<std::uint8_t> own(piece.Bytes.size());
-            if (copy.Read(own.data(), static_cast<std::int32_t>(own.size())) != static_cast<std::int32_t>(own.size()) ||
-                own != piece.Bytes)
-                Failed(target, Fill(Tr("the changed bytes at {offset} are not as planned"), {{"offset", std::to_string(at)}}));
-        }
-        for (std::uint64_t done = 0; !piece.Own() && done < piece.Length;) {
-            const auto n = static_cast<std::int32_t>(std::min<std::uint64_t>(kCompare, piece.Length - done));
-            original.Seek(static_cast<std::int64_t>(piece.From + done));
-            copy.Seek(static_cast<std::int64_t>(at + done));
-            const std::int32_t gotA = original.Read(a.data(), n), gotB = copy.Read(b.data(), n);
-            if (gotA != n || gotB != n || std::memcmp(a.data(), b.data(), static_cast<std::size_t>(n)) != 0) {
-                // The first byte that differs, or the first one missing.
-                const auto both = static_cast<std::ptrdiff_t>(std::max(0, std::min(gotA, gotB)));
-                const auto first = static_cast<std::uint64_t>(std::mismatch(a.begin(), a.begin() + both, b.begin()).first - a.begin());
-                Failed(target, Fill(Tr("its bytes from {offset} differ from the original's"),
-                                   {{"offset", std::to_string(at + done + first)}}));
-            }
-            done += static_cast<std::uint64_t>(n);
-            checked += static_cast<std::uint64_t>(n);
-            if (progress) progress(checked);
-        }
-        at += piece.Length;
-    }
-    if (copy.Size() != static_cast<std::int64_t>(plan.CopySize)) Failed(target, Tr("its length is not as planned"));
 }
 
 void Judge(TRepairResult& result, const std::string& temp, const std::string& target) {
@@ -102,26 +67,33 @@ TRepairResult RepairFile(const std::string& source, const std::string& target, b
         TNewFile copy(target, source, replace);
         std::uint64_t fromOriginal = 0;
         for (const TCopyPiece& piece : result.Plan.Pieces) fromOriginal += piece.Own() ? 0 : piece.Length;
-        // Copying is the first half of the work, checking the copy the second.
+        // Copying is half the work and checking the copy the other half; the check follows
+        // the copy on a thread of its own, through the same open files.
         const double total = std::max<double>(1.0, 2.0 * static_cast<double>(fromOriginal));
-        std::uint64_t copied = 0;
+        std::uint64_t copied = 0, written = 0;  // of the original, and of the copy
+        // The system reads ahead for the copy, and the check finds the same pages in memory.
+        original.ExpectReads(TReadPattern::Sequential);
+        TCopyCheck check(result.Plan, original, copy, target);
+        const auto report = [&] {
+            if (progress) progress(static_cast<double>(copied + check.Checked()) / total);
+        };
         for (const TCopyPiece& piece : result.Plan.Pieces) {
             if (piece.Own()) {
                 copy.Write(piece.Bytes.data(), piece.Bytes.size());
+                check.Written(written += piece.Length, report);
                 continue;
             }
+            const std::uint64_t copiedBefore = copied, pieceAt = written;
             copy.Copy(original, piece.From, piece.Length, [&](std::uint64_t done) {
-                if (progress) progress(static_cast<double>(copied + done) / total);
+                copied = copiedBefore + done;
+                report();
+                check.Written(pieceAt + done, report);
             });
-            copied += piece.Length;
+            copied = copiedBefore + piece.Length;
+            written += piece.Length;
         }
-        copy.Close();  // flushed, and open to be read back
-        {
-            TFileStream written(copy.TempName());
-            CompareBytes(result.Plan, original, written, target, [&](std::uint64_t checked) {
-                if (progress) progress(static_cast<double>(fromOriginal + checked) / total);
-            });
-        }
+        check.Finish(report);
+        copy.Close();  // flushed, and open to be read back by name
         Judge(result, copy.TempName(), target);
         // A cancel asked for during the checks still counts: nothing is put in place.
         if (progress) progress(1.0);

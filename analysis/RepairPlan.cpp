@@ -1,6 +1,7 @@
 #include "analysis/RepairPlan.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <optional>
 
@@ -34,6 +35,8 @@ bool Appended(const std::uint8_t* id) {
     return std::any_of(std::begin(kAppendedIds), std::end(kAppendedIds),
                        [&](const char* known) { return std::memcmp(id, known, 4) == 0; });
 }
+
+std::size_t TwoBytes(const std::uint8_t* at) { return at[0] | std::size_t{at[1]} << 8; }
 
 std::vector<std::uint8_t> U32(std::uint64_t value) {
     return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
@@ -129,10 +132,24 @@ private:
     // of the file: the audio of a data size never filled in ends there.
     std::optional<std::uint64_t> AppendedChain(std::uint64_t from) {
         const std::uint64_t start = std::max(from, FileSize_ > kChainSearch ? FileSize_ - kChainSearch : 0);
-        for (std::uint64_t p = start; p + 8 <= FileSize_; ++p) {
-            std::uint8_t id[4];
-            if (Reader_.ReadAt(p, id, 4) < 4) break;
-            if (Appended(id) && ChainToEnd(p)) return p;
+        // Read a block at a time, each overlapping the one before by an id less a byte, and
+        // let most places go on their first two bytes alone: the search takes its bytes from
+        // the end of an audio stream, where almost no place begins a known id.
+        static const auto starts = [] {
+            std::bitset<1 << 16> table;
+            for (const char* id : kAppendedIds) table.set(TwoBytes(reinterpret_cast<const std::uint8_t*>(id)));
+            return table;
+        }();
+        constexpr std::size_t kBlock = 64 * 1024;
+        std::vector<std::uint8_t> block(kBlock);
+        for (std::uint64_t at = start; at + 8 <= FileSize_; at += kBlock - 3) {
+            const std::size_t got = Reader_.ReadAt(at, block.data(), kBlock);
+            if (got < 4) break;
+            // Places whose id the block holds whole, and whose header the file does.
+            const auto places = static_cast<std::size_t>(std::min<std::uint64_t>(got - 3, FileSize_ - 7 - at));
+            for (std::size_t i = 0; i < places; ++i)
+                if (starts[TwoBytes(&block[i])] && Appended(&block[i]) && ChainToEnd(at + i)) return at + i;
+            if (got < kBlock) break;
         }
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 // commands, so a drift in the machine's speed hits both.
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -183,9 +184,31 @@ void MakeStreamed(const std::string& path, std::uint64_t audio) {
     std::filesystem::rename(partial, path);
 }
 
+// The pace of the disk for a copy that must be on it before it is done: the copy the repair
+// makes, without the repair's plan and check (copy_file_range in pieces of 8 MiB, each sent
+// on to the disk once written, then fsync). Run as `sondrel-bench --durable-copy FROM TO`.
+int DurableCopy(const char* from, const char* to) {
+    const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+    const int out = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (in < 0 || out < 0 || ::fstat(in, &st) != 0) return std::perror("sondrel-bench --durable-copy"), 1;
+    constexpr off_t kPiece = 8 << 20;
+    for (off_t done = 0; done < st.st_size;) {
+        loff_t inAt = done, outAt = done;
+        const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt, static_cast<size_t>(std::min(kPiece, st.st_size - done)), 0);
+        if (n <= 0) return std::perror("sondrel-bench --durable-copy"), 1;
+        ::sync_file_range(out, done, n, SYNC_FILE_RANGE_WRITE);
+        done += n;
+    }
+    if (::fsync(out) != 0 || ::close(out) != 0) return std::perror("sondrel-bench --durable-copy"), 1;
+    ::close(in);
+    return 0;
+}
+
 // sondrel-repair against cp of the same file. The repair flushes its copy to the disk before
-// it says "repaired" and cp does not, so it is set beside cp alone and beside cp followed by
-// a sync of the copy, the same work made durable.
+// it says "repaired" and cp does not, so it is set beside cp alone (the target: at most 1.1
+// times cp's time), beside cp followed by a sync of the copy (the same work made durable),
+// and beside the bare copy the repair makes (the disk's pace: what no durable copy beats).
 void RepairRows(const std::string& dir, const std::string& repair) {
     const std::string streamed = dir + "/streamed-4g.wav", small = dir + "/streamed-1m.wav",
                       out = dir + "/repaired.wav", copied = dir + "/copied.wav";
@@ -195,14 +218,19 @@ void RepairRows(const std::string& dir, const std::string& repair) {
         std::filesystem::remove(out);
         std::filesystem::remove(copied);
     };
+    constexpr int kRounds = 5;
     const TCommand fix{{repair, streamed, out}};
     std::printf("\n%-44s %10s %10s %8s\n", "repair of a streamed 4 GiB file, warm", "repair", "other", "ratio");
-    const TPair plain = Compare(fix, {{"/bin/cp", streamed, copied}}, 3, clear);
+    const TPair plain = Compare(fix, {{"/bin/cp", streamed, copied}}, kRounds, clear);
     std::printf("%-44s %8.0fms %8.0fms %8.3f\n", "against cp", plain.a * 1e3, plain.b * 1e3, plain.ratio);
     const TPair durable =
-        Compare(fix, {{"/bin/sh", "-c", "cp \"$0\" \"$1\" && sync \"$1\"", streamed, copied}}, 3, clear);
+        Compare(fix, {{"/bin/sh", "-c", "cp \"$0\" \"$1\" && sync \"$1\"", streamed, copied}}, kRounds, clear);
     std::printf("%-44s %8.0fms %8.0fms %8.3f\n", "against cp, then sync of the copy", durable.a * 1e3, durable.b * 1e3,
                 durable.ratio);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const TPair pace = Compare(fix, {{self, "--durable-copy", streamed, copied}}, kRounds, clear);
+    std::printf("%-44s %8.0fms %8.0fms %8.3f\n", "against the bare copy, flushed as it goes", pace.a * 1e3,
+                pace.b * 1e3, pace.ratio);
     const TPair little = Compare({{repair, small, out}}, {{"/bin/true"}}, 3, clear);
     std::printf("peak resident memory of sondrel-repair: 1 MiB file %ld KiB, 4 GiB file %ld KiB, difference %ld KiB\n",
                 little.peakA, plain.peakA, plain.peakA - little.peakA);
@@ -377,6 +405,7 @@ void MappedRows(const std::string& dir, const std::string& mapped, const std::st
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--durable-copy") == 0) return DurableCopy(argv[2], argv[3]);
     const bool alone = argc == 7 && (std::strcmp(argv[6], "batch") == 0 || std::strcmp(argv[6], "repair") == 0 ||
                                       std::strcmp(argv[6], "mapped") == 0);
     if (argc != 6 && !alone) {

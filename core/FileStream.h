@@ -29,6 +29,9 @@ public:
     std::int64_t Size() override;
     void Seek(std::int64_t offset) override;
     std::int32_t Read(void* buffer, std::int32_t count) override;
+    // Reads as Read does, at offset, leaving the position alone: another thread may read
+    // the same open file this way while this stream is used (the repair's check does).
+    std::int32_t ReadAt(std::int64_t offset, void* buffer, std::int32_t count) const;
     // Opens the same file once more (not by its name, which may meanwhile name another),
     // so that each reader keeps its own sequential read-ahead.
     std::unique_ptr<TStream> OpenAnother() override;

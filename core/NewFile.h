@@ -38,12 +38,21 @@ public:
     TNewFile(const TNewFile&) = delete;
     TNewFile& operator=(const TNewFile&) = delete;
 
+    // Writes and Copy append, each at the offset it names (never the handle's position), so
+    // that another thread may read back what is written meanwhile with ReadAt.
     void Write(const std::uint8_t* bytes, std::size_t count);
     // Copies length bytes of source from offset: with the system's copy call where there is
     // one, in pieces, calling progress with the bytes copied so far after each (it may throw
-    // ECancelled to stop).
+    // ECancelled to stop). Each piece is sent on its way to the disk once written, where the
+    // system can be told so, so that Close has little left to wait for.
     void Copy(TFileStream& source, std::uint64_t from, std::uint64_t length,
               const std::function<void(std::uint64_t)>& progress);
+    // Reads back up to count bytes written at offset, through the open file (on Windows no
+    // one else may open it); fewer only past what is written. Safe from another thread
+    // while Write or Copy goes on. Throws EWriteError, naming the target.
+    std::int32_t ReadAt(std::uint64_t offset, void* buffer, std::int32_t count) const;
+    // The file's length as the system has it.
+    std::uint64_t Length() const;
     // Flushes the file to the disk and closes it, so that it can be read back under TempName
     // before it is put in place (Windows opens no file for reading that is open for
     // writing). Nothing can be written after it.

@@ -169,11 +169,17 @@ std::int64_t TFileStream::Size() { return Size_; }
 void TFileStream::Seek(std::int64_t offset) { Position_ = offset; }
 
 std::int32_t TFileStream::Read(void* buffer, std::int32_t count) {
+    const std::int32_t done = ReadAt(Position_, buffer, count);
+    Position_ += done;
+    return done;
+}
+
+std::int32_t TFileStream::ReadAt(std::int64_t offset, void* buffer, std::int32_t count) const {
     auto* out = static_cast<char*>(buffer);
     std::int32_t done = 0;
     while (done < count) {
         const ssize_t n = ::pread(Fd(Handle_), out + done, static_cast<size_t>(count - done),
-                                  static_cast<off_t>(Position_));
+                                  static_cast<off_t>(offset + done));
         if (n == 0) break;  // end of file
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -182,7 +188,6 @@ std::int32_t TFileStream::Read(void* buffer, std::int32_t count) {
             throw error;
         }
         done += static_cast<std::int32_t>(n);
-        Position_ += n;
     }
     return done;
 }

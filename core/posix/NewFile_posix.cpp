@@ -33,6 +33,13 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Starts writing the range to the disk and returns without waiting for it: the disk works
+// while the copy goes on, and the flush at the end waits for the last pieces only. A hint:
+// the flush reports any failure.
+void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t length) {
+    (void)::sync_file_range(fd, static_cast<off64_t>(offset), static_cast<off64_t>(length), SYNC_FILE_RANGE_WRITE);
+}
+
 bool Exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
@@ -96,7 +103,7 @@ void TNewFile::Copy(TFileStream& source, std::uint64_t from, std::uint64_t lengt
     bool system = true;  // copy_file_range, until the file systems say they cannot
     std::vector<std::uint8_t> buffer;
     while (done < length) {
-        const std::uint64_t piece = std::min(kPiece, length - done);
+        const std::uint64_t piece = std::min(kPiece, length - done), pieceAt = Written_;
         std::uint64_t got = 0;
         while (system && got < piece) {
             loff_t in = static_cast<loff_t>(from + done + got), out = static_cast<loff_t>(Written_);
@@ -115,17 +122,37 @@ void TNewFile::Copy(TFileStream& source, std::uint64_t from, std::uint64_t lengt
         if (got < piece) {
             buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, 1 << 20)));
             while (got < piece) {
-                source.Seek(static_cast<std::int64_t>(from + done + got));
                 const auto want = static_cast<std::int32_t>(std::min<std::uint64_t>(buffer.size(), piece - got));
-                const std::int32_t n = source.Read(buffer.data(), want);
+                const std::int32_t n = source.ReadAt(static_cast<std::int64_t>(from + done + got), buffer.data(), want);
                 if (n <= 0) Fail(Tr("cannot write the file: {reason}"), Tr("the file being copied ended early"));
                 Write(buffer.data(), static_cast<std::size_t>(n));
                 got += static_cast<std::uint64_t>(n);
             }
         }
+        StartWriteBack(Fd(Handle_), pieceAt, got);
         done += got;
         if (progress) progress(done);
     }
+}
+
+std::int32_t TNewFile::ReadAt(std::uint64_t offset, void* buffer, std::int32_t count) const {
+    auto* out = static_cast<char*>(buffer);
+    std::int32_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(Fd(Handle_), out + done, static_cast<size_t>(count - done),
+                                  static_cast<off_t>(offset + static_cast<std::uint64_t>(done)));
+        if (n == 0) break;  // past what is written
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail(Tr("cannot read the file back: {reason}"), SystemErrorText(errno));
+        done += static_cast<std::int32_t>(n);
+    }
+    return done;
+}
+
+std::uint64_t TNewFile::Length() const {
+    struct stat st {};
+    if (::fstat(Fd(Handle_), &st) != 0) Fail(Tr("cannot read the file back: {reason}"), SystemErrorText(errno));
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 void TNewFile::Close() {

@@ -130,13 +130,20 @@ std::int64_t TFileStream::Size() {
 void TFileStream::Seek(std::int64_t offset) { Position_ = offset; }
 
 std::int32_t TFileStream::Read(void* buffer, std::int32_t count) {
+    const std::int32_t done = ReadAt(Position_, buffer, count);
+    Position_ += done;
+    return done;
+}
+
+std::int32_t TFileStream::ReadAt(std::int64_t offset, void* buffer, std::int32_t count) const {
     auto* out = static_cast<char*>(buffer);
     std::int32_t done = 0;
     while (done < count) {
         // Each read names its offset, as pread does; the handle's own position is unused.
+        const auto at64 = static_cast<std::uint64_t>(offset + done);
         OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(Position_) & 0xFFFFFFFFu);
-        at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(Position_) >> 32);
+        at.Offset = static_cast<DWORD>(at64 & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(at64 >> 32);
         DWORD n = 0;
         if (!::ReadFile(Native(Handle_), out + done, static_cast<DWORD>(count - done), &n, &at)) {
             const DWORD code = ::GetLastError();
@@ -145,7 +152,6 @@ std::int32_t TFileStream::Read(void* buffer, std::int32_t count) {
         }
         if (n == 0) break;  // end of file
         done += static_cast<std::int32_t>(n);
-        Position_ += n;
     }
     return done;
 }

@@ -32,6 +32,15 @@ bool IdentityOf(const std::string& path, TIdentity& id) {
     return ok;
 }
 
+// The offset of a positional read or write: on a handle opened for synchronous I/O, ReadFile
+// and WriteFile take it from here and the handle's own position is never relied on.
+OVERLAPPED At(std::uint64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+
 bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
@@ -61,9 +70,11 @@ TNewFile::TNewFile(const std::string& target, const std::string& source, bool re
         throw error;
     }
     // Beside the target, so that the rename stays on one volume; a name no other file has.
+    // Share mode 0: no one else opens it meanwhile, so the check reads it back through this
+    // handle, which may therefore read as well as write.
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::string temp = target + ".part" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(attempt);
-        const HANDLE file = ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        const HANDLE file = ::CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             Temp_ = temp;
@@ -84,7 +95,8 @@ void TNewFile::Write(const std::uint8_t* bytes, std::size_t count) {
     while (count > 0) {
         DWORD n = 0;
         const auto want = static_cast<DWORD>(std::min<std::size_t>(count, 1 << 30));
-        if (!::WriteFile(Native(Handle_), bytes, want, &n, nullptr) || n == 0)
+        OVERLAPPED at = At(Written_);
+        if (!::WriteFile(Native(Handle_), bytes, want, &n, &at) || n == 0)
             Fail(Tr("cannot write the file: {reason}"), win32::SystemMessage(::GetLastError()));
         bytes += n;
         count -= n;
@@ -92,20 +104,43 @@ void TNewFile::Write(const std::uint8_t* bytes, std::size_t count) {
     }
 }
 
-// No copy call takes a range here: the bytes pass through a buffer.
+// No copy call takes a range here: the bytes pass through a buffer. The system writes them
+// to the disk behind the copy by itself; FlushFileBuffers waits for the rest.
 void TNewFile::Copy(TFileStream& source, std::uint64_t from, std::uint64_t length,
                     const std::function<void(std::uint64_t)>& progress) {
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(kPiece, std::max<std::uint64_t>(length, 1))));
     std::uint64_t done = 0;
     while (done < length) {
-        source.Seek(static_cast<std::int64_t>(from + done));
         const auto want = static_cast<std::int32_t>(std::min<std::uint64_t>(buffer.size(), length - done));
-        const std::int32_t n = source.Read(buffer.data(), want);
+        const std::int32_t n = source.ReadAt(static_cast<std::int64_t>(from + done), buffer.data(), want);
         if (n <= 0) Fail(Tr("cannot write the file: {reason}"), Tr("the file being copied ended early"));
         Write(buffer.data(), static_cast<std::size_t>(n));
         done += static_cast<std::uint64_t>(n);
         if (progress) progress(done);
     }
+}
+
+std::int32_t TNewFile::ReadAt(std::uint64_t offset, void* buffer, std::int32_t count) const {
+    auto* out = static_cast<char*>(buffer);
+    std::int32_t done = 0;
+    while (done < count) {
+        OVERLAPPED at = At(offset + static_cast<std::uint64_t>(done));
+        DWORD n = 0;
+        if (!::ReadFile(Native(Handle_), out + done, static_cast<DWORD>(count - done), &n, &at)) {
+            const DWORD code = ::GetLastError();
+            if (code == ERROR_HANDLE_EOF) break;  // past what is written
+            Fail(Tr("cannot read the file back: {reason}"), win32::SystemMessage(code));
+        }
+        if (n == 0) break;
+        done += static_cast<std::int32_t>(n);
+    }
+    return done;
+}
+
+std::uint64_t TNewFile::Length() const {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(Native(Handle_), &size)) Fail(Tr("cannot read the file back: {reason}"), win32::SystemMessage(::GetLastError()));
+    return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 void TNewFile::Close() {

@@ -104,6 +104,28 @@ TEST(RepairPlan, BrokenFilesGetTheSizesTheirBytesProve) {
     }
 }
 
+TEST(RepairPlan, AppendedChunksAreFoundWhereverTheAudioEnds) {
+    // The search reads the end of the file a block of 64 KiB at a time: the chain's first id
+    // at the last place the first block holds whole, at the next places (which only the
+    // next block holds whole) and past them; a LIST inside the audio that chains to nothing
+    // is audio. Mono 16 bit, so that the audio may end on any even byte.
+    const Bytes mono16 = Fmt(1, 1, 8000, 16000, 2, 16);
+    const Bytes tags = Join({InfoList(), Chunk("id3 ", TWavBytes().Id("ID3\x03").Fill(6))});
+    for (const std::size_t audioLength : {65530u, 65532u, 65534u, 65536u, 65538u, 200000u}) {
+        SCOPED_TRACE(audioLength);
+        Bytes audio(audioLength, 0x11);
+        const Bytes decoy = TWavBytes().Id("LIST").U32(0);
+        std::copy(decoy.begin(), decoy.end(), audio.end() - 12);
+        const Bytes file =
+            Join({TWavBytes().Id("RIFF").U32(0xFFFFFFFF).Id("WAVE").Raw(mono16).Id("data").U32(0).Raw(audio), tags});
+        const TRepairPlan plan = Plan(file);
+        EXPECT_EQ(CopyOf(file, plan), Riff(Join({mono16, Chunk("data", audio), tags})));
+        EXPECT_NE(Changes(plan).find("the audio runs to the chunks appended at " + Grouped(44 + audioLength)),
+                  std::string::npos)
+            << Changes(plan);
+    }
+}
+
 TEST(RepairPlan, CompressedStreamsKeepWholeBlocksAndTheirFactCount) {
     // IMA ADPCM, 505 samples in each 256-byte block; sox leaves a fact it never filled in.
     const Bytes ima = Chunk("fmt ", TWavBytes().U16(0x11).U16(1).U32(8000).U32(4055).U16(256).U16(4).U16(2).U16(505));

@@ -68,12 +68,17 @@ with tempfile.TemporaryDirectory() as tmp:
     streamed("ffmpeg -v error -f lavfi -i sine=f=440:d=0.25:r=44100 -ac 2 -c:a pcm_s16le -f wav -", at("ffmpeg-pipe.wav"))
     streamed("sox -n -r 44100 -c 2 -b 16 -t wav - synth 0.25 sine 440", at("sox-pipe.wav"))
     streamed("sox -n -r 8000 -c 1 -e ima-adpcm -t wav - synth 0.5 sine 440", at("sox-ima-pipe.wav"))
+    # Long enough for a copy of several pieces, checked while it is written, and for tags
+    # appended past the 16 MiB that the search for them reads from the end.
+    streamed("sox -n -r 44100 -c 2 -b 16 -t wav - synth 150 sine 440", at("sox-pipe-long.wav"))
     with open(at("ffmpeg-pipe.wav"), "rb") as f:
         whole = f.read()
     with open(at("ffmpeg-cut.wav"), "wb") as f:
         f.write(whole[:20002])  # inside the data, half a frame past a whole one
     with open(at("ffmpeg-pipe-then-tags.wav"), "wb") as f:
         f.write(whole + chunk(b"LIST", b"INFO" + chunk(b"INAM", b"Take one\0")))
+    with open(at("sox-pipe-long.wav"), "rb") as f, open(at("sox-pipe-long-then-tags.wav"), "wb") as out:
+        out.write(f.read() + chunk(b"LIST", b"INFO" + chunk(b"INAM", b"Take two\0")))
     # Python's wave, its header written before any frame (RIFF 36, data 0), never closed.
     subprocess.run([sys.executable, "-c", f"""
 import os, wave
@@ -91,6 +96,8 @@ os._exit(0)
         "ffmpeg-cut.wav": ((20002 - 78) // 4) / 44100,
         "ffmpeg-pipe-then-tags.wav": 0.25,
         "python-stopped.wav": 0.2,
+        "sox-pipe-long.wav": 150.0,
+        "sox-pipe-long-then-tags.wav": 150.0,
         "sox-ima-pipe.wav": ima_blocks * 505 / 8000,
     }
     for name, seconds in expected.items():
@@ -101,6 +108,12 @@ os._exit(0)
         check(f"{name}: the original is untouched", snapshot(at(name)) == original)
         if status != 0:
             continue
+        if name.startswith("sox-pipe-long"):
+            with open(out, "rb") as f:
+                copy = f.read()
+            # The sizes at 4 and 40 changed; every other byte is the original's.
+            check(f"{name}: only the sizes changed", len(copy) == len(original[0]) and copy[:4] == original[0][:4]
+                  and copy[8:40] == original[0][8:40] and copy[44:] == original[0][44:])
         check(f"{name}: the copy's checks are printed", "? OK" in text, text)
         for reader, measure in (("ffprobe", ffprobe_seconds), ("soxi", soxi_seconds)):
             got = measure(out)
@@ -146,6 +159,15 @@ os._exit(0)
     check("a failed write says so", status == 3 and json.loads(text).get("kind") == "write", f"{status} {text} {err}")
     check("a failed write leaves no file, not even its temporary one", os.listdir(at("full")) == [], str(os.listdir(at("full"))))
     check("the original is untouched by the failed write", snapshot(source) == before)
+    # The same, part way through a long copy, with its check running beside it.
+    def twenty_mib_files():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (20 << 20, 20 << 20))
+    status, text, err = run("--json", at("sox-pipe-long.wav"), os.path.join(tmp, "full", "copy.wav"),
+                            preexec_fn=twenty_mib_files)
+    check("a write that fails part way says so", status == 3 and json.loads(text).get("kind") == "write",
+          f"{status} {text} {err}")
+    check("a write that fails part way leaves no file", os.listdir(at("full")) == [], str(os.listdir(at("full"))))
 
 for failure in failures:
     print("FAIL", failure)

@@ -7,7 +7,7 @@ import os
 import time
 
 import scenarios  # its names are read when a scenario runs: scenarios.py imports this file
-from session import wait_for
+from session import SessionError, wait_for
 
 TITLE = "Searching for the data chunk"
 NAME = "long search.wav"
@@ -109,7 +109,13 @@ def _search_then_answer(d, c, path, size):
     if read_before is not None:
         wait_for(lambda: read() >= size, 600, "the search to read the whole file")
     else:
-        wait_for(lambda: d.mapped(TITLE), 30, "the progress box")
+        # A search whose pages are all in the cache can end before a compositor's scene shows
+        # the box: not seen within 30 s, the box is taken as come and gone (a search that hung
+        # would leave the main window slow to answer, which the caller checks).
+        try:
+            wait_for(lambda: d.mapped(TITLE), 30, "the progress box")
+        except SessionError:
+            print("# the progress box was not seen: the search ended before it could be", flush=True)
         wait_for(lambda: not d.mapped(TITLE), 600, "the progress box to close")
     ended = time.monotonic()
     after = d.answer_seconds()

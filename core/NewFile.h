@@ -1,7 +1,8 @@
 #pragma once
 // The one kind of file Sondrel writes: a new file that the user names (a repaired copy),
 // written beside its target under a temporary name, flushed to the disk, and put in place
-// only when whole. One implementation per platform: NewFile_posix.cpp, NewFile_win32.cpp.
+// only when whole. The refusals in NewFile.cpp; the rest per platform: NewFile_posix.cpp,
+// NewFile_win32.cpp.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +27,8 @@ public:
 // serial and file id), not by the names: a symbolic link, a hard link, "..", another case or
 // a short name all come to the same file. False when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);
+// Whether anything (a file, a folder, a link, even a dangling one) has this name.
+bool NameTaken(const std::string& path);
 
 class TNewFile {
 public:
@@ -66,6 +69,10 @@ public:
     const std::string& TempName() const { return Temp_; }
 
 private:
+    // The refusals, the same on every system: the source itself, and (unless replace) a
+    // target that exists. Throw ETargetRefused naming the target.
+    static void CheckTarget(const std::string& target, const std::string& source, bool replace);
+    [[noreturn]] static void RefuseExisting(const std::string& target);
     // what: the whole sentence, translated, with {reason} where why goes.
     [[noreturn]] void Fail(const std::string& what, const std::string& why) const;
 

@@ -40,12 +40,12 @@ void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t length) {
     (void)::sync_file_range(fd, static_cast<off64_t>(offset), static_cast<off64_t>(length), SYNC_FILE_RANGE_WRITE);
 }
 
-bool Exists(const std::string& path) {
+}  // namespace
+
+bool NameTaken(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
-
-}  // namespace
 
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa {}, sb {};
@@ -61,16 +61,7 @@ void TNewFile::Fail(const std::string& what, const std::string& why) const {
 
 TNewFile::TNewFile(const std::string& target, const std::string& source, bool replace)
     : Target_(target), Source_(source), Replace_(replace) {
-    if (SameFile(target, source)) {
-        ETargetRefused error(Tr("the copy would be written over the file it is made from"));
-        error.SetFileName(target);
-        throw error;
-    }
-    if (!replace && Exists(target)) {
-        ETargetRefused error(Tr("the file exists; it is not replaced unless asked (--force)"));
-        error.SetFileName(target);
-        throw error;
-    }
+    CheckTarget(target, source, replace);
     // Beside the target, so that the rename stays on one file system; hidden meanwhile.
     std::string temp = Folder(target) + "/." + BaseName(target) + ".part-XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
@@ -168,18 +159,12 @@ void TNewFile::Close() {
 void TNewFile::Commit() {
     Close();
     // The target is checked again: it may have been made meanwhile.
-    if (SameFile(Target_, Source_)) {
-        ETargetRefused error(Tr("the copy would be written over the file it is made from"));
-        error.SetFileName(Target_);
-        throw error;
-    }
+    CheckTarget(Target_, Source_, true);
     if (Replace_) {
         if (::rename(Temp_.c_str(), Target_.c_str()) != 0) Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
     } else if (::renameat2(AT_FDCWD, Temp_.c_str(), AT_FDCWD, Target_.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno == EEXIST) {
-            ETargetRefused error(Tr("the file exists; it is not replaced unless asked (--force)"));
-            error.SetFileName(Target_);
-            throw error;
+            RefuseExisting(Target_);
         }
         // A file system without the flag: a hard link fails on an existing name as well.
         if (errno != EINVAL && errno != ENOSYS) Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));

@@ -41,9 +41,9 @@ OVERLAPPED At(std::uint64_t offset) {
     return at;
 }
 
-bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 }  // namespace
+
+bool NameTaken(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool SameFile(const std::string& a, const std::string& b) {
     TIdentity ia, ib;
@@ -59,16 +59,7 @@ void TNewFile::Fail(const std::string& what, const std::string& why) const {
 
 TNewFile::TNewFile(const std::string& target, const std::string& source, bool replace)
     : Target_(target), Source_(source), Replace_(replace) {
-    if (SameFile(target, source)) {
-        ETargetRefused error(Tr("the copy would be written over the file it is made from"));
-        error.SetFileName(target);
-        throw error;
-    }
-    if (!replace && Exists(target)) {
-        ETargetRefused error(Tr("the file exists; it is not replaced unless asked (--force)"));
-        error.SetFileName(target);
-        throw error;
-    }
+    CheckTarget(target, source, replace);
     // Beside the target, so that the rename stays on one volume; a name no other file has.
     // Share mode 0: no one else opens it meanwhile, so the check reads it back through this
     // handle, which may therefore read as well as write.
@@ -154,18 +145,12 @@ void TNewFile::Close() {
 void TNewFile::Commit() {
     Close();
     // The target is checked again: it may have been made meanwhile.
-    if (SameFile(Target_, Source_)) {
-        ETargetRefused error(Tr("the copy would be written over the file it is made from"));
-        error.SetFileName(Target_);
-        throw error;
-    }
+    CheckTarget(Target_, Source_, true);
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (Replace_ ? MOVEFILE_REPLACE_EXISTING : 0);
     if (!::MoveFileExA(Temp_.c_str(), Target_.c_str(), flags)) {
         const DWORD code = ::GetLastError();
         if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
-            ETargetRefused error(Tr("the file exists; it is not replaced unless asked (--force)"));
-            error.SetFileName(Target_);
-            throw error;
+            RefuseExisting(Target_);
         }
         Fail(Tr("cannot put the file in place: {reason}"), win32::SystemMessage(code));
     }

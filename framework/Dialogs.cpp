@@ -10,7 +10,7 @@ bool TOpenDialog::Execute() {
     const auto* form = dynamic_cast<const TForm*>(Owner());
     std::string chosen;
     if (!backend::ExecuteOpenDialog(*this, form ? form->Handle() : nullptr, chosen)) return false;
-    FileName_ = chosen;
+    SetFileName(chosen);
     return true;
 }
 
@@ -19,15 +19,8 @@ bool TSaveDialog::Execute() {
     std::string chosen;
     bool replace = false;
     if (!backend::ExecuteSaveDialog(*this, form ? form->Handle() : nullptr, chosen, replace)) return false;
-    FileName_ = chosen;
+    SetFileName(chosen);
     Replace_ = replace;
-    return true;
-}
-
-bool TSaveDialog::SetDesignProperty(const std::string& Name, const TDesignValue& Value) {
-    if (Name == "Filter") Filter_ = DesignString(Name, Value);
-    else if (Name == "FileName") FileName_ = DesignString(Name, Value);
-    else return TComponent::SetDesignProperty(Name, Value);
     return true;
 }
 
@@ -39,7 +32,7 @@ void ShowMessageBox(const TForm* Owner, const std::string& Title, const std::str
     backend::ShowMessageBox(Owner ? Owner->Handle() : nullptr, Title, Text);
 }
 
-bool TOpenDialog::SetDesignProperty(const std::string& Name, const TDesignValue& Value) {
+bool TFileDialog::SetDesignProperty(const std::string& Name, const TDesignValue& Value) {
     if (Name == "Filter") Filter_ = DesignString(Name, Value);
     else if (Name == "FileName") FileName_ = DesignString(Name, Value);
     else return TComponent::SetDesignProperty(Name, Value);

@@ -6,19 +6,18 @@
 
 namespace sondrel {
 
-class TOpenDialog : public TComponent {
+// What the open and save dialogs share: the filter, the file's name, and both from design data.
+class TFileDialog : public TComponent {
 public:
     using TComponent::TComponent;
 
     // Entries "Description|Pattern", joined by '|': "Wav(*.wav)|*.wav" is one entry.
     const std::string& Filter() const { return Filter_; }
     void SetFilter(const std::string& Filter) { Filter_ = Filter; }
-    // The chosen file's full path (narrow); kept between uses, and the dialog opens on it.
+    // A full path (narrow): the dialog opens in its folder with its name filled in; after
+    // Execute, the path chosen.
     const std::string& FileName() const { return FileName_; }
     void SetFileName(const std::string& FileName) { FileName_ = FileName; }
-
-    // Shows the modal dialog over the owner form; true when the user chose a file.
-    bool Execute();
 
     bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
 
@@ -27,19 +26,21 @@ private:
     std::string FileName_;
 };
 
+// The open-file dialog; the file chosen is kept between uses, and the dialog opens on it.
+class TOpenDialog : public TFileDialog {
+public:
+    using TFileDialog::TFileDialog;
+
+    // Shows the modal dialog over the owner form; true when the user chose a file.
+    bool Execute();
+};
+
 // The save-file dialog: the user names a new file, or an existing one that the dialog's own
 // question lets them replace.
-class TSaveDialog : public TComponent {
+class TSaveDialog : public TFileDialog {
 public:
-    using TComponent::TComponent;
+    using TFileDialog::TFileDialog;
 
-    // As the open dialog's: "Wav(*.wav)|*.wav".
-    const std::string& Filter() const { return Filter_; }
-    void SetFilter(const std::string& Filter) { Filter_ = Filter; }
-    // The proposed path before Execute (narrow): the dialog opens in its folder with its name
-    // filled in; the chosen path after.
-    const std::string& FileName() const { return FileName_; }
-    void SetFileName(const std::string& FileName) { FileName_ = FileName; }
     // Whether the chosen file exists and the user told the dialog to replace it: the only way
     // an existing file may be written over.
     bool ReplaceConfirmed() const { return Replace_; }
@@ -47,11 +48,7 @@ public:
     // Shows the modal dialog over the owner form; true when the user chose a name.
     bool Execute();
 
-    bool SetDesignProperty(const std::string& Name, const TDesignValue& Value) override;
-
 private:
-    std::string Filter_;
-    std::string FileName_;
     bool Replace_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -160,7 +161,16 @@ TEST_F(ChunkMapWindow, TheRightClickMenuTheSystemMenuAndTheShortcutOpenIt) {
 // of its design data. Where the test cannot ask for Japanese (a Windows build takes the user
 // interface language, not the environment) or the catalog is not built, it says so.
 TEST_F(ChunkMapWindow, ItsWordsAreTheUsersLanguage) {
-#ifndef _WIN32
+#ifdef _WIN32
+    StartTranslation();
+    const bool japanese = Translating();
+    UseEnglish();
+    if (!japanese) {
+        // Said, not skipped: the 32-bit build's skip ends in a stack check failure under the emulator.
+        std::printf("no Japanese here: the user interface language is another\n");
+        return;
+    }
+#else
     setenv("LC_ALL", "ja_JP.UTF-8", 1);
 #endif
     StartTranslation();

@@ -21,7 +21,8 @@ stop_started() {
 }
 trap stop_started EXIT
 
-fail() { echo "check_xdnd: $*" >&2; exit 1; }
+exec 9>&2   # the test's own stderr, for notes written where wait_for hides output
+fail() { echo "check_xdnd: $*" >&9; exit 1; }
 
 # Polls a command every 50 ms until it succeeds or SECONDS pass.
 wait_for() {
@@ -37,14 +38,30 @@ export HOME=$work/home NO_AT_BRIDGE=1 GDK_BACKEND=x11
 mkdir -p "$HOME/.config/gtk-3.0"
 printf '[Settings]\ngtk-enable-animations=false\n' >"$HOME/.config/gtk-3.0/settings.ini"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-started+=($!)
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
+# Xvfb and openbox, on a display Xvfb picks; -noreset keeps the server from resetting
+# between the short-lived clients (xprop, the drops) while another is connecting.
+xvfb_pid=
+start_display() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+    2>>"$work/xvfb.log" &
+  xvfb_pid=$!
+  started+=("$xvfb_pid")
+  wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$(head -n1 "$work/display")
+  openbox --sm-disable >/dev/null 2>&1 &
+  started+=($!)
+  wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+}
 
-openbox --sm-disable >/dev/null 2>&1 &
-started+=($!)
-wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+# What became of the display, for a failure's message.
+display_state() {
+  if has_exited "$xvfb_pid"; then
+    echo "Xvfb on $DISPLAY has exited; its log: $(tail -n 20 "$work/xvfb.log")"
+  else
+    echo "Xvfb on $DISPLAY is running"
+  fi
+}
 
 probe_pid=
 probe_window=
@@ -54,12 +71,31 @@ find_probe_window() {
   [[ -n $probe_window ]]
 }
 
+probe_args=()
 start_probe() {
+  probe_args=("$@")
   "$probe" "$@" >"$work/received" 2>"$work/probe.log" &
   probe_pid=$!
   started+=("$probe_pid")
   # The first GTK program on a new machine can take over ten seconds to start.
-  wait_for 60 find_probe_window || fail "the probe window did not appear; it said: $(cat "$work/probe.log")"
+  wait_for 60 probe_ready || fail "the probe window did not appear; it said: $(cat "$work/probe.log"); $(display_state)"
+}
+
+# The probe's window is up, or the probe gave up on the display: then one new display is
+# started and the probe with it, as a display lost to the machine is not the tool's fault.
+display_restarted=0
+probe_ready() {
+  find_probe_window && return 0
+  if has_exited "$probe_pid" && grep -q 'cannot open display' "$work/probe.log" &&
+     ((display_restarted == 0)); then
+    display_restarted=1
+    echo "check_xdnd: the probe could not open $DISPLAY ($(display_state)); starting a new display" >&9
+    start_display
+    "$probe" "${probe_args[@]}" >"$work/received" 2>"$work/probe.log" &
+    probe_pid=$!
+    started+=("$probe_pid")
+  fi
+  return 1
 }
 
 # A child that has quit stays a zombie until reaped, and kill -0 still finds it.
@@ -89,6 +125,8 @@ expect_received() {
   printf '%s\n' "$@" >"$work/expected"
   diff -u "$work/expected" "$work/received" || fail "the probe received other URIs"
 }
+
+start_display
 
 # URIs pass as given, in order, whatever they hold.
 start_probe

@@ -51,7 +51,7 @@ WINESERVER = "/usr/lib/wine/wineserver64"
 WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=,winemenubuilder.exe=d"}
 
 # Wine's 32-bit loader. Where it is installed, every 32-bit process Wine starts (wineboot's
-# too, while it fills the prefix's syswow64) runs under qemu and needs the mmap fix that
+# too, while it fills the prefix's syswow64) runs under qemu and needs the emulator fixes that
 # scripts/install-wine32 builds; its 64-bit twin is empty, so one LD_PRELOAD suits both.
 WINE32_LOADER = "/usr/lib/wine/wine"
 WINE32_PRELOAD = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
@@ -97,10 +97,10 @@ def wine32_env():
     """LD_PRELOAD for the emulated 32-bit side, when it is installed."""
     if not os.path.exists(WINE32_LOADER):
         return {}
-    if not os.path.exists(os.path.join(WINE32_PRELOAD, "lib", "i386-linux-gnu", "mmap_noreplace.so")):
+    if not os.path.exists(os.path.join(WINE32_PRELOAD, "lib", "i386-linux-gnu", "emulator_fixes.so")):
         raise SessionError(f"Wine's 32-bit side is installed but {WINE32_PRELOAD} is not built: "
                            "run scripts/install-wine32 --preload")
-    return {"LD_PRELOAD": os.path.join(WINE32_PRELOAD, "$LIB", "mmap_noreplace.so")}
+    return {"LD_PRELOAD": os.path.join(WINE32_PRELOAD, "$LIB", "emulator_fixes.so")}
 
 
 # The Unix locale whose messages give each user interface language.

@@ -15,20 +15,15 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import Checks  # noqa: E402
+
 TOOL, CANONICAL = sys.argv[1], sys.argv[2]
-failures = []
-checked = 0
+check = Checks()
 COLUMNS = ("schema,file,status,kind,error,RiffId,RiffSize,WaveId,FmtId,FmtSize,FormatId,Channels,"
            "SamplingRate,Speed,BlockAlign,BitsPerSample,DataId,DataSize,DataLoc,FileSize,HeaderSize,"
            "MatsubiSize,RiffDiff,PlayTime,RiffSizeOK,DataSizeOK,chunk_errors,chunk_warnings,chunk_infos,"
            "finding_codes,frames,duration_seconds").split(",")
-
-
-def check(what, condition, detail=""):
-    global checked
-    checked += 1
-    if not condition:
-        failures.append(f"{what} {detail}".strip())
 
 
 def run(*args, stdin=None, **kwargs):
@@ -184,7 +179,4 @@ with tempfile.TemporaryDirectory() as tmp:
             check(f"parallel pieces {' '.join(fmt)}: joined as one run", header + joined == one,
                   repr((len(header + joined), len(one))))
 
-for what in failures:
-    print("FAILED:", what)
-print(f"{checked - len(failures)} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+check.finish()

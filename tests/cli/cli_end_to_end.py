@@ -7,16 +7,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import Checks  # noqa: E402
+
 TOOL, CANONICAL = sys.argv[1], sys.argv[2]
-failures = []
-checked = 0
-
-
-def check(what, condition):
-    global checked
-    checked += 1
-    if not condition:
-        failures.append(what)
+check = Checks()
 
 
 def run(*args):
@@ -129,7 +124,4 @@ os.close(writer)
 check("closed pipe, SIGPIPE ignored: write error, status 3",
       status == 3 and err == b"sondrel-report: write error: Broken pipe\n")
 
-for what in failures:
-    print("FAILED:", what)
-print(f"{checked - len(failures)} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+check.finish()

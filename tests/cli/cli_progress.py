@@ -11,15 +11,13 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import Checks  # noqa: E402
+
 TOOL = sys.argv[1]
 HEADER = (b"RIFF" + (0).to_bytes(4, "little") + b"WAVEfmt " + (16).to_bytes(4, "little") +
           bytes.fromhex("01000200 44ac0000 10b10200 04001000"))
-failures = []
-
-
-def check(what, condition):
-    if not condition:
-        failures.append(what)
+check = Checks()
 
 
 def sparse_wav(path, size):
@@ -123,7 +121,4 @@ with tempfile.TemporaryDirectory() as tmp:
     check("no report after Ctrl-C", out == b"")
     check(f"the line is wiped on Ctrl-C: {seen[-80:]!r}", seen.endswith(b"\r") and seen.split(b"\r")[-2].strip() == b"")
 
-for what in failures:
-    print("FAILED:", what)
-print("progress on a terminal:", "failed" if failures else "passed")
-sys.exit(1 if failures else 0)
+check.finish()

@@ -14,14 +14,11 @@ import tempfile
 import unicodedata
 from pathlib import Path
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import Checks  # noqa: E402
+
 REPORT = sys.argv[1]
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL " + what)
+check = Checks()
 
 
 def chunk(cid, body, size=None):
@@ -112,50 +109,49 @@ with tempfile.TemporaryDirectory() as tmp:
         name = Path(path).name + " " + " ".join(options)
         ja = run("ja_JP.UTF-8", *options, path)
         en = run("C", *options, path)
-        check(ja.returncode == en.returncode, f"{name}: exit status {ja.returncode} in Japanese, {en.returncode} in English")
+        check(f"{name}: exit status {ja.returncode} in Japanese, {en.returncode} in English", ja.returncode == en.returncode)
         ja_lines, en_lines = findings_part(ja.stdout), findings_part(en.stdout)
-        check(len([l for l in ja_lines if JAPANESE_LINE.match(l)]) == len([l for l in en_lines if ENGLISH_LINE.match(l)]),
-              f"{name}: the two languages give different numbers of findings")
+        check(f"{name}: the two languages give different numbers of findings",
+              len([l for l in ja_lines if JAPANESE_LINE.match(l)]) == len([l for l in en_lines if ENGLISH_LINE.match(l)]))
         for line in ja_lines:
-            check(not ENGLISH_LINE.match(line), f"{name}: an English finding under LANG=ja_JP.UTF-8: {line!r}")
+            check(f"{name}: an English finding under LANG=ja_JP.UTF-8: {line!r}", not ENGLISH_LINE.match(line))
             # Wrapped by columns, not bytes; the code after the severity padded to one column.
-            check(columns(line) <= 80, f"{name}: wider than 80 columns: {line!r}")
+            check(f"{name}: wider than 80 columns: {line!r}", columns(line) <= 80)
             if JAPANESE_LINE.match(line):
-                check(columns(re.match(r"^\S+ +", line).group()) == 8, f"{name}: the code is not at column 8: {line!r}")
+                check(f"{name}: the code is not at column 8: {line!r}", columns(re.match(r"^\S+ +", line).group()) == 8)
             # Ids, codes, option words and numbers stay; no English word of a message does.
             words = ENGLISH_WORDS.findall(re.sub(r'"[^"]*"|[a-z0-9]+(-[a-z0-9]+)+', "", line))
-            check(not words, f"{name}: English words {words} in a Japanese finding: {line!r}")
+            check(f"{name}: English words {words} in a Japanese finding: {line!r}", not words)
         for line in en_lines:
-            check(not re.search(r"[^\x00-\x7f]", re.sub(r'"[^"]*"', "", line)), f"{name}: a non-ASCII finding under LANG=C: {line!r}")
+            check(f"{name}: a non-ASCII finding under LANG=C: {line!r}", not re.search(r"[^\x00-\x7f]", re.sub(r'"[^"]*"', "", line)))
         japanese_lines += ja_lines
         english_lines += en_lines
         # The twenty report lines are never translated (where the report can be made).
         if not en.stdout.startswith(b"offset") and en.stdout.split(b"\n")[20:21] == [b""]:
-            check(ja.stdout.split(b"\n")[:20] == en.stdout.split(b"\n")[:20], f"{name}: the report's lines differ")
+            check(f"{name}: the report's lines differ", ja.stdout.split(b"\n")[:20] == en.stdout.split(b"\n")[:20])
 
     everything = "\n".join(japanese_lines)
     # A few words each finding kind's Japanese uses: the byte count's unit, cut short, the walk.
     for word in ["バイト", "途中で切れている", "走査", "パディングバイト", "ブロックアライン", "バイトレート",
                  "チャンネル", "仮の値", "data チャンクの後に", "コーディングヒストリー", "ダイジェスト",
                  "エラー", "警告", "情報"]:
-        check(word in everything, f"no Japanese finding says {word!r}")
-    check(re.search(r"[0-9,]+ バイト", everything) is not None, "no byte count reads \"N バイト\"")
+        check(f"no Japanese finding says {word!r}", word in everything)
+    check("no byte count reads \"N バイト\"", re.search(r"[0-9,]+ バイト", everything) is not None)
     for word in ["cut short", "not walked", "pad byte", "coding history", "digest"]:
-        check(word in "\n".join(english_lines), f"no English finding says {word!r}")
+        check(f"no English finding says {word!r}", word in "\n".join(english_lines))
 
     # No findings, and the map's heading, in each language.
     ja = run("ja_JP.UTF-8", "--chunks", str(good)).stdout.decode("utf-8")
     en = run("C", "--chunks", str(good)).stdout.decode("utf-8")
-    check("検出事項なし" in ja and "no findings: the chunks are in order" in en, "the no-findings line")
-    check(re.search(r"オフセット +ID +サイズ +概要", ja) is not None, "the map's heading in Japanese")
-    check(re.search(r"offset +id +size +summary", en) is not None, "the map's heading in English")
+    check("the no-findings line", "検出事項なし" in ja and "no findings: the chunks are in order" in en)
+    check("the map's heading in Japanese", re.search(r"オフセット +ID +サイズ +概要", ja) is not None)
+    check("the map's heading in English", re.search(r"offset +id +size +summary", en) is not None)
 
     # Machine output reads the same whatever the user's language.
     for args in (["--json", "--chunks"], ["--csv", "--chunks"], ["--json", "--chunks", "--rules", "ebu"]):
         ja = run("ja_JP.UTF-8", *args, *paths, str(good))
         en = run("C", *args, *paths, str(good))
-        check(ja.stdout == en.stdout and ja.stdout, f"{' '.join(args)}: the output differs between languages")
-        check(not re.search(rb"[\xe3-\xe9][\x80-\xbf]{2}", ja.stdout), f"{' '.join(args)}: Japanese in machine output")
+        check(f"{' '.join(args)}: the output differs between languages", ja.stdout == en.stdout and ja.stdout)
+        check(f"{' '.join(args)}: Japanese in machine output", not re.search(rb"[\xe3-\xe9][\x80-\xbf]{2}", ja.stdout))
 
-print("findings_japanese: " + ("ok" if not failures else f"{len(failures)} failures"))
-sys.exit(1 if failures else 0)
+check.finish()

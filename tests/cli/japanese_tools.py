@@ -14,16 +14,11 @@ import sys
 import tempfile
 import wave
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import Checks  # noqa: E402
+
 REPORT, REPAIR = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-passed, failures = 0, []
-
-
-def check(what, condition, detail=""):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failures.append(f"{what}{': ' + repr(detail) if detail != '' else ''}")
+check = Checks()
 
 
 def environment(lang):
@@ -169,7 +164,4 @@ with tempfile.TemporaryDirectory() as tmp:
         check(f"{what}: the same bytes under C and ja_JP.UTF-8", results[0] == results[1], results)
         check(f"{what}: its output is English", not japanese(results[1][1] + results[1][2]), results[1])
 
-print(f"{passed} passed, {len(failures)} failed")
-for failure in failures:
-    print("FAIL", failure)
-sys.exit(1 if failures else 0)
+check.finish()

@@ -13,19 +13,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import Checks  # noqa: E402
+
 TOOL = sys.argv[1]
 GIB = 1 << 30
 SIZES = [2 * GIB - 1, 2 * GIB, 4 * GIB - 1, 4 * GIB, 4 * GIB + 1, 6 * GIB]
 RATE, ALIGN = 44100, 4
-failures = []
-checked = 0
-
-
-def check(what, condition):
-    global checked
-    checked += 1
-    if not condition:
-        failures.append(what)
+check = Checks()
 
 
 def s32(value):
@@ -127,7 +122,4 @@ with tempfile.TemporaryDirectory() as tmp:
 
     check("every sparse file removed", os.listdir(tmp) == [])
 
-for what in failures:
-    print("FAILED:", what)
-print(f"{checked - len(failures)} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+check.finish()

@@ -16,16 +16,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import Checks  # noqa: E402
+
 REPAIR = sys.argv[1]
-passed, failures = 0, []
-
-
-def check(what, condition, detail=""):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failures.append(f"{what}{': ' + detail if detail else ''}")
+check = Checks()
 
 
 def run(*args, **kw):
@@ -169,7 +164,4 @@ os._exit(0)
           f"{status} {text} {err}")
     check("a write that fails part way leaves no file", os.listdir(at("full")) == [], str(os.listdir(at("full"))))
 
-for failure in failures:
-    print("FAIL", failure)
-print(f"{passed} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+check.finish()

@@ -36,7 +36,9 @@ def chunk(row, chunk_id):
 
 
 def mediainfo(path):
-    tracks = json.loads(run(["mediainfo", "--Output=JSON", path]).stdout)["media"]["track"]
+    # Under a locale without UTF-8 mediainfo writes '?' for every character outside ASCII.
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    tracks = json.loads(run(["mediainfo", "--Output=JSON", path], env=env).stdout)["media"]["track"]
     return {t["@type"]: t for t in tracks}
 
 

@@ -224,9 +224,6 @@ def browse(d, c, files, artifacts):
         d.screenshot(path)
         c.check(f"screenshot kept: {path}", os.path.getsize(path) > 0)
 
-    if getattr(d, "one_dialog", False):
-        return  # what follows opens the dialog twice more, as the other runs check
-
     d.click("Button1")
     d.wait_dialog()
     d.answer_dialog(None)
@@ -615,11 +612,7 @@ def _wait_form_colour(d, path, rgb, timeout=10):
 
 
 def _browse_to(d, path):
-    """Chooses path with the open-file dialog; a driver that keeps the dialog to the browse
-    scenario (choose_by_drop) drops it instead."""
-    if getattr(d, "choose_by_drop", False):
-        d.drop([path])
-        return
+    """Chooses path with the open-file dialog."""
     d.click("Button1")
     d.wait_dialog()
     d.answer_dialog(path)

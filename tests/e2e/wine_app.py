@@ -686,11 +686,6 @@ def main():
 def emulated(app):
     """Names the 32-bit run's results apart, and gives the emulator its longer deadlines."""
     session_module.deadline_scale = EMULATED_DEADLINE_SCALE
-    # Under the emulator the open-file dialog now and then hangs (a lost signal; see the
-    # README), so only the browse scenario opens it, once; the others choose their files by
-    # drop.
-    app.choose_by_drop = True
-    app.one_dialog = True
     app.label = app.label.replace("wine ", "wine32 ", 1)
     app.artifact_name = "windows32"
 

@@ -304,10 +304,19 @@ class GtkApp(Driver):
             self.press("Return")
         else:
             # The location box, with the path pasted: xdotool cannot type what is not ASCII.
-            self.press("ctrl+l", "ctrl+a")
-            self.paste(self.native_path(path))
-            wait_for(lambda: (self.dialog() or info).file_name == self.native_path(path), 10,
-                     "the pasted path in the dialog")
+            # A key that comes while the dialog still takes the focus can go unheard (under
+            # Wayland most often): as a user would, open the box and paste again.
+            for attempt in range(3):
+                self.press("ctrl+l", "ctrl+a")
+                self.paste(self.native_path(path))
+                try:
+                    wait_for(lambda: (self.dialog() or info).file_name == self.native_path(path), 10,
+                             "the pasted path in the dialog")
+                    break
+                except SessionError:
+                    if attempt == 2:
+                        raise
+                    self._focus_toplevel(info.title)
             # While GTK still reads the pasted path's folder, a Return can go unheard: as a
             # user would, press it again, but only while the dialog still shows the path and
             # waits; one that is on its way out must not pass the key on to the next window.

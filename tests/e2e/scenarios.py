@@ -436,7 +436,7 @@ def colours(d, c, files, artifacts):
     where = artifacts or d.work_dir
     name = f"{d.artifact_name}-{d.label.replace(' ', '-')}"
     shot = os.path.join(where, f"{name}-colours.png")
-    d.screenshot(shot)
+    _shot_with_report_drawn(d, shot)
     _check_contrast(d, c, shot, d.label, getattr(d, "dark_theme", False))
     if not hasattr(d, "change_colors"):
         return
@@ -451,6 +451,18 @@ def colours(d, c, files, artifacts):
     _wait_form_colour(d, again, before["btnface"])
     c.equal("the first scheme again: the report box's colours", set(_main_colours(d, again, "Memo1")),
             set(_main_colours(d, shot, "Memo1")))
+
+
+def _shot_with_report_drawn(d, path):
+    """A screenshot once the report box shows its text: the box holds the text a moment before
+    a loaded machine has drawn it."""
+    def drawn():
+        d.screenshot(path)
+        return len(_main_colours(d, path, "Memo1")) == 2
+    try:
+        wait_for(drawn, 10, "the report drawn in its box")
+    except SessionError:
+        pass  # the contrast checks say what the last screenshot shows
 
 
 def file_argument(d, c, files, artifacts):

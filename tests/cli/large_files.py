@@ -6,7 +6,7 @@ sizes are the file's true ones modulo 2^32, as writers that go past the limit le
 and a hole after it. The twenty lines keep their signed 32-bit values; the chunk map gives
 the data chunk its true size. Then long recordings whose headers ffmpeg and sox wrote
 (long_headers.py): streamed past 2 and 4 GiB, killed, wrapped, RF64 with ds64 left 0; the
-map gives each the length the file holds.
+map gives each the length the file holds; and one real ffmpeg stream past 4 GiB.
 """
 import json
 import os
@@ -157,6 +157,25 @@ with tempfile.TemporaryDirectory() as tmp:
         if head[:4] == b"RF64":
             expected.append("fmt-not-at-12")
         check(f"{name}: findings {sorted(expected)}, got {codes}", codes == sorted(expected), str(row["findings"]))
+
+    # One real stream past 4 GiB, the whole of it written by ffmpeg to a pipe (4.3 GB, about
+    # ten seconds): 700 s of silence, 7.1 at 192,000 Hz in 32 bits.
+    path = os.path.join(tmp, "ffmpeg-real-pipe-past-4gib.wav")
+    try:
+        with open(path, "wb") as f:
+            subprocess.run("ffmpeg -v error -f lavfi -i anullsrc=r=192000:cl=7.1 -t 700 -c:a pcm_s32le -f wav - | cat",
+                           shell=True, stdout=f, check=True, timeout=120)
+        done = subprocess.run([TOOL, "--json", "--chunks", path], capture_output=True, timeout=60)
+    finally:
+        os.remove(path)
+    row = json.loads(done.stdout.decode("utf-8"), parse_float=str)
+    data_chunk = next((c for c in row["chunks"][0].get("children", []) if c["id"] == "data"), {})
+    check("ffmpeg's real stream past 4 GiB: 700 s, every byte of it",
+          done.returncode == 0 and data_chunk.get("bytes_held") == 700 * 192000 * 32
+          and data_chunk.get("frames") == 700 * 192000 and data_chunk.get("duration_seconds") == "700.000",
+          str(data_chunk))
+    check("ffmpeg's real stream past 4 GiB: both sizes named placeholders, nothing else",
+          sorted(f["code"] for f in row["findings"]) == ["size-placeholder", "size-placeholder"], str(row["findings"]))
 
     check("every sparse file removed", os.listdir(tmp) == [])
 

@@ -359,9 +359,9 @@ private:
     }
 
     // A data size that a writer never filled in: 0 (or ds64's 0) where the audio follows, or
-    // 0x7FFF0000 and more. Both leave the audio running to the end. The file may hold more
-    // than such a size says (a stream past 2 or 4 GiB): the size is taken as it stands only
-    // where the RIFF size ends the file with it or a chunk follows it.
+    // 0x7FFF0000 and more. Both leave the audio running to the end. A stream past 2 or 4 GiB
+    // holds more than such a size says: the size stands only where a chunk follows it, or
+    // where a RIFF size that is no placeholder ends with it.
     bool DataPlaceholder(std::uint64_t pos, const THeader& h, const TLevel& level) const {
         if (level.Kind == TLevel::List || !IdIs(h.Id, "data") || h.Wrapped) return false;
         if (h.Size == 0) return pos + HeaderSize() < FileSize_ && !ChunkFollows(pos + HeaderSize());

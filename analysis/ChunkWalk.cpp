@@ -359,13 +359,20 @@ private:
     }
 
     // A data size that a writer never filled in: 0 (or ds64's 0) where the audio follows, or
-    // 0x7FFF0000 and more where the file ends first. Both leave the audio running to the end.
+    // 0x7FFF0000 and more. Both leave the audio running to the end. A stream past 2 or 4 GiB
+    // holds more than such a size says: the size stands only where a chunk follows it, or
+    // where a RIFF size that is no placeholder ends with it.
     bool DataPlaceholder(std::uint64_t pos, const THeader& h, const TLevel& level) const {
         if (level.Kind == TLevel::List || !IdIs(h.Id, "data") || h.Wrapped) return false;
         if (h.Size == 0) return pos + HeaderSize() < FileSize_ && !ChunkFollows(pos + HeaderSize());
         const bool never = Wave64_ ? h.Declared64 >= kWave64PlaceholderFrom
                                    : !h.FromDs64 && h.Declared >= kPlaceholderFrom;
-        return never && h.BodyEnd > FileSize_;
+        if (!never || h.BodyEnd == FileSize_) return false;
+        if (h.BodyEnd > FileSize_) return true;
+        const std::uint64_t padded = SaturatingAdd(h.BodyEnd, Wave64_ ? (8 - h.BodyEnd % 8) % 8 : h.Size % 2);
+        if (padded >= FileSize_) return false;  // only its pad byte follows: the size holds
+        const bool riffEndsHere = !Riff_.Placeholder && (Riff_.DeclaredEnd == h.BodyEnd || Riff_.DeclaredEnd == padded);
+        return !riffEndsHere && !ChunkFollows(h.BodyEnd) && !ChunkFollows(padded);
     }
 
     std::uint64_t Visit(std::uint64_t pos, const THeader& h, const TLevel& level) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/CopyCheck.h"
+#include "analysis/CopyJudge.h"
 #include "analysis/Report.h"
 #include "core/FileStream.h"
 #include "core/NewFile.h"
@@ -28,22 +29,7 @@ void Judge(TRepairResult& result, const std::string& temp, const std::string& ta
     } catch (const Exception& error) {
         Failed(target, error.Reason());
     }
-    if (HasErrorFinding(map.Findings)) {
-        for (const TFinding& f : map.Findings)
-            if (f.Severity == TSeverity::Error) Failed(target, f.Code + ": " + f.Message);
-    }
-    result.Findings = map.Findings;
-    if (map.Form != "RIFF") return;  // RF64's 32-bit fields say 0xFFFFFFFF by design
-    result.ReportJudged = true;
-    result.CheckLines.assign(report.Lines.end() - 2, report.Lines.end());
-    result.RiffSizeOK = report.Sizes.RiffSizeOK;
-    result.DataSizeOK = report.Sizes.DataSizeOK;
-    if (!result.RiffSizeOK) Failed(target, Tr("its RIFF size check says NG"));
-    if (result.DataSizeOK) return;
-    // By the report's own rule, bytes after the data make line 20 NG: the copy says why.
-    for (const TFinding& f : map.Findings)
-        if (f.Code == "chunks-after-data" || f.Code == "data-pad-byte") result.DataCheckNote = f.Message;
-    if (result.DataCheckNote.empty()) Failed(target, Tr("its data size check says NG"));
+    JudgeCopy(result, map, map.Form == "RIFF" ? &report : nullptr, target);
 }
 
 bool SamePlan(const TRepairPlan& a, const TRepairPlan& b) {

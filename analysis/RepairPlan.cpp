@@ -228,6 +228,7 @@ private:
             Source(12, dataStart - 12);
         }
         Source(dataStart, newData);
+        Plan_.DataSize = newData;
         if (runsToEnd && newData % 2 == 1) {
             Own({0});
             Change(dataStart + newData, "pad byte", "none", "0", "the data's new size is odd",
@@ -251,6 +252,10 @@ private:
             if (Plan_.FramesDropped)
                 why += "; the " + ByteCount(Plan_.FramesDropped) + " of a part frame at the cut are left out";
             DataSize(data, newData, why, DataWhyShown(audioEnd), toRf64);
+        } else if (toRf64) {
+            // A size that wrapped past 4 GiB is the true one less 4 GiB: RF64 readers would take it.
+            DataSize(data, newData, "its true size needs more than 32 bits", Tr("its true size needs more than 32 bits"),
+                     true);
         }
         RiffSize(riffSize, copySize, ends, toRf64);
         if (toRf64) Ds64(junkAt12, riffSize, newData, copySize, ends);

@@ -38,6 +38,7 @@ struct TRepairPlan {
     std::vector<TRepairChange> Changes;
     std::vector<TCopyPiece> Pieces;  // in the copy's order
     std::uint64_t CopySize = 0;
+    std::uint64_t DataSize = 0;       // of the copy's data chunk, as its reader must take it
     std::uint64_t FramesDropped = 0;  // bytes of a part frame at the cut, left out
 };
 

@@ -264,5 +264,51 @@ TEST(ChunkWalkWriters, SizesPastTwoAndFourGiBAreTrueInTheMapAndThirtyTwoBitInThe
               "takes the true sizes, but readers that trust the 32-bit ones see only the remainder");
 }
 
+// A size never filled in says nothing of the length at any file size: the audio runs to the
+// end, past the placeholder, 2 GiB and 4 GiB alike. A size that a chunk after it proves true
+// is taken as it stands.
+TEST(ChunkWalkWriters, PlaceholdersPastTwoAndFourGiBLeaveTheAudioRunningToTheEnd) {
+    constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+    constexpr std::uint32_t kSox = 0x7FFFF000;  // sox's data size, whole frames of 4 bytes; its RIFF size adds 36
+    const Bytes ds64Zeros = Chunk("ds64", Bytes(28, 0));
+    const auto plain = [](std::uint32_t riff, std::uint32_t data) {
+        return TWavBytes().Id("RIFF").U32(riff).Id("WAVE").Raw(Pcm()).Id("data").U32(data);
+    };
+    const struct {
+        const char* name;
+        std::int64_t size;
+        Bytes head;
+        std::uint64_t dataAt;
+        const char* codes;  // each size placeholder said, and nothing taken from it
+    } cases[] = {
+        {"ffmpeg-stream-past-4gib", 5 * kGiB + 44, plain(0xFFFFFFFF, 0xFFFFFFFF), 36,
+         "size-placeholder@4 size-placeholder@36 "},
+        {"ffmpeg-stream-past-2gib", 3 * kGiB + 44, plain(0xFFFFFFFF, 0xFFFFFFFF), 36,
+         "size-placeholder@4 size-placeholder@36 "},
+        {"sox-killed-past-2gib", 2450000000 + 44, plain(kSox + 36, kSox), 36,
+         "size-placeholder@4 size-placeholder@36 "},
+        {"sox-killed-past-4gib", 5 * kGiB + 44, plain(kSox + 36, kSox), 36, "size-placeholder@4 size-placeholder@36 "},
+        {"rf64-ds64-left-0-past-4gib", 5 * kGiB + 80,
+         TWavBytes().Id("RF64").U32(0xFFFFFFFF).Id("WAVE").Raw(ds64Zeros).Raw(Pcm()).Id("data").U32(0xFFFFFFFF), 72,
+         "size-placeholder@4 fmt-not-at-12@48 size-placeholder@72 "},
+    };
+    for (const auto& c : cases) {
+        TSparseStream stream(c.size);
+        stream.Put(0, c.head);
+        const TChunkMap map = MapChunks(stream);
+        EXPECT_EQ(Codes(map), c.codes) << c.name;
+        const TChunkNode& node = DataNode(map);
+        const std::uint64_t held = static_cast<std::uint64_t>(c.size) - c.dataAt - 8;
+        EXPECT_EQ(node.Held, held) << c.name;
+        EXPECT_EQ(node.Summary.substr(0, node.Summary.find(" frames")), Grouped(held / 4)) << c.name;
+    }
+
+    // The same sox size, proved true by the LIST chunk after the audio.
+    const std::int64_t listAt = 44 + std::int64_t{kSox};
+    TSparseStream listed(listAt + 40);
+    listed.Put(0, plain(kSox + 36 + 40, kSox)).Put(listAt, InfoList());
+    EXPECT_EQ(Codes(MapChunks(listed)), "chunks-after-data@" + std::to_string(listAt) + " ");
+}
+
 }  // namespace
 }  // namespace sondrel::test

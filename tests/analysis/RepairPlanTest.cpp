@@ -1,6 +1,10 @@
 // The repair's plan: bytes in, the changes and the copy's bytes out; the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "analysis/ChunkMap.h"
+#include "analysis/CopyJudge.h"
 #include "analysis/NumberText.h"
 #include "analysis/RepairPlan.h"
 #include "analysis/Report.h"
@@ -140,23 +144,128 @@ TEST(RepairPlan, CompressedStreamsKeepWholeBlocksAndTheirFactCount) {
     EXPECT_EQ(plan.FramesDropped, 88u);
 }
 
-TEST(RepairPlan, APlainRiffPastFourGiBBecomesRf64) {
-    constexpr std::int64_t kSize = (std::int64_t{4} << 30) + 1000;
-    const auto header = [&](bool junk) {
+// The copy of a sparse original whose only bytes are its header, as the plan lays it out.
+TSparseStream SparseCopy(const Bytes& header, const TRepairPlan& plan) {
+    TSparseStream copy(static_cast<std::int64_t>(plan.CopySize));
+    std::uint64_t at = 0;
+    for (const TCopyPiece& piece : plan.Pieces) {
+        if (piece.Own()) {
+            copy.Put(static_cast<std::int64_t>(at), piece.Bytes);
+        } else if (piece.From < header.size()) {
+            const auto from = header.begin() + static_cast<std::ptrdiff_t>(piece.From);
+            const auto to = header.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(header.size(), piece.From + piece.Length));
+            copy.Put(static_cast<std::int64_t>(at), Bytes(from, to));
+        }
+        at += piece.Length;
+    }
+    return copy;
+}
+
+// Long files: the copy reads back at the original's true length, its sizes in RF64's ds64
+// past 4 GiB, whether the 32-bit sizes wrapped or were never filled in.
+TEST(RepairPlan, LongFilesGetCopiesThatReadAtTheirTrueLength) {
+    constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+    constexpr std::uint32_t kSox = 0x7FFFF000;
+    const auto plain = [](std::uint32_t riff, bool junk, std::uint32_t data) {
         TWavBytes b;
-        b.Id("RIFF").U32(static_cast<std::uint32_t>(kSize - 8)).Id("WAVE");
+        b.Id("RIFF").U32(riff).Id("WAVE");
         if (junk) b.Raw(Chunk("JUNK", Bytes(28, 0)));
-        return b.Raw(Pcm()).Id("data").U32(static_cast<std::uint32_t>(kSize - (junk ? 80 : 44)));
+        return b.Raw(Pcm()).Id("data").U32(data);
     };
-    for (const bool junk : {true, false}) {
-        TSparseStream stream(kSize);
-        stream.Put(0, header(junk));
+    const std::int64_t wrapped = 4 * kGiB + 1000;
+    const struct {
+        const char* name;
+        std::int64_t size;
+        Bytes head;
+        const char* changes;  // the first lines, in the copy's order
+    } cases[] = {
+        {"wrapped-with-junk", wrapped, plain(static_cast<std::uint32_t>(wrapped - 8), true, 920),
+         "data size at 76: 920 -> 0xFFFFFFFF (in ds64: 4,294,968,216) (its true size needs more than 32 bits)\n"
+         "form at 0: RIFF -> RF64 (the copy's sizes need more than 32 bits: the copy ends at 4,294,968,296)\n"
+         "RIFF size at 4: 992 -> 0xFFFFFFFF (in ds64: 4,294,968,288) (the copy ends at 4,294,968,296)\n"
+         "ds64 chunk at 12: JUNK -> ds64 (RIFF size 4,294,968,288, data size 4,294,968,216) (the writer reserved the "
+         "JUNK chunk for it; the copy ends at 4,294,968,296)\n"},
+        {"wrapped-without-junk", wrapped, plain(static_cast<std::uint32_t>(wrapped - 8), false, 956),
+         "data size at 40: 956 -> 0xFFFFFFFF (in ds64: 4,294,968,252) (its true size needs more than 32 bits)\n"
+         "form at 0: RIFF -> RF64 (the copy's sizes need more than 32 bits: the copy ends at 4,294,968,332)\n"
+         "RIFF size at 4: 992 -> 0xFFFFFFFF (in ds64: 4,294,968,324) (the copy ends at 4,294,968,332)\n"
+         "ds64 chunk at 12: none -> ds64 (RIFF size 4,294,968,324, data size 4,294,968,252), inserted (no JUNK chunk "
+         "at 12 holds room for it; the copy ends at 4,294,968,332)\n"},
+        {"ffmpeg-stream-past-4gib", 5 * kGiB + 44, plain(0xFFFFFFFF, false, 0xFFFFFFFF), nullptr},
+        {"sox-killed-past-4gib", 5 * kGiB + 44, plain(kSox + 36, false, kSox), nullptr},
+        {"sox-killed-past-2gib", 2450000000 + 44, plain(kSox + 36, false, kSox),
+         "data size at 40: 2,147,479,552 (0x7FFFF000) -> 2,450,000,000 (the audio runs to the end of the file)\n"
+         "RIFF size at 4: 2,147,479,588 (0x7FFFF024) -> 2,450,000,036 (the copy ends at 2,450,000,044)\n"},
+        {"rf64-ds64-left-0-past-4gib", 5 * kGiB + 80,
+         TWavBytes().Id("RF64").U32(0xFFFFFFFF).Id("WAVE").Raw(Chunk("ds64", Bytes(28, 0))).Raw(Pcm())
+             .Id("data").U32(0xFFFFFFFF),
+         "ds64 data size at 28: 0 -> 5,368,709,120 (the audio runs to the end of the file)\n"
+         "ds64 RIFF size at 20: 0 -> 5,368,709,192 (the copy ends at 5,368,709,200)\n"},
+    };
+    for (const auto& c : cases) {
+        TSparseStream stream(c.size);
+        stream.Put(0, c.head);
         const TRepairPlan plan = PlanRepair(stream);
         const std::string text = Changes(plan);
-        EXPECT_NE(text.find("form at 0: RIFF -> RF64"), std::string::npos) << text;
-        EXPECT_NE(text.find(junk ? "ds64 chunk at 12: JUNK -> ds64" : "ds64 chunk at 12: none -> ds64"), std::string::npos)
-            << text;
-        EXPECT_EQ(plan.CopySize, static_cast<std::uint64_t>(kSize) + (junk ? 0 : 36));
+        if (c.changes) {
+            EXPECT_EQ(text.substr(0, std::string(c.changes).size()), c.changes) << c.name;
+        }
+        const std::uint64_t dataAt = c.head.size();
+        EXPECT_EQ(plan.DataSize, static_cast<std::uint64_t>(c.size) - dataAt) << c.name;
+
+        TSparseStream copy = SparseCopy(c.head, plan);
+        const TChunkMap map = MapChunks(copy);
+        for (const TFinding& f : map.Findings)
+            EXPECT_TRUE(f.Code == "fmt-not-at-12" || f.Code == "chunks-after-data") << c.name << ": " << f.Message;
+        EXPECT_EQ(TopChunk(map, "data").Held, plan.DataSize) << c.name << "\n" << text;
+        EXPECT_EQ(TopChunk(map, "data").Size, plan.DataSize) << c.name;
+    }
+}
+
+// The repair's judge reads the copy back: a copy whose bytes are as planned but whose sizes
+// readers would take wrongly does not pass.
+TEST(CopyJudge, ACopyThatReadsShortOrWithAWrongSizeFails) {
+    constexpr std::int64_t kSize = (std::int64_t{4} << 30) + 1000;
+    const Bytes head = TWavBytes().Id("RIFF").U32(992).Id("WAVE").Raw(Pcm()).Id("data").U32(956);
+    TSparseStream original(kSize);
+    original.Put(0, head);
+    const TRepairPlan plan = PlanRepair(original);
+    const struct {
+        const char* name;
+        std::uint64_t pieceAt;  // in the copy, an own piece given these bytes instead
+        Bytes bytes;
+        std::uint64_t plannedMore;
+        const char* fails;  // null: it passes
+    } cases[] = {
+        {"as planned", 0, {}, 0, nullptr},
+        {"data size left wrapped", 76, TWavBytes().U32(956), 0, "ds64-size-unused: "},
+        {"ds64 data size 4 short", 12,
+         TWavBytes().Id("ds64").U32(28).U32(1028).U32(1).U32(952).U32(1).U32(1073742062).U32(0).U32(0), 0, "unwalked-bytes: "},
+        {"the data reads short of the plan", 0, {}, 4, "its data chunk reads as 4,294,968,252 bytes, not the "
+                                                       "4,294,968,256 bytes of audio it was given"},
+    };
+    for (const auto& c : cases) {
+        TRepairResult result;
+        result.Plan = plan;
+        std::uint64_t at = 0;
+        for (TCopyPiece& piece : result.Plan.Pieces) {
+            if (piece.Own() && at == c.pieceAt && !c.bytes.empty()) {
+                ASSERT_EQ(piece.Bytes.size(), c.bytes.size()) << c.name;
+                piece.Bytes = c.bytes;
+            }
+            at += piece.Length;
+        }
+        TSparseStream copy = SparseCopy(head, result.Plan);
+        result.Plan.DataSize += c.plannedMore;
+        const TChunkMap map = MapChunks(copy);
+        try {
+            JudgeCopy(result, map, nullptr, "copy.wav");
+            EXPECT_EQ(c.fails, nullptr) << c.name << ": passed";
+        } catch (const ERepairFailed& failed) {
+            ASSERT_NE(c.fails, nullptr) << c.name << ": " << failed.Reason();
+            EXPECT_NE(failed.Reason().find(c.fails), std::string::npos) << c.name << ": " << failed.Reason();
+            EXPECT_EQ(failed.FileName(), "copy.wav");
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 Each file is a canonical 44-byte header (44,100 Hz, 2 channels, 16 bits) whose RIFF and data
 sizes are the file's true ones modulo 2^32, as writers that go past the limit leave them,
 and a hole after it. The twenty lines keep their signed 32-bit values; the chunk map gives
-the data chunk its true size.
+the data chunk its true size. Then long recordings whose headers ffmpeg and sox wrote
+(long_headers.py): streamed past 2 and 4 GiB, killed, wrapped, RF64 with ds64 left 0; the
+map gives each the length the file holds; and one real ffmpeg stream past 4 GiB.
 """
 import json
 import os
@@ -15,6 +17,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import Checks  # noqa: E402
+import long_headers  # noqa: E402
 
 TOOL = sys.argv[1]
 GIB = 1 << 30
@@ -119,6 +122,60 @@ with tempfile.TemporaryDirectory() as tmp:
                   data_chunk.get("duration_seconds") == duration)
         got = sorted((f["code"], f["severity"]) for f in row["findings"])  # listed by offset
         check(f"{name}: findings {expected_findings(size)}, got {got}", got == expected_findings(size))
+
+    # Long recordings from real writers' headers: the audio the file holds, whatever its sizes say.
+    for name in long_headers.CASES:
+        path = os.path.join(tmp, name + ".wav")
+        head, audio, rate, align, kind = long_headers.write_sparse(path, name)
+        placeholder = kind == "placeholder"
+        try:
+            done = subprocess.run([TOOL, "--json", "--chunks", path], capture_output=True, timeout=60)
+        finally:
+            os.remove(path)
+        row = json.loads(done.stdout.decode("utf-8"), parse_float=str)
+        if head[:4] == b"RF64":
+            # The twenty lines read their format at 12, where RF64 has ds64, all zeros here: the
+            # report says so and fails; the map is given all the same.
+            check(f"{name}: the report's zero block size, named", done.returncode != 0
+                  and row.get("kind") == "zero-block-size" and path.encode() in done.stderr, done.stderr)
+        else:
+            check(f"{name}: exit 0, nothing on stderr", done.returncode == 0 and done.stderr == b"", done.stderr)
+        children = row["chunks"][0].get("children", [])
+        data_chunk = next((c for c in children if c["id"] == "data"), {})
+        frames = audio // align
+        duration = f"{frames // rate}.{frames % rate * 1000 // rate:03d}"
+        check(f"{name}: the data at {len(head) - 8}", data_chunk.get("offset") == len(head) - 8, str(data_chunk))
+        check(f"{name}: {audio} bytes held, got {data_chunk.get('bytes_held', data_chunk.get('size'))}",
+              data_chunk.get("bytes_held", data_chunk.get("size")) == audio)
+        check(f"{name}: {frames} frames, {duration} s; got {data_chunk.get('frames')}, "
+              f"{data_chunk.get('duration_seconds')}",
+              data_chunk.get("frames") == frames and data_chunk.get("duration_seconds") == duration)
+        codes = sorted(f["code"] for f in row["findings"])
+        # Both sizes are named placeholders, or the wrap is said; nothing false about frames,
+        # pad bytes or bytes left unwalked.
+        expected = ["size-placeholder", "size-placeholder"] if placeholder else ["riff-over-4gib"]
+        if head[:4] == b"RF64":
+            expected.append("fmt-not-at-12")
+        check(f"{name}: findings {sorted(expected)}, got {codes}", codes == sorted(expected), str(row["findings"]))
+
+    # One real stream past 4 GiB, the whole of it written by ffmpeg to a pipe (4.3 GB, about
+    # ten seconds): 700 s of silence, 7.1 at 192,000 Hz in 32 bits.
+    path = os.path.join(tmp, "ffmpeg-real-pipe-past-4gib.wav")
+    try:
+        with open(path, "wb") as f:
+            subprocess.run("ffmpeg -v error -f lavfi -i anullsrc=r=192000:cl=7.1 -t 700 -c:a pcm_s32le -f wav - | cat",
+                           shell=True, stdout=f, check=True, timeout=120)
+        done = subprocess.run([TOOL, "--json", "--chunks", path], capture_output=True, timeout=60)
+    finally:
+        os.remove(path)
+    row = json.loads(done.stdout.decode("utf-8"), parse_float=str)
+    data_chunk = next((c for c in row["chunks"][0].get("children", []) if c["id"] == "data"), {})
+    check("ffmpeg's real stream past 4 GiB: 700 s, every byte of it",
+          done.returncode == 0 and data_chunk.get("bytes_held") == 700 * 192000 * 32
+          and data_chunk.get("frames") == 700 * 192000 and data_chunk.get("duration_seconds") == "700.000",
+          str(data_chunk))
+    check("ffmpeg's real stream past 4 GiB: both sizes named placeholders, nothing else",
+          sorted(f["code"] for f in row["findings"]) == ["size-placeholder", "size-placeholder"], str(row["findings"]))
 
     check("every sparse file removed", os.listdir(tmp) == [])
 

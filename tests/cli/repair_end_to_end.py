@@ -2,10 +2,13 @@
 """sondrel-repair on files that real writers wrote and that were then broken (streamed to a
 pipe, stopped before they were closed, cut short, tags appended after a stream), judged by
 readers no one here wrote (ffprobe, soxi): each repaired copy gives the duration of the audio
-the original holds. Then the safety rules: never the original, whatever the name; an existing
-file only with --force; a write that fails leaves no file and the original as it was.
+the original holds. Then long recordings past 2 and 4 GiB, sparse files with headers that
+ffmpeg and sox wrote (long_headers.py): each copy read at the original's true length by
+Sondrel, ffprobe, soxi and mediainfo, its audio the original's. Then the safety rules: never
+the original, whatever the name; an existing file only with --force; a write that fails leaves
+no file and the original as it was.
 
-Usage: repair_end_to_end.py SONDREL-REPAIR
+Usage: repair_end_to_end.py SONDREL-REPAIR SONDREL-REPORT
 """
 import json
 import os
@@ -18,8 +21,9 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import Checks  # noqa: E402
+import long_headers  # noqa: E402
 
-REPAIR = sys.argv[1]
+REPAIR, REPORT = sys.argv[1], sys.argv[2]
 check = Checks()
 
 
@@ -44,6 +48,31 @@ def ffprobe_seconds(path):
 def soxi_seconds(path):
     done = subprocess.run(["soxi", "-D", path], capture_output=True, text=True, timeout=60)
     return float(done.stdout) if done.returncode == 0 and done.stdout.strip() else None
+
+
+def soxi_started(path):
+    """soxi -s, left running: on an RF64 file of 4 GiB it takes most of a minute."""
+    return subprocess.Popen(["soxi", "-s", path], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+
+
+def soxi_samples(started):
+    out, _ = started.communicate(timeout=300)
+    return int(out) if started.returncode == 0 and out.strip().isdigit() else None
+
+
+def mediainfo_samples(path):
+    done = subprocess.run(["mediainfo", "--Output=Audio;%SamplingCount%", path], capture_output=True, text=True,
+                          timeout=60)
+    return int(done.stdout) if done.returncode == 0 and done.stdout.strip().isdigit() else None
+
+
+def sondrel_data(path):
+    """The copy's data chunk as Sondrel's map gives it, and the map's finding codes."""
+    done = subprocess.run([REPORT, "--json", "--chunks", path], capture_output=True, timeout=60)
+    row = json.loads(done.stdout.decode("utf-8"))
+    chunks = row["chunks"][0].get("children", []) if row.get("chunks") else []
+    data = next((c for c in chunks if c["id"] == "data"), {})
+    return data, sorted(f["code"] for f in row["findings"])
 
 
 def chunk(cid, body):
@@ -115,6 +144,47 @@ os._exit(0)
             check(f"{name}: {reader} reads {seconds:.4f} s", got is not None and abs(got - seconds) < 0.002, str(got))
         status, text, _ = run(out, at("again.wav"))
         check(f"{name}: the copy has nothing left to repair", status == 1 and "nothing to repair" in text, text)
+
+    # Long recordings past 2 and 4 GiB: one of sox's wrapped sizes, ffmpeg's stream, sox killed
+    # at 2.45 GB, ffmpeg's RF64 with ds64 left 0. Each copy (a few GiB written) is judged, soxi
+    # in the background, then removed.
+    soxi_pending = []
+    for name in ("sox-wrapped-past-4gib", "ffmpeg-pipe-past-4gib", "sox-pipe-killed-at-2.45gb",
+                 "ffmpeg-rf64-pipe-ds64-0-past-4gib"):
+        source, out = at(name + ".wav"), at("repaired " + name + ".wav")
+        head, audio, rate, align, _ = long_headers.write_sparse(source, name)
+        frames = audio // align
+        try:
+            status, text, err = run("--json", source, out)
+            check(f"{name}: repaired", status == 0 and os.path.exists(out), f"{status} {text} {err}")
+            if status != 0:
+                continue
+            row = json.loads(text)
+            check(f"{name}: the copy is {row.get('copy_size')} bytes", os.path.getsize(out) == row.get("copy_size"))
+            data, codes = sondrel_data(out)
+            check(f"{name}: Sondrel reads {frames} frames, got {data.get('frames')}",
+                  data.get("frames") == frames and data.get("size") == audio and "bytes_held" not in data, str(data))
+            check(f"{name}: Sondrel finds no size left wrong, got {codes}",
+                  not {"size-placeholder", "riff-over-4gib", "ds64-size-unused", "unwalked-bytes", "partial-frame"}
+                  & set(codes), str(codes))
+            soxi_pending.append((name, out, frames, soxi_started(out)))
+            got = mediainfo_samples(out)
+            check(f"{name}: mediainfo reads {frames} samples, got {got}", got == frames)
+            got = ffprobe_seconds(out)
+            check(f"{name}: ffprobe reads {frames / rate:.3f} s, got {got}",
+                  got is not None and abs(got - frames / rate) < 0.001)
+            check(f"{name}: the copy's audio is the original's",
+                  long_headers.same_audio(source, len(head), out, data.get("offset", 0) + 8, audio))
+            status, text, _ = run("--dry-run", out, at("again.wav"))
+            check(f"{name}: the copy has nothing left to repair", status == 1 and "nothing to repair" in text, text)
+        finally:
+            os.remove(source)
+            if os.path.exists(out) and (not soxi_pending or soxi_pending[-1][1] != out):
+                os.remove(out)
+    for name, out, frames, started in soxi_pending:
+        got = soxi_samples(started)
+        check(f"{name}: soxi reads {frames} samples, got {got}", got == frames)
+        os.remove(out)
 
     # The JSON, and a dry run that writes nothing.
     status, text, _ = run("--json", "--dry-run", at("sox-pipe.wav"))

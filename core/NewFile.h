@@ -67,8 +67,8 @@ public:
     // Flushes the file to the disk; it stays open, to be read back with ReadAt before it is
     // put in place. Nothing can be written after it.
     void Flush();
-    // Flushes the file if that was not done, and puts it in place under the target's name
-    // (checking the target again).
+    // Flushes the file if that was not done, puts it in place under the target's name
+    // (checking the target again) and closes it.
     void Commit();
 
     const std::string& Target() const { return Target_; }

@@ -210,6 +210,8 @@ void TNewFile::Commit() {
         PutNamedInPlace();
     }
     Committed_ = true;
+    ::close(Fd(Handle_));
+    Handle_ = -1;
     // The link or the rename itself reaches the disk with the folder.
     const int folder = ::open(Folder(Target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {

@@ -174,6 +174,9 @@ void TNewFile::Commit() {
         Fail(Tr("cannot put the file in place: {reason}"), win32::SystemMessage(code));
     }
     Committed_ = true;
+    // Closed at once, so that the copy in place can be opened by anyone.
+    ::CloseHandle(Native(Handle_));
+    Handle_ = -1;
 }
 
 }  // namespace sondrel

@@ -2,6 +2,7 @@
 // never over the file it is made from, never over another without being asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,17 +102,22 @@ TEST(NewFile, RefusesAFolderByName) {
 }
 
 // The longest name the folder takes is a name for the copy, new or replacing a file: the
-// temporary's name is no longer than the target's.
+// temporary's name is no longer than the target's. On Windows the longest is the one that
+// keeps the whole path within MAX_PATH.
 TEST(NewFile, TakesTheLongestName) {
     TTempDir dir;
     const std::string source = dir.Write("source.wav", Bytes{1, 2, 3});
-    const std::string longest = (dir.Path() / (std::string(251, 'n') + ".wav")).string();
+    std::size_t room = 255;
+#ifdef _WIN32
+    room = std::min<std::size_t>(room, 259 - (dir.Path().string().size() + 1));
+#endif
+    const std::string longest = (dir.Path() / (std::string(room - 4, 'n') + ".wav")).string();
     for (const bool replace : {false, true}) {
         TNewFile copy(longest, source, replace);
         const std::uint8_t byte = replace ? 2 : 1;
         copy.Write(&byte, 1);
         copy.Commit();
-        EXPECT_EQ(Read(longest), Bytes{byte});
+        EXPECT_EQ(Read(longest), Bytes{byte}) << "in place, and closed, once committed";
     }
     EXPECT_EQ(Entries(dir.Path()), 2u);
     const std::string beside = TempPathBeside("in/a.wav", "/", false);

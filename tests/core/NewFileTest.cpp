@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,7 +38,10 @@ TEST(NewFile, AppearsWholeOnlyWhenCommitted) {
         EXPECT_EQ(reported, 6u);
         EXPECT_FALSE(std::filesystem::exists(target));
 #ifndef _WIN32
-        EXPECT_EQ(Entries(dir.Path()), 1u) << "on Linux the temporary has no name, so a kill leaves nothing";
+        // On Linux the temporary has no name, so that a kill leaves nothing; where the file
+        // system has no unnamed files (as the test run without them makes it), a hidden one.
+        const bool named = std::getenv("SONDREL_TEST_NO_UNNAMED_FILES") != nullptr;
+        EXPECT_EQ(Entries(dir.Path()), named ? 2u : 1u);
 #endif
         // Flushed, it is read back through its own handle before it is put in place, as the
         // repair checks it.

@@ -54,7 +54,7 @@ public:
     // Copies length bytes of source from offset: with the system's copy call where there is
     // one, in pieces, calling progress with the bytes copied so far after each (it may throw
     // ECancelled to stop). Each piece is sent on its way to the disk once written, where the
-    // system can be told so, so that Close has little left to wait for.
+    // system can be told so, so that Flush has little left to wait for.
     void Copy(TFileStream& source, std::uint64_t from, std::uint64_t length,
               const std::function<void(std::uint64_t)>& progress);
     // Reads back up to count bytes written at offset, through the open file (it may have no

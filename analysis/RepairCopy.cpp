@@ -20,12 +20,14 @@ namespace {
     throw error;
 }
 
-void Judge(TRepairResult& result, const std::string& temp, const std::string& target) {
+// The copy is read back through its own open file: it has no name until it is put in place.
+void Judge(TRepairResult& result, const TNewFile& copy, const std::string& target) {
     TChunkMap map;
     TAnalysis report;
     try {
-        map = MapChunks(temp);
-        if (map.Form == "RIFF") report = Analyze(temp);
+        TNewFileStream forMap(copy), forReport(copy);
+        map = MapChunks(forMap);
+        if (map.Form == "RIFF") report = Analyze(forReport);
     } catch (const Exception& error) {
         Failed(target, error.Reason());
     }
@@ -46,6 +48,8 @@ TRepairResult RepairFile(const std::string& source, const std::string& target, b
     TRepairResult result;
     try {
         TFileStream original(source);
+        // The file as it is planned: one that grows or is cut meanwhile is not repaired.
+        const TFileState planned = original.State();
         result.Plan = PlanRepair(original);
         if (shown && !SamePlan(*shown, result.Plan))
             throw ERepairRefused("changed", Tr("the file has changed since it was analysed: analyse it again before repairing it"));
@@ -79,10 +83,13 @@ TRepairResult RepairFile(const std::string& source, const std::string& target, b
             written += piece.Length;
         }
         check.Finish(report);
-        copy.Close();  // flushed, and open to be read back by name
-        Judge(result, copy.TempName(), target);
+        copy.Flush();
+        Judge(result, copy, target);
         // A cancel asked for during the checks still counts: nothing is put in place.
         if (progress) progress(1.0);
+        if (original.State() != planned || original.Size() != planned.Size)
+            throw ERepairRefused("changed", Tr("the file changed while it was copied (its size or its change time is "
+                                               "not as when the repair began): no copy was written"));
         copy.Commit();
         return result;
     } catch (Exception& error) {

@@ -10,6 +10,14 @@
 
 namespace sondrel {
 
+// A file's length and the time of its last change (of its bytes or of its attributes, in the
+// system's own units), to tell whether it changed between two looks at it.
+struct TFileState {
+    std::int64_t Size = -1;
+    std::int64_t Changed = 0;
+    bool operator==(const TFileState&) const = default;
+};
+
 class TFileStream final : public TStream {
 public:
     // Opens path for reading. Throws EFOpenError, naming the path and the system's reason,
@@ -27,6 +35,9 @@ public:
     // The length the open found: one report works on one length, and a run over many files
     // pays no system call to ask again. On Windows no one may write while the file is open.
     std::int64_t Size() override;
+    // The open file's state as the system has it now, asked afresh each time. Throws
+    // EReadError, naming the file.
+    TFileState State() const;
     void Seek(std::int64_t offset) override;
     std::int32_t Read(void* buffer, std::int32_t count) override;
     // Reads as Read does, at offset, leaving the position alone: another thread may read

@@ -166,6 +166,17 @@ TFileStream::~TFileStream() { ::close(Fd(Handle_)); }
 
 std::int64_t TFileStream::Size() { return Size_; }
 
+TFileState TFileStream::State() const {
+    struct stat st {};
+    if (::fstat(Fd(Handle_), &st) != 0) {
+        EReadError error(Fill(Tr("cannot read the file: {reason}"), {{"reason", SystemErrorText(errno)}}));
+        error.SetFileName(FileName_);
+        throw error;
+    }
+    return {static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
 void TFileStream::Seek(std::int64_t offset) { Position_ = offset; }
 
 std::int32_t TFileStream::Read(void* buffer, std::int32_t count) {

@@ -28,11 +28,6 @@ std::string Folder(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Starts writing the range to the disk and returns without waiting for it: the disk works
 // while the copy goes on, and the flush at the end waits for the last pieces only. A hint:
 // the flush reports any failure.
@@ -59,17 +54,55 @@ void TNewFile::Fail(const std::string& what, const std::string& why) const {
     throw error;
 }
 
+namespace {
+
+// A file system without unnamed files says so in one of these ways (a kernel that predates
+// them takes the flag for a folder's and refuses to open one for writing).
+bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// Links the open unnamed file under path: through /proc, or where that is not mounted,
+// through the descriptor itself (which older kernels allow only the privileged). -1 and
+// errno as link gives them.
+int LinkUnnamed(int fd, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != ENOENT) return -1;
+    return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
+}
+
+}  // namespace
+
 TNewFile::TNewFile(const std::string& target, const std::string& source, bool replace)
     : Target_(target), Source_(source), Replace_(replace) {
     CheckTarget(target, source, replace);
-    // Beside the target, so that the rename stays on one file system; hidden meanwhile.
-    std::string temp = Folder(target) + "/." + BaseName(target) + ".part-XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    // A new file gets the source's permission bits, which open filters through the umask
+    // (or the folder's default ACL); a file it replaces keeps its own, as cp keeps them.
+    struct stat st {};
+    mode_t mode = 0666;
+    bool keep = false;
+    if (replace && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        mode = st.st_mode & 07777;
+        keep = true;
+    } else if (::stat(source.c_str(), &st) == 0) {
+        mode = st.st_mode & 0777;
+    }
+    // In the target's folder, so that it is linked or renamed on one file system. Unnamed
+    // where the file system allows it, so that nothing is left if the program dies; else
+    // under a hidden name of its own, removed on every way out but a kill.
+    int fd = ::open(Folder(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, keep ? 0600 : mode);
+    if (fd < 0 && NoUnnamedFiles(errno)) {
+        bool shortForm = false;
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            const std::string temp = TempPathBeside(target, "/", shortForm);
+            fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, keep ? 0600 : mode);
+            if (fd >= 0) Temp_ = temp;
+            else if (errno == ENAMETOOLONG && !shortForm) shortForm = true;
+            else if (errno != EEXIST) break;
+        }
+    }
     if (fd < 0) Fail(Tr("cannot create the file: {reason}"), SystemErrorText(errno));
-    Temp_ = name.data();
     Handle_ = fd;
+    if (keep && ::fchmod(fd, mode) != 0) Fail(Tr("cannot create the file: {reason}"), SystemErrorText(errno));
 }
 
 TNewFile::~TNewFile() {
@@ -146,20 +179,48 @@ std::uint64_t TNewFile::Length() const {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-void TNewFile::Close() {
-    if (Handle_ == -1) return;
+void TNewFile::Flush() {
+    if (Flushed_) return;
     if (::fsync(Fd(Handle_)) != 0) Fail(Tr("cannot write the file to the disk: {reason}"), SystemErrorText(errno));
-    if (::close(Fd(Handle_)) != 0) {
-        Handle_ = -1;
-        Fail(Tr("cannot write the file: {reason}"), SystemErrorText(errno));
-    }
-    Handle_ = -1;
+    Flushed_ = true;
 }
 
 void TNewFile::Commit() {
-    Close();
+    Flush();
     // The target is checked again: it may have been made meanwhile.
     CheckTarget(Target_, Source_, true);
+    if (Temp_.empty() && !Replace_) {
+        // A link never replaces a name, so a target made meanwhile is still refused.
+        if (LinkUnnamed(Fd(Handle_), Target_) != 0) {
+            if (errno == EEXIST) RefuseExisting(Target_);
+            Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
+        }
+    } else {
+        if (Temp_.empty()) {
+            // Linked under a name of its own first, whole and flushed, then renamed over the target.
+            bool shortForm = false;
+            for (int attempt = 0; attempt < 100 && Temp_.empty(); ++attempt) {
+                const std::string temp = TempPathBeside(Target_, "/", shortForm);
+                if (LinkUnnamed(Fd(Handle_), temp) == 0) Temp_ = temp;
+                else if (errno == ENAMETOOLONG && !shortForm) shortForm = true;
+                else if (errno != EEXIST) Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
+            }
+            if (Temp_.empty()) Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(EEXIST));
+        }
+        PutNamedInPlace();
+    }
+    Committed_ = true;
+    ::close(Fd(Handle_));
+    Handle_ = -1;
+    // The link or the rename itself reaches the disk with the folder.
+    const int folder = ::open(Folder(Target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+void TNewFile::PutNamedInPlace() {
     if (Replace_) {
         if (::rename(Temp_.c_str(), Target_.c_str()) != 0) Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
     } else if (::renameat2(AT_FDCWD, Temp_.c_str(), AT_FDCWD, Target_.c_str(), RENAME_NOREPLACE) != 0) {
@@ -170,13 +231,6 @@ void TNewFile::Commit() {
         if (errno != EINVAL && errno != ENOSYS) Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
         if (::link(Temp_.c_str(), Target_.c_str()) != 0) Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
         ::unlink(Temp_.c_str());
-    }
-    Committed_ = true;
-    // The rename itself reaches the disk with the folder.
-    const int folder = ::open(Folder(Target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
     }
 }
 

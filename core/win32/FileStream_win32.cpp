@@ -127,6 +127,15 @@ std::int64_t TFileStream::Size() {
     return Size_;
 }
 
+TFileState TFileStream::State() const {
+    LARGE_INTEGER size{};
+    FILE_BASIC_INFO times{};
+    if (!::GetFileSizeEx(Native(Handle_), &size) ||
+        !::GetFileInformationByHandleEx(Native(Handle_), FileBasicInfo, &times, sizeof times))
+        FailRead(FileName_, ::GetLastError());
+    return {size.QuadPart, times.ChangeTime.QuadPart};
+}
+
 void TFileStream::Seek(std::int64_t offset) { Position_ = offset; }
 
 std::int32_t TFileStream::Read(void* buffer, std::int32_t count) {

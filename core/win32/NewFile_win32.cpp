@@ -41,6 +41,15 @@ OVERLAPPED At(std::uint64_t offset) {
     return at;
 }
 
+// Whether the system removes the file when its last handle closes: set while the file is
+// written, so that a program that dies leaves nothing, and cleared just before the rename,
+// as a file that is to be deleted can be neither opened nor renamed.
+bool MarkForDeletion(HANDLE file, bool remove) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
 }  // namespace
 
 bool NameTaken(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -61,18 +70,25 @@ TNewFile::TNewFile(const std::string& target, const std::string& source, bool re
     : Target_(target), Source_(source), Replace_(replace) {
     CheckTarget(target, source, replace);
     // Beside the target, so that the rename stays on one volume; a name no other file has.
-    // Share mode 0: no one else opens it meanwhile, so the check reads it back through this
-    // handle, which may therefore read as well as write.
+    // Shared for deletion only, which the rename needs: no one else reads or writes it
+    // meanwhile, so the check reads it back through this handle, which may therefore read
+    // as well as write. A name too long for the folder is tried once more in the short form.
+    bool shortForm = false;
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = target + ".part" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(attempt);
-        const HANDLE file = ::CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        const std::string temp = TempPathBeside(target, "\\/:", shortForm);
+        const HANDLE file = ::CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             Temp_ = temp;
             Handle_ = reinterpret_cast<std::intptr_t>(file);
+            // Where the file system cannot mark it, the destructor still removes it by name.
+            MarkForDeletion(file, true);
             return;
         }
-        if (::GetLastError() != ERROR_FILE_EXISTS) break;
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
+        if (shortForm) break;
+        shortForm = true;
     }
     Fail(Tr("cannot create the file: {reason}"), win32::SystemMessage(::GetLastError()));
 }
@@ -134,27 +150,33 @@ std::uint64_t TNewFile::Length() const {
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-void TNewFile::Close() {
-    if (Handle_ == -1) return;
+void TNewFile::Flush() {
+    if (Flushed_) return;
     if (!::FlushFileBuffers(Native(Handle_)))
         Fail(Tr("cannot write the file to the disk: {reason}"), win32::SystemMessage(::GetLastError()));
-    ::CloseHandle(Native(Handle_));
-    Handle_ = -1;
+    Flushed_ = true;
 }
 
 void TNewFile::Commit() {
-    Close();
+    Flush();
     // The target is checked again: it may have been made meanwhile.
     CheckTarget(Target_, Source_, true);
+    if (!MarkForDeletion(Native(Handle_), false))
+        Fail(Tr("cannot put the file in place: {reason}"), win32::SystemMessage(::GetLastError()));
+    // Renamed while this handle holds it open, which shares deletion for that.
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (Replace_ ? MOVEFILE_REPLACE_EXISTING : 0);
     if (!::MoveFileExA(Temp_.c_str(), Target_.c_str(), flags)) {
         const DWORD code = ::GetLastError();
+        MarkForDeletion(Native(Handle_), true);
         if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
             RefuseExisting(Target_);
         }
         Fail(Tr("cannot put the file in place: {reason}"), win32::SystemMessage(code));
     }
     Committed_ = true;
+    // Closed at once, so that the copy in place can be opened by anyone.
+    ::CloseHandle(Native(Handle_));
+    Handle_ = -1;
 }
 
 }  // namespace sondrel

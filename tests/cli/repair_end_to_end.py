@@ -5,8 +5,11 @@ readers no one here wrote (ffprobe, soxi): each repaired copy gives the duration
 the original holds. Then long recordings past 2 and 4 GiB, sparse files with headers that
 ffmpeg and sox wrote (long_headers.py): each copy read at the original's true length by
 Sondrel, ffprobe, soxi and mediainfo, its audio the original's. Then the safety rules: never
-the original, whatever the name; an existing file only with --force; a write that fails leaves
-no file and the original as it was.
+the original, whatever the name; an existing file only with --force; a write that fails
+leaves no file and the original as it was; a folder for OUT is refused before anything is
+written; the copy's permission bits follow the original's and the umask; a repair killed at
+any moment leaves nothing; the longest name a folder takes is a name for the copy; an
+original that grows meanwhile is not repaired.
 
 Usage: repair_end_to_end.py SONDREL-REPAIR SONDREL-REPORT
 """
@@ -18,6 +21,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import Checks  # noqa: E402
@@ -77,6 +81,36 @@ def sondrel_data(path):
 
 def chunk(cid, body):
     return cid + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
+
+
+def streamed_header():
+    """A 16-bit stereo PCM header as a writer to a pipe leaves it: both sizes 0."""
+    fmt = struct.pack("<HHIIHH", 1, 2, 44100, 44100 * 4, 4, 16)
+    return b"RIFF" + struct.pack("<I", 0) + b"WAVE" + chunk(b"fmt ", fmt) + b"data" + struct.pack("<I", 0)
+
+
+def copy_being_written(pid, folder):
+    """The size of the repair's temporary file in folder, found among its open files, or None."""
+    try:
+        for fd in os.listdir(f"/proc/{pid}/fd"):
+            where = os.readlink(f"/proc/{pid}/fd/{fd}")
+            if where.startswith(folder + "/") and os.path.basename(where) not in ("big.wav",):
+                return os.stat(f"/proc/{pid}/fd/{fd}").st_size
+    except (FileNotFoundError, ProcessLookupError):
+        pass
+    return None
+
+
+def start_until(args, folder, reached, **kw):
+    """Starts the repair and waits until its copy holds at least `reached` bytes; the process."""
+    proc = subprocess.Popen([REPAIR, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw)
+    deadline = time.monotonic() + 60
+    while proc.poll() is None and time.monotonic() < deadline:
+        size = copy_being_written(proc.pid, folder)
+        if size is not None and size >= reached:
+            break
+        time.sleep(0.0005)
+    return proc
 
 
 def snapshot(path):
@@ -233,5 +267,79 @@ os._exit(0)
     check("a write that fails part way says so", status == 3 and json.loads(text).get("kind") == "write",
           f"{status} {text} {err}")
     check("a write that fails part way leaves no file", os.listdir(at("full")) == [], str(os.listdir(at("full"))))
+
+    # OUT a folder, with --force or without: said, before a byte is written (the file size limit
+    # of 0 turns any write into a failure of kind "write").
+    def no_writes():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (0, 0))
+    os.mkdir(at("folder"))
+    for force in ((), ("--force",)):
+        status, text, err = run(*force, at("sox-pipe-long.wav"), at("folder"), preexec_fn=no_writes)
+        check(f"a folder for OUT {' '.join(force)} is refused", status == 2 and "folder" in err
+              and "Is a directory" not in err, f"{status} {text} {err}")
+        status, text, _ = run("--json", *force, at("sox-pipe-long.wav"), at("folder"), preexec_fn=no_writes)
+        check(f"a folder for OUT {' '.join(force)} is refused before anything is written",
+              status == 2 and json.loads(text).get("kind") == "target", text)
+    check("the folder named for OUT is left empty", os.listdir(at("folder")) == [])
+
+    # Permission bits as cp gives them: the original's as the umask allows; a replaced file's own.
+    os.mkdir(at("modes"))
+    os.chmod(source, 0o640)
+    for umask, expected in ((0o022, 0o640), (0o077, 0o600)):
+        out = os.path.join(tmp, "modes", f"umask-{umask:o}.wav")
+        status, _, err = run(source, out, preexec_fn=lambda: os.umask(umask))
+        mode = os.stat(out).st_mode & 0o7777 if status == 0 else None
+        check(f"under umask {umask:03o} a 0640 original gives a {expected:04o} copy", mode == expected,
+              f"{status} {err} {oct(mode or 0)}")
+    os.chmod(out, 0o604)
+    status, _, _ = run("--force", source, out, preexec_fn=lambda: os.umask(0o077))
+    check("a file replaced with --force keeps its mode", status == 0 and os.stat(out).st_mode & 0o7777 == 0o604,
+          oct(os.stat(out).st_mode))
+    os.chmod(source, 0o644)
+
+    # The longest name the folder takes (255 bytes) is a name for the copy, new or replaced.
+    os.mkdir(at("long"))
+    longest = os.path.join(tmp, "long", "n" * 251 + ".wav")
+    for force in ((), ("--force",)):
+        status, _, err = run(*force, source, longest)
+        check(f"a 255-byte name {' '.join(force)} is taken", status == 0 and os.listdir(at("long")) == [os.path.basename(longest)],
+              f"{status} {err}")
+
+    # Killed at any moment (copying, at its end, checking it): the folder holds nothing new.
+    # A sparse original of 256 MiB whose sizes a pipe left at 0: a copy long enough to stop.
+    os.mkdir(at("killed"))
+    big = os.path.join(tmp, "killed", "big.wav")
+    with open(big, "wb") as f:
+        f.write(streamed_header())
+        f.truncate(256 << 20)
+    big_before = snapshot(big)
+    for share in (0.01, 0.5, 1.0):
+        # The copy whole, its check ends a tenth of a second later: a loaded machine may
+        # see it end before the kill, and then it is tried again.
+        for attempt in range(3):
+            proc = start_until([big, os.path.join(tmp, "killed", "copy.wav")], at("killed"), int((256 << 20) * share))
+            running = proc.poll() is None
+            proc.kill()
+            proc.communicate()
+            if running:
+                break
+            if os.path.exists(os.path.join(tmp, "killed", "copy.wav")):
+                os.unlink(os.path.join(tmp, "killed", "copy.wav"))
+        check(f"killed at {share:.0%} of the copy: it was still running", running, str(proc.returncode))
+        check(f"killed at {share:.0%} of the copy: nothing is left", os.listdir(at("killed")) == ["big.wav"],
+              str(os.listdir(at("killed"))))
+    check("the killed repairs leave the original as it was", snapshot(big) == big_before)
+
+    # An original that grows while it is copied: refused, and no copy of the old length.
+    proc = start_until(["--json", big, os.path.join(tmp, "killed", "copy.wav")], at("killed"), 128 << 20)
+    with open(big, "ab") as f:
+        f.write(os.urandom(1 << 20))
+    text, err = (part.decode() for part in proc.communicate(timeout=120))
+    row = json.loads(text or "{}")
+    check("an original that grows meanwhile is not repaired", proc.returncode == 2 and row.get("kind") == "changed",
+          f"{proc.returncode} {text} {err}")
+    check("an original that grows meanwhile leaves no copy", os.listdir(at("killed")) == ["big.wav"],
+          str(os.listdir(at("killed"))))
 
 check.finish()

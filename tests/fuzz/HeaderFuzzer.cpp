@@ -1,15 +1,19 @@
 // Arbitrary bytes from memory through the reader, the playing time, the report and its
 // escaping for a terminal, and through the chunk walk and its text; the search for "data",
 // by every kernel and split in two with tiny pieces, against the byte-by-byte answer; and
-// the repair: its plan, and the copy made from it in memory, judged as the repair judges it.
+// the repair: its plan, and the copy made from it in memory, checked byte for byte by the
+// copy's check and read back as the repair reads it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "analysis/ChunkMap.h"
+#include "analysis/CopyCheck.h"
 #include "analysis/DataScanKernels.h"
 #include "analysis/RepairPlan.h"
 #include "analysis/Report.h"
@@ -70,6 +74,16 @@ void Walk(std::span<const std::uint8_t> bytes) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) __builtin_trap();
 }
 
+// Reads bytes in memory as the copy's check reads a file.
+std::function<std::int32_t(std::uint64_t, void*, std::int32_t)> Reader(std::span<const std::uint8_t> bytes) {
+    return [bytes](std::uint64_t at, void* buffer, std::int32_t count) -> std::int32_t {
+        if (at >= bytes.size()) return 0;
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), bytes.size() - at));
+        std::memcpy(buffer, bytes.data() + at, n);
+        return static_cast<std::int32_t>(n);
+    };
+}
+
 // The copy a plan describes, made in memory; every piece of the original lies inside it, and
 // the pieces make the planned size.
 std::vector<std::uint8_t> CopyOf(std::span<const std::uint8_t> original, const sondrel::TRepairPlan& plan) {
@@ -104,6 +118,15 @@ void Repair(std::span<const std::uint8_t> bytes) {
     for (const sondrel::TRepairChange& change : plan.Changes)
         if (change.Field.empty() || change.Text().empty()) __builtin_trap();
     const std::vector<std::uint8_t> copy = CopyOf(bytes, plan);
+    // The check that follows the copy as it is written finds this copy as planned.
+    try {
+        sondrel::TCopyCheck check(plan, {Reader(bytes), Reader(copy), [&copy] { return std::uint64_t{copy.size()}; }},
+                                  "copy");
+        check.Written(copy.size());
+        check.Finish();
+    } catch (const sondrel::Exception&) {
+        __builtin_trap();
+    }
     sondrel::TBytesStream copyStream(copy);
     const sondrel::TChunkMap map = sondrel::MapChunks(copyStream);
     if (map.Form != "RIFF") return;

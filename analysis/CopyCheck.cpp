@@ -27,7 +27,16 @@ constexpr auto kPoll = std::chrono::milliseconds(100);
 
 TCopyCheck::TCopyCheck(const TRepairPlan& plan, const TFileStream& original, const TNewFile& copy,
                        std::string target)
-    : Plan_(plan), Original_(original), Copy_(copy), Target_(std::move(target)), Thread_([this] { Run(); }) {}
+    : TCopyCheck(plan,
+                 {[&original](std::uint64_t at, void* buffer, std::int32_t count) {
+                      return original.ReadAt(static_cast<std::int64_t>(at), buffer, count);
+                  },
+                  [&copy](std::uint64_t at, void* buffer, std::int32_t count) { return copy.ReadAt(at, buffer, count); },
+                  [&copy] { return copy.Length(); }},
+                 std::move(target)) {}
+
+TCopyCheck::TCopyCheck(const TRepairPlan& plan, TCopyReaders readers, std::string target)
+    : Plan_(plan), Read_(std::move(readers)), Target_(std::move(target)), Thread_([this] { Run(); }) {}
 
 TCopyCheck::~TCopyCheck() {
     {
@@ -56,7 +65,7 @@ void TCopyCheck::Finish(const std::function<void()>& poll) {
     if (Thread_.joinable()) Thread_.join();
     if (Failure_) std::rethrow_exception(Failure_);
     // Asked here, once nothing more is written: no more and no fewer bytes than planned.
-    if (Copy_.Length() != Plan_.CopySize) Failed(Target_, Tr("its length is not as planned"));
+    if (Read_.CopyLength() != Plan_.CopySize) Failed(Target_, Tr("its length is not as planned"));
 }
 
 void TCopyCheck::WaitCalling(const std::function<void()>& poll, const std::function<bool()>& done) {
@@ -93,7 +102,9 @@ void TCopyCheck::Run() {
 }
 
 void TCopyCheck::Check() {
-    std::vector<std::uint8_t> a(kCompare), b(kCompare);
+    // A small copy needs no buffers of a megabyte each.
+    const auto buffer = static_cast<std::size_t>(std::min<std::uint64_t>(kCompare, std::max<std::uint64_t>(1, Plan_.CopySize)));
+    std::vector<std::uint8_t> a(buffer), b(buffer);
     std::uint64_t at = 0;
     const auto checkedTo = [&](std::uint64_t end) {
         {
@@ -106,16 +117,16 @@ void TCopyCheck::Check() {
         if (piece.Own()) {
             if (!WaitFor(at + piece.Length)) return;
             std::vector<std::uint8_t> own(piece.Bytes.size());
-            if (Copy_.ReadAt(at, own.data(), static_cast<std::int32_t>(own.size())) !=
+            if (Read_.Copy(at, own.data(), static_cast<std::int32_t>(own.size())) !=
                     static_cast<std::int32_t>(own.size()) ||
                 own != piece.Bytes)
                 Failed(Target_, Fill(Tr("the changed bytes at {offset} are not as planned"), {{"offset", std::to_string(at)}}));
         }
         for (std::uint64_t done = 0; !piece.Own() && done < piece.Length;) {
-            const auto n = static_cast<std::int32_t>(std::min<std::uint64_t>(kCompare, piece.Length - done));
+            const auto n = static_cast<std::int32_t>(std::min<std::uint64_t>(a.size(), piece.Length - done));
             if (!WaitFor(at + done + static_cast<std::uint64_t>(n))) return;
-            const std::int32_t gotA = Original_.ReadAt(static_cast<std::int64_t>(piece.From + done), a.data(), n);
-            const std::int32_t gotB = Copy_.ReadAt(at + done, b.data(), n);
+            const std::int32_t gotA = Read_.Original(piece.From + done, a.data(), n);
+            const std::int32_t gotB = Read_.Copy(at + done, b.data(), n);
             if (gotA != n || gotB != n || std::memcmp(a.data(), b.data(), static_cast<std::size_t>(n)) != 0) {
                 // The first byte that differs, or the first one missing.
                 const auto both = static_cast<std::ptrdiff_t>(std::max(0, std::min(gotA, gotB)));

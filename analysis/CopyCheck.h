@@ -20,6 +20,14 @@ namespace sondrel {
 class TFileStream;
 class TNewFile;
 
+// What the check reads: the original's bytes at an offset, and the copy's, and the copy's
+// length; files, or bytes in memory for the fuzz target.
+struct TCopyReaders {
+    std::function<std::int32_t(std::uint64_t, void*, std::int32_t)> Original;
+    std::function<std::int32_t(std::uint64_t, void*, std::int32_t)> Copy;
+    std::function<std::uint64_t()> CopyLength;
+};
+
 class TCopyCheck {
 public:
     // How far the copy may run ahead of the check before it waits for it.
@@ -28,6 +36,7 @@ public:
     // The plan, the original and the copy must outlive the check; target names the copy in
     // its failures.
     TCopyCheck(const TRepairPlan& plan, const TFileStream& original, const TNewFile& copy, std::string target);
+    TCopyCheck(const TRepairPlan& plan, TCopyReaders readers, std::string target);
     // Stops the check where it is, if it has not ended: a copy stopped half way (a cancel,
     // a failure) is not waited for.
     ~TCopyCheck();
@@ -53,8 +62,7 @@ private:
     void WaitCalling(const std::function<void()>& poll, const std::function<bool()>& done);
 
     const TRepairPlan& Plan_;
-    const TFileStream& Original_;
-    const TNewFile& Copy_;
+    const TCopyReaders Read_;
     const std::string Target_;
     std::mutex Mutex_;
     std::condition_variable Changed_;

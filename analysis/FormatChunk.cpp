@@ -68,7 +68,7 @@ TFormat::TUnit TFormat::Unit() const {
     switch (SampleFormat()) {
         case kFormatPcm: case kFormatFloat: case 0x0006: case 0x0007: case 0x0101: case 0x0102:
             return TUnit::Frame;
-        case 0x0050: case 0x0055: case 0x2000:
+        case 0x0050: case 0x0055: case 0x2000: case 0xF1AC:
             return TUnit::Stream;
         default:
             return TUnit::Block;
@@ -100,6 +100,7 @@ std::string FormatName(std::uint16_t tag) {
         case 0x0101: return "IBM mu-law";
         case 0x0102: return "IBM A-law";
         case 0x2000: return "AC-3";
+        case 0xF1AC: return "FLAC";
         case 0xFFFE: return "extensible";
         default: break;
     }

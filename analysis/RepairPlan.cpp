@@ -94,12 +94,14 @@ private:
         const TChunkHeaderView* fmt = Top_.First("fmt ");
         for (const TFinding& f : analysis.Findings) {
             if (f.Code == "unwalked-bytes")
-                Refuse("unwalked", Fill(Tr("the walk cannot reach the end of the file: {finding}"), {{"finding", f.Message}}));
+                Refuse("unwalked", Fill(Tr("the walk stops at {offset}, short of the end of the file: {finding}"),
+                                        {{"offset", Grouped(f.Offset)}, {"finding", f.Message}}));
             if (f.Code == "ds64-missing") Refuse("no-ds64", f.Message);
             // Only a cut in the data is answered by the bytes; a cut elsewhere took what no one knows.
             if (f.Code == "chunk-truncated" && (!Data_ || f.Offset != Data_->Offset))
-                Refuse("cut", Fill(Tr("the file was cut short where no repair can tell what is missing: {finding}"),
-                                   {{"finding", f.Message}}));
+                Refuse("cut", Fill(Tr("the file was cut short at {offset}, where no repair can tell what is missing: "
+                                      "{finding}"),
+                                   {{"offset", Grouped(f.Offset)}, {"finding", f.Message}}));
         }
         if (!fmt) Refuse("no-fmt", Tr("no fmt chunk: nothing says how the samples are stored"));
         if (!Data_) Refuse("no-data", Tr("no data chunk"));
@@ -169,8 +171,20 @@ private:
     // A change's English parts, for machine output, and its whole line in the user's language.
     void Change(std::uint64_t offset, std::string field, std::string before, std::string after, std::string reason,
                 std::string line) {
-        Plan_.Changes.push_back(
-            {offset, std::move(field), std::move(before), std::move(after), std::move(reason), std::move(line)});
+        TRepairChange change;
+        change.Offset = offset;
+        change.Field = std::move(field);
+        change.Before = std::move(before);
+        change.After = std::move(after);
+        change.Reason = std::move(reason);
+        change.Line = std::move(line);
+        Plan_.Changes.push_back(std::move(change));
+    }
+
+    // The last change's values as numbers.
+    void Values(std::optional<std::uint64_t> before, std::optional<std::uint64_t> after) {
+        Plan_.Changes.back().BeforeValue = before;
+        Plan_.Changes.back().AfterValue = after;
     }
 
     void Source(std::uint64_t from, std::uint64_t length) {
@@ -234,6 +248,7 @@ private:
             Change(dataStart + newData, "pad byte", "none", "0", "the data's new size is odd",
                    Fill(Tr("pad byte at {offset}: none -> 0 (the data's new size is odd)"),
                         {{"offset", Grouped(dataStart + newData)}}));
+            Values(std::nullopt, 0);
         }
         const std::uint64_t tailEnd = FileSize_;
         if (!runsToEnd) tailStart = data.BodyEnd;
@@ -286,6 +301,7 @@ private:
                          {"id", QuotedId(last.Id)},
                          {"chunk", Grouped(last.Offset)},
                          {"size", Grouped(size)}}));
+            Values(std::nullopt, 0);
         }
     }
 
@@ -323,6 +339,7 @@ private:
                              {"before", SizeValueText(Ds64Data_)},
                              {"after", Grouped(newData)},
                              {"reason", shown}}));
+                Values(Ds64Data_, newData);
             }
             return;
         }
@@ -337,6 +354,7 @@ private:
                            {"before", SizeValueText(data.DeclaredSize)},
                            {"after", Grouped(newData)},
                            {"reason", shown}}));
+        Values(data.DeclaredSize, field);
     }
 
     void RiffSize(std::uint64_t riffSize, std::uint64_t copySize, const std::string& ends, bool toRf64) {
@@ -350,6 +368,7 @@ private:
                              {"before", SizeValueText(Ds64Riff_)},
                              {"after", Grouped(riffSize)},
                              {"end", end}}));
+                Values(Ds64Riff_, riffSize);
             }
             return;
         }
@@ -366,6 +385,7 @@ private:
                          {"before", SizeValueText(RiffDeclared_)},
                          {"after", Grouped(riffSize)},
                          {"end", end}}));
+            Values(RiffDeclared_, kMax32);
             return;
         }
         if (RiffDeclared_ == riffSize) return;
@@ -376,6 +396,7 @@ private:
                      {"before", SizeValueText(RiffDeclared_)},
                      {"after", Grouped(riffSize)},
                      {"end", end}}));
+        Values(RiffDeclared_, riffSize);
     }
 
     std::vector<std::uint8_t> Ds64Body(std::uint64_t riffSize, std::uint64_t newData) const {
@@ -433,6 +454,7 @@ private:
                      {"before", SizeValueText(declared)},
                      {"after", Grouped(frames)},
                      {"count", Grouped(frames)}}));
+        Values(declared, frames);
     }
 
     TStream& Original_;

@@ -3,6 +3,7 @@
 // only the header fields that the file's own bytes prove wrong, each change with its reason,
 // every other byte kept. Planning reads the original and writes nothing.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct TRepairChange {
     std::string Field;         // "RIFF size", "data size", "pad byte", ...
     std::string Before;        // "0", "4,294,967,295 (0xFFFFFFFF)", "none"
     std::string After;
+    // Before and After as numbers, where the field holds one (a size, a count, a pad byte's
+    // value); none for a form or a chunk's id, nor where there was no field ("none").
+    std::optional<std::uint64_t> BeforeValue;
+    std::optional<std::uint64_t> AfterValue;
     std::string Reason;        // "the copy ends at 1,764,044"
     // The whole change in the user's language, one sentence for each kind of change; in
     // English "RIFF size at 4: 0 -> 1,764,036 (the copy ends at 1,764,044)", the parts above.

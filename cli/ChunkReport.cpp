@@ -227,6 +227,13 @@ private:
     bool Seen_ = false;
 };
 
+void Judge(const std::vector<TFinding>& findings, TChunkReportOutcome& outcome) {
+    outcome.ErrorFinding = HasErrorFinding(findings);
+    outcome.FaultFinding = std::any_of(findings.begin(), findings.end(), [](const TFinding& f) {
+        return f.Severity == TSeverity::Error || f.Severity == TSeverity::Warning;
+    });
+}
+
 template <typename TSink>
 TChunkReportOutcome Walk(TStream& file, TSearchHint hint, std::ostream& out, const TChunkOptions& options) {
     TChunkReportOutcome outcome;
@@ -238,7 +245,7 @@ TChunkReportOutcome Walk(TStream& file, TSearchHint hint, std::ostream& out, con
             sink.emplace(out);
         const TChunkAnalysis analysis = AnalyzeChunks(file, *sink, hint, options);
         sink->Findings(analysis.Findings);
-        outcome.ErrorFinding = HasErrorFinding(analysis.Findings);
+        Judge(analysis.Findings, outcome);
     } catch (const Exception& error) {
         outcome.Failed = true;
         outcome.Failure = error.Reason();
@@ -263,7 +270,7 @@ TChunkReportOutcome CountChunks(TStream& file, TSearchHint hint, TChunkCounts& c
         TCountSink sink(counts);
         const TChunkAnalysis analysis = AnalyzeChunks(file, sink, hint, options);
         sink.Findings(analysis.Findings);
-        outcome.ErrorFinding = HasErrorFinding(analysis.Findings);
+        Judge(analysis.Findings, outcome);
     } catch (const Exception& error) {
         outcome.Failed = true;
         outcome.Failure = error.Reason();

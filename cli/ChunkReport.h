@@ -11,7 +11,8 @@
 namespace sondrel {
 
 struct TChunkReportOutcome {
-    bool ErrorFinding = false;  // --check fails on it
+    bool ErrorFinding = false;  // the repair's and the window's judgement
+    bool FaultFinding = false;  // an error or a warning: --check --chunks fails on it
     bool Failed = false;        // the file could not be read: Failure says why
     std::string Failure;
 };

@@ -55,7 +55,7 @@ public:
 
 private:
     void Show(const std::string& file, const TAnalysis& analysis) {
-        Outcome_.CheckFailed = !analysis.Sizes.RiffSizeOK || !analysis.Sizes.DataSizeOK;
+        Outcome_.CheckFailed = !analysis.Sizes.RiffSizeOK || !analysis.Sizes.DataSizeOK;  // until the map judges
         const TSearchHint hint{true, analysis.DataOffset};  // DataLoc wraps past 2 GiB
         if (Options_.Csv) {
             TChunkCounts counts;
@@ -98,7 +98,9 @@ private:
     }
 
     void Walked(const std::string& file, const TChunkReportOutcome& outcome) {
-        Outcome_.CheckFailed = Outcome_.CheckFailed || outcome.ErrorFinding;
+        // The map judges the file by its structure, where the twenty lines' checks count a
+        // chunk after the data as bytes after it.
+        Outcome_.CheckFailed = outcome.FaultFinding;
         if (!outcome.Failed) return;
         Outcome_.Trouble = true;
         Outcome_.Status = TFileOutcome::Error;

@@ -16,6 +16,11 @@ std::string JsonString(std::string_view bytes);
 // requires); bytes that are not UTF-8 are taken as JsonString takes them.
 std::string JsonUtf8String(std::string_view utf8);
 
+// A JSON string literal for a file name: its UTF-8 written as it is (escaped where JSON
+// requires), and each byte that is not part of valid UTF-8 as \udc80 to \udcff, the lone
+// surrogate that Python's "surrogateescape" turns back into that byte (os.fsencode does).
+std::string JsonFileName(std::string_view name);
+
 // Builds {"a":1,"b":"x",...} member by member.
 class TJsonObject {
 public:
@@ -23,6 +28,7 @@ public:
     TJsonObject& Add(std::string_view name, const char* bytes) { return Add(name, std::string_view(bytes)); }
     TJsonObject& Add(std::string_view name, std::int64_t number);
     TJsonObject& Add(std::string_view name, bool value);
+    TJsonObject& AddFileName(std::string_view name, std::string_view fileName);
     TJsonObject& AddRaw(std::string_view name, std::string_view json);  // an object or array already built
     std::string Text() const { return "{" + Body_ + "}"; }
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "analysis/NumberText.h"
 #include "core/Exceptions.h"
 #include "core/Translation.h"
 
@@ -40,16 +41,23 @@ bool TNameList::Fetch(TNameEntry& entry) {
         if (FromFolders(entry)) return true;
         if (List_) {
             std::string name;
-            if (std::getline(*List_, name, Options_.Separator)) {
+            const TListRead read = ReadListName(name);
+            if (read == TListRead::Name) {
                 if (name.empty()) continue;  // a blank line, or the NUL after the last name
                 if (Take(name, entry)) return true;
                 continue;
             }
-            const bool failed = List_->bad();
             List_ = nullptr;
             OwnList_.reset();
-            if (failed) {
+            if (read == TListRead::Failed) {
                 entry = {ListName_, Tr("cannot read the list of files")};
+                return true;
+            }
+            if (read == TListRead::TooLong) {
+                const char* text = Options_.Separator == '\0'
+                                       ? Tr("name {number} of the list is longer than a path can be ({max} bytes)")
+                                       : Tr("line {number} of the list is longer than a path can be ({max} bytes)");
+                entry = {ListName_, Fill(text, {{"number", Grouped(ListLine_)}, {"max", Grouped(kMaxListName)}})};
                 return true;
             }
             continue;
@@ -61,6 +69,7 @@ bool TNameList::Fetch(TNameEntry& entry) {
             continue;
         }
         ListName_ = source.Text;
+        ListLine_ = 0;
         if (source.Text == "-") {
             List_ = &StandardInput_;
         } else {
@@ -73,6 +82,20 @@ bool TNameList::Fetch(TNameEntry& entry) {
             List_ = OwnList_.get();
         }
     }
+}
+
+// The list's next name, read no further than a path's length past its start.
+TNameList::TListRead TNameList::ReadListName(std::string& name) {
+    LineBuffer_.resize(kMaxListName + 1);  // getline stores one byte fewer than it is given
+    List_->getline(LineBuffer_.data(), static_cast<std::streamsize>(LineBuffer_.size()), Options_.Separator);
+    const std::streamsize taken = List_->gcount();  // the separator too, when it was read
+    if (List_->bad()) return TListRead::Failed;
+    if (taken == 0 && List_->eof()) return TListRead::End;
+    ++ListLine_;
+    if (List_->fail() && !List_->eof()) return TListRead::TooLong;
+    // The separator was read unless the list ended first.
+    name.assign(LineBuffer_.data(), static_cast<std::size_t>(taken) - (List_->eof() ? 0 : 1));
+    return TListRead::Name;
 }
 
 // A name from the line or a list: a folder is walked with -r; anything else is reported

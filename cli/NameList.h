@@ -2,6 +2,7 @@
 // The names a run reports on, in order: those on the command line, those read from lists
 // (--files-from), and with --recursive the files of the folders among them, walked in
 // sorted order. Read as they are needed, so a list of millions costs no more memory.
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ private:
     bool Fetch(TNameEntry& entry);
     bool FromFolders(TNameEntry& entry);
     bool Take(const std::string& name, TNameEntry& entry);
+    enum class TListRead { Name, End, TooLong, Failed };
+    TListRead ReadListName(std::string& name);
     bool Wanted(const TFolderEntry& entry) const;
 
     struct TOpenFolder {
@@ -58,10 +61,16 @@ private:
     std::unique_ptr<std::istream> OwnList_;
     std::istream* List_ = nullptr;
     std::string ListName_;
+    std::uint64_t ListLine_ = 0;  // of the name last read from the list
+    std::vector<char> LineBuffer_;
     std::vector<TOpenFolder> Folders_;
     bool Ahead_ = false;
     TNameEntry AheadEntry_;
 };
+
+// The longest name a list's line may hold: a path's longest (PATH_MAX), so that a list without
+// line ends (/dev/zero, a binary file named by mistake) is an error, not memory without bound.
+constexpr std::size_t kMaxListName = 4096;
 
 // Whether a file's name ends in .wav, .wave, .bwf, .rf64 or .w64, in any case.
 bool HasWaveExtension(const std::string& name);

@@ -1,6 +1,7 @@
 #include "cli/RepairTool.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "analysis/NumberText.h"
 #include "analysis/RepairCopy.h"
@@ -53,6 +54,12 @@ const char* KindOf(const std::exception& error) {
     return ErrorKind(error);
 }
 
+// A number as a number, no field as null, a form or an id as its text.
+std::string ValueJson(const std::optional<std::uint64_t>& value, const std::string& text) {
+    if (value) return std::to_string(*value);
+    return text == "none" ? "null" : JsonString(text);
+}
+
 std::string ChangesJson(const TRepairPlan& plan) {
     std::string json = "[";
     for (const TRepairChange& c : plan.Changes) {
@@ -60,8 +67,8 @@ std::string ChangesJson(const TRepairPlan& plan) {
         json += TJsonObject()
                     .Add("offset", static_cast<std::int64_t>(c.Offset))
                     .Add("field", c.Field)
-                    .Add("before", c.Before)
-                    .Add("after", c.After)
+                    .AddRaw("before", ValueJson(c.BeforeValue, c.Before))
+                    .AddRaw("after", ValueJson(c.AfterValue, c.After))
                     .Add("reason", c.Reason)
                     .Add("text", c.Text())
                     .Text();
@@ -101,7 +108,7 @@ private:
     void Done(const std::string& file, const std::string& target, const TRepairResult& r) {
         if (O_.Json) {
             TJsonObject json;
-            json.Add("file", file).Add("copy", O_.DryRun ? std::string_view() : std::string_view(target));
+            json.AddFileName("file", file).AddFileName("copy", O_.DryRun ? std::string_view() : std::string_view(target));
             json.Add("result", O_.DryRun ? "dry-run" : "repaired").AddRaw("changes", ChangesJson(r.Plan));
             json.Add("copy_size", static_cast<std::int64_t>(r.Plan.CopySize));
             json.Add("dropped_bytes", static_cast<std::int64_t>(r.Plan.FramesDropped));
@@ -134,8 +141,8 @@ private:
         const std::string named = ours && !ours->FileName().empty() ? ours->FileName() : file;
         if (O_.Json) {
             Out_ << TJsonObject()
-                        .Add("file", file)
-                        .Add("copy", target)
+                        .AddFileName("file", file)
+                        .AddFileName("copy", target)
                         .Add("result", status == kRepairNothing ? "nothing-to-repair" : "failed")
                         .Add("kind", KindOf(error))
                         .Add("error", reason)

@@ -46,7 +46,7 @@ std::string AnalysisJson(const std::string& path, const TAnalysis& a) {
                                  .Add("Frames", std::int64_t{a.Time.Frames})
                                  .Text();
     return TJsonObject()
-        .Add("file", path)
+        .AddFileName("file", path)
         .AddRaw("Block", BlockJson(a.Info.Block))
         .AddRaw("Data", data)
         .Add("DataLoc", std::int64_t{a.Info.DataLoc})
@@ -62,7 +62,7 @@ std::string AnalysisJson(const std::string& path, const TAnalysis& a) {
 }
 
 std::string ErrorJson(const std::string& path, const std::string& kind, const std::string& message) {
-    return TJsonObject().Add("file", path).Add("kind", kind).Add("error", message).Text();
+    return TJsonObject().AddFileName("file", path).Add("kind", kind).Add("error", message).Text();
 }
 
 }  // namespace sondrel

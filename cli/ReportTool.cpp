@@ -32,13 +32,16 @@ constexpr const char* kHelp = N_(
     "(\\n, \\t, \\x1B, \\\\), so each report is twenty lines and nothing reaches the terminal\n"
     "as a control; --json and --csv keep every byte as it is.\n"
     "\n"
-    "  --json     one JSON object per file per line; bytes 0x80-0xFF in strings are\n"
-    "             written as U+0080-U+00FF (encode as ISO-8859-1 to get them back)\n"
+    "  --json     one JSON object per file per line; a file name as it is where it\n"
+    "             is UTF-8, each byte that is not as \\udc80-\\udcff; bytes 0x80-0xFF\n"
+    "             in other strings as U+0080-U+00FF (ISO-8859-1 gives them back)\n"
     "  --csv      one header row, then one row per file (RFC 4180, CR LF): the same\n"
     "             columns whatever the files and options (see the manual page)\n"
     "  --no-header  with --csv, no header row: for pieces joined later\n"
-    "  --check    exit with status 1 when an analysed file fails a check (with\n"
-    "             --chunks, also when a finding is an error)\n"
+    "  --check    exit with status 1 when an analysed file fails: without --chunks,\n"
+    "             one of the two checks; with --chunks, the findings judge (an error\n"
+    "             or a warning fails it), so a sound file with chunks after its data\n"
+    "             passes\n"
     "  --chunks   after the twenty lines, a blank line, the chunk map (offset, id,\n"
     "             size, summary) and the findings: where the file's structure is\n"
     "             at fault, or where the report's fixed reading and the chunks\n"
@@ -63,11 +66,12 @@ constexpr const char* kHelp = N_(
     "             user's ANSI code page on Windows, else the locale's language's\n"
     "             (CP932 for Japanese, else CP1252)\n"
     "  --verify-md5\n"
-    "             with --chunks, read the whole data chunk and check it against\n"
-    "             the MD5 chunk's digest (md5-match or md5-mismatch)\n"
+    "             read the whole data chunk and check it against the MD5 chunk's\n"
+    "             digest (md5-match or md5-mismatch); turns on --chunks\n"
     "  --rules ebu|fadgi\n"
-    "             with --chunks, also the findings of the broadcast rules: EBU Tech\n"
-    "             3285 (ebu-...) or the FADGI guidelines (fadgi-...); none by default\n"
+    "             also the findings of the broadcast rules: EBU Tech 3285 (ebu-...)\n"
+    "             or the FADGI guidelines (fadgi-...); none by default; turns on\n"
+    "             --chunks\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "  --         treat every later argument as a FILE\n"
@@ -190,8 +194,10 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                     << EscapeForTerminal(Fill(Tr("unknown rules '{name}' (ebu, fadgi or none)"), {{"name", name}})) << '\n';
                 return kExitTrouble;
             }
+            options.Chunks = options.Chunks || options.ChunkOptions.Rules != TRuleSet::None;
         } else if (arg == "--verify-md5") {
             options.ChunkOptions.VerifyMd5 = true;
+            options.Chunks = true;  // its finding is in the map
         } else if (arg == "--help") {
             out << Tr(kUsage) << '\n' << Tr(kHelp);
             return kExitOK;

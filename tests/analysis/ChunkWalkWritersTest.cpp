@@ -54,6 +54,9 @@ TEST(ChunkWalkWriters, LengthsAreTheFileOwnNeverBlocksTakenForFrames) {
          "", "1,152 frames, 0.026 s"},
         {"mp3-without-fact-has-no-length", Riff(Join({Fmt(0x55, 1, 44100, 16000, 1152, 0), Data(1000)})),
          "no-fact@12 ", "length unknown without a fact chunk"},
+        // FLAC in WAV, as ffmpeg writes it: a block align of 4 that its frames do not keep.
+        {"flac-block-align-is-no-frame", Riff(Join({Fmt(0xF1AC, 2, 44100, 16000, 4, 16), Fact(88200), Data(1001)})),
+         "data-pad-byte@1057 ", "88,200 frames, 2.000 s"},
         {"pcm-cut-short-counts-what-is-there",
          TWavBytes().Id("RIFF").U32(436).Id("WAVE").Raw(Pcm()).Id("data").U32(400).Fill(102),
          "riff-size-larger@4 chunk-truncated@36 ",
@@ -68,6 +71,8 @@ TEST(ChunkWalkWriters, LengthsAreTheFileOwnNeverBlocksTakenForFrames) {
          "partial-frame@48 ", "1 block and 1 byte, 320 frames, 0.040 s"},
     };
     for (const TCase& c : cases) Check(c);
+    const TChunkMap flac = Map(Riff(Join({Fmt(0xF1AC, 2, 44100, 16000, 4, 16), Fact(88200), Data(1001)})));
+    EXPECT_EQ(TopChunk(flac, "fmt ").Summary.rfind("FLAC, 2 ch", 0), 0u) << TopChunk(flac, "fmt ").Summary;
 }
 
 TEST(ChunkWalkWriters, SizesNeverFilledInAreSaidSoAndTheAudioRunsToTheEnd) {

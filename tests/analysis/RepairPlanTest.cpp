@@ -33,12 +33,24 @@ Bytes CopyOf(const Bytes& original, const TRepairPlan& plan) {
     return copy;
 }
 
+// A value's number, as JSON gives it, says what its text says; a text that is no number
+// ("none", "RIFF", "ds64 (...)") has none.
+void ExpectSameValue(const std::optional<std::uint64_t>& value, const std::string& text) {
+    const bool number = !text.empty() && text[0] >= '0' && text[0] <= '9';
+    EXPECT_EQ(value.has_value(), number) << text;
+    if (!value || !number) return;
+    const bool said = text.rfind(Grouped(*value), 0) == 0 || (*value == 0xFFFFFFFF && text.rfind("0xFFFFFFFF", 0) == 0);
+    EXPECT_TRUE(said) << *value << " for " << text;
+}
+
 // The changes' lines; in English each is made of the parts that JSON gives, so a script
 // reads the same change in both.
 std::string Changes(const TRepairPlan& plan) {
     std::string text;
     for (const TRepairChange& c : plan.Changes) {
         EXPECT_EQ(c.Text(), c.Field + " at " + Grouped(c.Offset) + ": " + c.Before + " -> " + c.After + " (" + c.Reason + ")");
+        ExpectSameValue(c.BeforeValue, c.Before);
+        ExpectSameValue(c.AfterValue, c.After);
         text += c.Text() + "\n";
     }
     return text;
@@ -273,15 +285,16 @@ TEST(RepairPlan, RefusesWhatTheBytesCannotAnswer) {
     const struct {
         const char* kind;
         Bytes file;
+        const char* says = "";  // where the reason names a place in the file
     } cases[] = {
         {"nothing-to-repair", Riff(Join({Pcm(), Data(4)}))},
         {"rifx", TWavBytes().Id("RIFX").U32(0x1C000000).Id("WAVE").Fill(28)},
         {"not-wave", TWavBytes().Id("OggS").Fill(40)},
-        {"unwalked", Riff(Join({Pcm(), Data(4), Bytes(20)}))},
+        {"unwalked", Riff(Join({Pcm(), Data(4), Bytes(20)})), "the walk stops at 48, short of the end of the file: 20 bytes from here"},
         {"no-fmt", Riff(Data(4))},
         {"no-data", Riff(Pcm())},
         {"zero-format", Riff(Join({Fmt(1, 2, 0, 0, 4, 16), Data(4)}))},
-        {"cut", Cut(Riff(Join({Pcm(), Data(4), InfoList()})), 70)},
+        {"cut", Cut(Riff(Join({Pcm(), Data(4), InfoList()})), 70), "the file was cut short at 48, where"},
         {"wave64", TWavBytes().Id("riff").U16(0x912E).U16(0x11CF).U16(0xD6A5).U16(0xDB28).U16(0xC104).U16(0).Fill(60)},
     };
     for (const auto& c : cases) {
@@ -291,6 +304,7 @@ TEST(RepairPlan, RefusesWhatTheBytesCannotAnswer) {
         } catch (const ERepairRefused& refused) {
             EXPECT_EQ(refused.Kind(), c.kind) << refused.Reason();
             EXPECT_FALSE(refused.Reason().empty());
+            EXPECT_EQ(refused.Reason().rfind(c.says, 0), 0u) << refused.Reason();
         }
     }
 }

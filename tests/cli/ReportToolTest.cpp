@@ -132,7 +132,7 @@ TEST_F(ReportTool, JsonGivesOneObjectPerFile) {
         "\"1(format id)\",\"2(channel suu)\",\"44100(samplingrate)\",\"176400(speed)\",\"4Byte\",\"16bit/sample\","
         "\"data\",\"1764000Byte(data size)\",\"1764054Byte(FileSize)\",\"36 data loc\",\"44Byte (header size)\","
         "\"10Byte (matsubi size)\",\"0H 0M 10S 0\",\"filesize - headerikou8 ? NG18byte\","
-        "\"filesize-headersize = data ? NG\"],\"schema\":1}\n";
+        "\"filesize-headersize = data ? NG\"],\"schema\":2}\n";
     ASSERT_GE(run.out.size(), expected.size());
     EXPECT_EQ(run.out.substr(0, expected.size()), expected);
     EXPECT_EQ(run.out.substr(expected.size()).rfind("{\"file\":" + JsonString(Missing) + ",\"kind\":\"open\",\"error\":\"cannot open the file: ", 0), 0u)
@@ -202,16 +202,23 @@ TEST_F(ReportToolChunks, MapIsShownWhenTheReportCannotBeMade) {
     EXPECT_NE(json.out.find(",\"chunks\":[{\"id\":\"RIFF\",\"offset\":0,\"size\":40,\"end\":48,"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find(",\"findings\":[{\"code\":\"data-before-fmt\",\"severity\":\"warning\",\"offset\":12,"),
               std::string::npos) << json.out;
-    EXPECT_EQ(json.out.substr(json.out.size() - 14), "],\"schema\":1}\n");
+    EXPECT_EQ(json.out.substr(json.out.size() - 14), "],\"schema\":2}\n");
 }
 
-TEST_F(ReportToolChunks, CheckFailsOnAnErrorFinding) {
+// Without --chunks the twenty lines' checks judge; with it, the findings: an error or a
+// warning fails, whatever the checks say.
+TEST_F(ReportToolChunks, CheckJudgesByTheFindingsWithTheMap) {
     struct {
         std::vector<std::string> args;
         int status;
     } const cases[] = {
         {{"--check", "--chunks", Good}, 0},
-        {{"--check", "--chunks", ListAfterData}, 1},  // the data check's NG; the finding is only info
+        {{"--check", ListAfterData}, 1},              // the data check's NG
+        {{"--check", "--chunks", ListAfterData}, 0},  // its finding is only info: the file is sound
+        {{"--check", "--chunks", "--csv", ListAfterData}, 0},
+        {{"--check", "--rules", "ebu", Good}, 1},  // the rules' warning, as they bring the map
+        {{"--check", "--rules", "none", ListAfterData}, 1},
+        {{"--check", "--verify-md5", ListAfterData}, 0},  // md5-missing is info
         {{"--chunks", CutShort}, 0},
         {{"--check", CutShort}, 1},
         {{"--check", "--chunks", "--json", CutShort}, 1},
@@ -228,6 +235,11 @@ TEST_F(ReportToolChunks, CheckFailsOnAnErrorFinding) {
         .Id("data").U32(4).Fill(4).Take());
     EXPECT_EQ(RunTool({"--check", noChannels}).status, 0);
     EXPECT_EQ(RunTool({"--check", "--chunks", Good, noChannels}).status, 1);
+    // --verify-md5 and --rules bring the map whose findings they add to.
+    for (const auto& args : {std::vector<std::string>{"--verify-md5", Good}, {"--rules", "fadgi", Good}}) {
+        const TRun run = RunTool(args);
+        EXPECT_NE(run.out.find(args[0] == "--rules" ? "fadgi-" : "md5-missing"), std::string::npos) << run.out;
+    }
 }
 
 // An output that takes limit bytes, then fails as a full disk does.
@@ -300,7 +312,7 @@ TEST_F(ReportTool, EveryErrorSaysItsKindInJson) {
         ASSERT_EQ(run.err.rfind(line, 0), 0u) << c.kind << ": " << run.err;
         const std::string message = run.err.substr(line.size(), run.err.size() - line.size() - 1);
         EXPECT_EQ(run.out, "{\"file\":" + JsonString(c.path) + ",\"kind\":\"" + c.kind + "\",\"error\":" +
-                               JsonString(message) + ",\"schema\":1}\n");
+                               JsonString(message) + ",\"schema\":2}\n");
     }
     // Failures with no file to show them.
     EXPECT_STREQ(ErrorKind(std::bad_alloc()), "no-memory");
@@ -314,6 +326,22 @@ TEST(JsonString, EveryByteSurvivesAsValidUtf8) {
     // Bytes 0x80..0xFF are the characters U+0080..U+00FF: a UTF-8 path's bytes too.
     EXPECT_EQ(JsonString("\x80\xFF"), "\"\xC2\x80\xC3\xBF\"");
     EXPECT_EQ(JsonString("\xE6\x97\xA5"), "\"\xC3\xA6\xC2\x97\xC2\xA5\"");
+}
+
+TEST(JsonFileName, KeepsUtf8AndEscapesEveryOtherByteToComeBack) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string json;
+    } cases[] = {
+        {"ascii, escaped as JSON needs", "a\"\\\n.wav", "\"a\\\"\\\\\\n.wav\""},
+        {"UTF-8 of every length", "\xC3\xA9\xE6\x97\xA5\xF0\x9F\x8E\xB5", "\"\xC3\xA9\xE6\x97\xA5\xF0\x9F\x8E\xB5\""},
+        {"a lone byte among UTF-8", "\xE6\x97\xA5\xFF\xC3\xA9", "\"\xE6\x97\xA5\\udcff\xC3\xA9\""},
+        {"a sequence cut short", "\xE6\x97.wav", "\"\\udce6\\udc97.wav\""},
+        {"overlong, surrogate, past U+10FFFF", "\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80",
+         "\"\\udcc0\\udcaf\\udced\\udca0\\udc80\\udcf4\\udc90\\udc80\\udc80\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonFileName(c.bytes), c.json) << c.name;
 }
 
 }  // namespace

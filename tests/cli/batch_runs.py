@@ -7,6 +7,7 @@ Usage: batch_runs.py SONDREL-REPORT CANONICAL-WAV
 """
 import csv
 import io
+import json
 import os
 import shutil
 import signal
@@ -26,8 +27,8 @@ COLUMNS = ("schema,file,status,kind,error,RiffId,RiffSize,WaveId,FmtId,FmtSize,F
            "finding_codes,frames,duration_seconds").split(",")
 
 
-def run(*args, stdin=None, **kwargs):
-    done = subprocess.run([TOOL, *args], input=stdin, capture_output=True, timeout=120, **kwargs)
+def run(*args, stdin=None, timeout=120, **kwargs):
+    done = subprocess.run([TOOL, *args], input=stdin, capture_output=True, timeout=timeout, **kwargs)
     return done.returncode, done.stdout, done.stderr
 
 
@@ -68,6 +69,22 @@ with tempfile.TemporaryDirectory() as tmp:
     lines = write(b"names.txt", b"\n".join(p for p in odd if b"\n" not in p and b"\r" not in p) + b"\n\n")
     status, out, _ = run("--json", "--files-from", lines)
     check("line list: blank lines skipped", status == 0 and out.count(b"\n") == len(odd) - 2)
+    # A list's name is at most a path's length: past it, the list's name and the line's
+    # number, and the names before it still reported; a list without line ends at all is
+    # read no further than that either.
+    long_line = write(b"long.list", odd[1] + b"\n" + b"x" * 4096 + b"\n" + b"y" * 4097 + b"\n" + odd[2] + b"\n")
+    status, out, err = run("--json", "--files-from", long_line)
+    check("a list's overlong line: said by list and line, the names before it reported",
+          status == 2 and [json.loads(line)["file"] for line in out.splitlines()][::2]
+          == [os.fsdecode(odd[1]), os.fsdecode(long_line)]
+          and err.endswith(long_line + b": line 3 of the list is longer than a path can be (4,096 bytes)\n"), err)
+    long_name = write(b"long.list0", b"y" * 4097 + b"\0")
+    status, out, err = run("-0", "--files-from", long_name)
+    check("-0: an overlong name said by its number", status == 2 and b": name 1 of the list is longer" in err, err)
+    status, out, err = run("--files-from", "/dev/zero", timeout=20)
+    check("/dev/zero as a list: an error, not memory without bound",
+          status == 2 and err == b"sondrel-report: /dev/zero: line 1 of the list is longer than a path can be (4,096 bytes)\n",
+          err)
     status, out, err = run("--files-from", os.path.join(root, b"missing.list"))
     check("a list that cannot be opened: said by name", status == 2 and b"missing.list: cannot open the list" in err)
 
@@ -83,14 +100,14 @@ with tempfile.TemporaryDirectory() as tmp:
     gone_row = by_file[os.path.join(root, b"gone.wav")]
     check("csv: ok row", (ok_row["schema"], ok_row["status"], ok_row["FmtId"], ok_row["PlayTime"], ok_row["DataSizeOK"],
                           ok_row["frames"], ok_row["duration_seconds"], ok_row["chunk_errors"])
-          == ("1", "ok", "fmt ", "0H 0M 10S 0", "true", "441000", "10.000", "0"), repr(ok_row))
+          == ("2", "ok", "fmt ", "0H 0M 10S 0", "true", "441000", "10.000", "0"), repr(ok_row))
     check("csv: ng row", ng_row["status"] == "ng" and ng_row["RiffSizeOK"] == "false" and
           "riff-size-larger" in ng_row["finding_codes"].split() and ng_row["chunk_errors"] == "1", repr(ng_row))
     check("csv: error row", gone_row["status"] == "error" and gone_row["kind"] == "open" and
           gone_row["error"].startswith("cannot open the file: ") and gone_row["RiffId"] == "", repr(gone_row))
     check("csv: status 2 for the error", status == 2)
     status, out, _ = run("--csv", "--no-header", odd[0])
-    check("csv --no-header: the row alone", status == 0 and len(csv_rows(out)) == 1 and out.startswith(b"1,"))
+    check("csv --no-header: the row alone", status == 0 and len(csv_rows(out)) == 1 and out.startswith(b"2,"))
     status, out, _ = run("--csv")
     check("csv without a file: usage", status == 2)
     status, out, err = run("--csv", "--json", odd[0])

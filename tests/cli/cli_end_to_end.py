@@ -25,7 +25,7 @@ check("twenty lines", out.count(b"\n") == 20 and err == b"")
 
 with tempfile.TemporaryDirectory() as tmp:
     # A file name whose bytes are not UTF-8, and a chunk id that is not text either.
-    odd = os.path.join(os.fsencode(tmp), b"odd \xff\xfe name.wav")
+    odd = os.path.join(os.fsencode(tmp), b"odd \xff\xfe \xe6\x97\xa5\xe6 name.wav")
     with open(CANONICAL, "rb") as f:
         data = bytearray(f.read())
     data[8:12] = b"W\xe9\x00E"
@@ -38,11 +38,13 @@ with tempfile.TemporaryDirectory() as tmp:
     rows = [json.loads(line.decode("utf-8")) for line in out.splitlines()]  # strict UTF-8
     check("one object per file", len(rows) == 2)
     first, second = rows
-    check("path bytes come back", first["file"].encode("latin-1") == odd)
+    # The name's UTF-8 as it is, each other byte as the surrogate that gives it back.
+    check("path: UTF-8 kept, other bytes escaped", "\\udcff\\udcfe \xe6\x97\xa5\\udce6 name".encode("latin-1") in out, out)
+    check("path bytes come back", first["file"].encode("utf-8", "surrogateescape") == odd)
     check("id bytes come back", first["Block"]["WaveId"].encode("latin-1") == b"W\xe9\x00E")
     check("report line stops at the NUL", first["lines"][2].encode("latin-1") == b"W\xe9")
     check("checks are booleans", first["RiffSizeOK"] is True and first["DataSizeOK"] is True)
-    check("error object", second["file"].encode("latin-1") == missing and second["kind"] == "open"
+    check("error object", second["file"].encode("utf-8", "surrogateescape") == missing and second["kind"] == "open"
           and "cannot open" in second["error"])
     check("one stderr line", err.count(b"\n") == 1 and err.startswith(b"sondrel-report: " + missing + b": "))
 

@@ -227,6 +227,10 @@ os._exit(0)
           and not os.path.exists(at("again.wav")), text)
     check("dry run: each change has its fields", all({"offset", "field", "before", "after", "reason", "text"} <= set(c)
                                                      for c in row["changes"]), text)
+    sizes = [c for c in row["changes"] if c["field"].endswith("size")]
+    check("dry run: sizes are JSON numbers, the RIFF size the copy's less 8",
+          sizes and all(type(c["before"]) is int and type(c["after"]) is int for c in sizes)
+          and [c["after"] for c in sizes if c["field"] == "RIFF size"] == [row["copy_size"] - 8], text)
 
     # Never the original, however it is named; an existing file only with --force.
     source = at("sox-pipe.wav")

@@ -1,14 +1,21 @@
 // Arbitrary bytes from memory through the reader, the playing time, the report and its
-// escaping for a terminal, and through the chunk walk and its text; and the search for
-// "data", by every kernel and split in two with tiny pieces, against the byte-by-byte answer.
+// escaping for a terminal, and through the chunk walk and its text; the search for "data",
+// by every kernel and split in two with tiny pieces, against the byte-by-byte answer; and
+// the repair: its plan, and the copy made from it in memory, checked byte for byte by the
+// copy's check and read back as the repair reads it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "analysis/ChunkMap.h"
+#include "analysis/CopyCheck.h"
 #include "analysis/DataScanKernels.h"
+#include "analysis/RepairPlan.h"
 #include "analysis/Report.h"
 #include "analysis/TerminalEscape.h"
 #include "core/Stream.h"
@@ -67,6 +74,71 @@ void Walk(std::span<const std::uint8_t> bytes) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) __builtin_trap();
 }
 
+// Reads bytes in memory as the copy's check reads a file.
+std::function<std::int32_t(std::uint64_t, void*, std::int32_t)> Reader(std::span<const std::uint8_t> bytes) {
+    return [bytes](std::uint64_t at, void* buffer, std::int32_t count) -> std::int32_t {
+        if (at >= bytes.size()) return 0;
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), bytes.size() - at));
+        std::memcpy(buffer, bytes.data() + at, n);
+        return static_cast<std::int32_t>(n);
+    };
+}
+
+// The copy a plan describes, made in memory; every piece of the original lies inside it, and
+// the pieces make the planned size.
+std::vector<std::uint8_t> CopyOf(std::span<const std::uint8_t> original, const sondrel::TRepairPlan& plan) {
+    std::vector<std::uint8_t> copy;
+    for (const sondrel::TCopyPiece& piece : plan.Pieces) {
+        if (piece.Own()) {
+            if (piece.Length != piece.Bytes.size()) __builtin_trap();
+            copy.insert(copy.end(), piece.Bytes.begin(), piece.Bytes.end());
+            continue;
+        }
+        if (piece.From > original.size() || piece.Length > original.size() - piece.From) __builtin_trap();
+        copy.insert(copy.end(), original.begin() + static_cast<std::ptrdiff_t>(piece.From),
+                    original.begin() + static_cast<std::ptrdiff_t>(piece.From + piece.Length));
+    }
+    if (copy.size() != plan.CopySize) __builtin_trap();
+    return copy;
+}
+
+// The plan never fails but by refusing, and its copy is read as the repair reads it back:
+// the map and, for a RIFF copy, the report.
+void Repair(std::span<const std::uint8_t> bytes) {
+    sondrel::TBytesStream stream(bytes);
+    sondrel::TRepairPlan plan;
+    try {
+        plan = sondrel::PlanRepair(stream);
+    } catch (const sondrel::ERepairRefused&) {
+        return;
+    } catch (const sondrel::Exception&) {
+        __builtin_trap();  // bytes in memory are always readable: only a refusal stops the plan
+    }
+    if (plan.Changes.empty()) __builtin_trap();
+    for (const sondrel::TRepairChange& change : plan.Changes)
+        if (change.Field.empty() || change.Text().empty()) __builtin_trap();
+    const std::vector<std::uint8_t> copy = CopyOf(bytes, plan);
+    // The check that follows the copy as it is written finds this copy as planned.
+    try {
+        sondrel::TCopyCheck check(plan, {Reader(bytes), Reader(copy), [&copy] { return std::uint64_t{copy.size()}; }},
+                                  "copy");
+        check.Written(copy.size());
+        check.Finish();
+    } catch (const sondrel::Exception&) {
+        __builtin_trap();
+    }
+    sondrel::TBytesStream copyStream(copy);
+    const sondrel::TChunkMap map = sondrel::MapChunks(copyStream);
+    if (map.Form != "RIFF") return;
+    // The report reads its fixed places, which a copy need not hold (a chunk other than fmt
+    // at 12): its refusal is the repair's refusal of the copy, as the original's is of it.
+    try {
+        sondrel::TBytesStream again(copy);
+        (void)sondrel::Analyze(again);
+    } catch (const sondrel::Exception&) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,5 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckSearch(data, size);
     Report(bytes);
     Walk(bytes);
+    Repair(bytes);
     return 0;
 }

@@ -91,7 +91,7 @@ TEST_F(RepairWindow, OfferedOnlyForAFileThatCanBeRepaired) {
         {"streamed.wav", Streamed(), true, ""},
         {"clean.wav", CanonicalWav(), false, "nothing to repair: the sizes agree with the file"},
         {"big-endian.wav", rifx, false, "the file is RIFX"},
-        {"cut in its tags.wav", tagCut, false, "the file was cut short where no repair can tell what is missing"},
+        {"cut in its tags.wav", tagCut, false, "the file was cut short at 444, where no repair can tell what is missing"},
     };
     for (const auto& c : cases) {
         Browse(Dir.Write(c.name, c.file));

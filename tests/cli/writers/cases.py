@@ -119,6 +119,9 @@ CASES = [
     # ffmpeg's block align is 1,152 (a frame's samples), which the data need not fill.
     Case("ffmpeg libmp3lame in WAV", Ffmpeg(sine(44100, 0.5), "-c:a", "libmp3lame", encoder="libmp3lame"),
          may=codes(FFMPEG_RATE, PARTIAL)),
+    # FLAC in WAV (0xF1AC): its frames vary in length, as MP3's do; no block rule holds them.
+    Case("ffmpeg flac in WAV", Ffmpeg(sine(44100, 0.5, 2), "-c:a", "flac"), sndfile=None,
+         may=codes("data-pad-byte")),
 
     # Other containers, closed.
     Case("ffmpeg RF64", FF_RF64, must=codes(NOT_AT_12), container="rf64"),

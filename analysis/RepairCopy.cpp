@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/CopyCheck.h"
+#include "analysis/PlannedCopy.h"
 #include "analysis/Report.h"
 #include "core/FileStream.h"
 #include "core/NewFile.h"
@@ -13,24 +14,33 @@ namespace sondrel {
 
 namespace {
 
-[[noreturn]] void Failed(const std::string& target, const std::string& why) {
-    ERepairFailed error(Fill(Tr("the repaired copy fails its check, so it was removed: {why}"), {{"why", why}}));
-    error.SetFileName(target);
-    throw error;
-}
+// The copy judged: the one written, or in a dry run the one planned, never written.
+struct TJudged {
+    TStream& Copy;
+    const std::string& Target;
+    bool Planned;
 
-void Judge(TRepairResult& result, const std::string& temp, const std::string& target) {
+    [[noreturn]] void Failed(const std::string& why) const {
+        ERepairFailed error(Fill(Planned ? Tr("the repaired copy would fail its check, so none would be written: {why}")
+                                         : Tr("the repaired copy fails its check, so it was removed: {why}"),
+                                 {{"why", why}}));
+        error.SetFileName(Target);
+        throw error;
+    }
+};
+
+void Judge(TRepairResult& result, const TJudged& judged) {
     TChunkMap map;
     TAnalysis report;
     try {
-        map = MapChunks(temp);
-        if (map.Form == "RIFF") report = Analyze(temp);
+        map = MapChunks(judged.Copy);
+        if (map.Form == "RIFF") report = Analyze(judged.Copy);
     } catch (const Exception& error) {
-        Failed(target, error.Reason());
+        judged.Failed(error.Reason());
     }
     if (HasErrorFinding(map.Findings)) {
         for (const TFinding& f : map.Findings)
-            if (f.Severity == TSeverity::Error) Failed(target, f.Code + ": " + f.Message);
+            if (f.Severity == TSeverity::Error) judged.Failed(f.Code + ": " + f.Message);
     }
     result.Findings = map.Findings;
     if (map.Form != "RIFF") return;  // RF64's 32-bit fields say 0xFFFFFFFF by design
@@ -38,12 +48,12 @@ void Judge(TRepairResult& result, const std::string& temp, const std::string& ta
     result.CheckLines.assign(report.Lines.end() - 2, report.Lines.end());
     result.RiffSizeOK = report.Sizes.RiffSizeOK;
     result.DataSizeOK = report.Sizes.DataSizeOK;
-    if (!result.RiffSizeOK) Failed(target, Tr("its RIFF size check says NG"));
+    if (!result.RiffSizeOK) judged.Failed(Tr("its RIFF size check says NG"));
     if (result.DataSizeOK) return;
     // By the report's own rule, bytes after the data make line 20 NG: the copy says why.
     for (const TFinding& f : map.Findings)
         if (f.Code == "chunks-after-data" || f.Code == "data-pad-byte") result.DataCheckNote = f.Message;
-    if (result.DataCheckNote.empty()) Failed(target, Tr("its data size check says NG"));
+    if (result.DataCheckNote.empty()) judged.Failed(Tr("its data size check says NG"));
 }
 
 bool SamePlan(const TRepairPlan& a, const TRepairPlan& b) {
@@ -56,14 +66,21 @@ bool SamePlan(const TRepairPlan& a, const TRepairPlan& b) {
 }  // namespace
 
 TRepairResult RepairFile(const std::string& source, const std::string& target, bool replace, bool dryRun,
-                         const std::function<void(double)>& progress, const TRepairPlan* shown) {
+                         const std::function<void(double)>& progress, const TRepairPlan* shown,
+                         TRepairOptions options) {
     TRepairResult result;
+    if (shown) options.Tail = shown->Tail;
     try {
         TFileStream original(source);
-        result.Plan = PlanRepair(original);
+        result.Plan = PlanRepair(original, options);
         if (shown && !SamePlan(*shown, result.Plan))
             throw ERepairRefused("changed", Tr("the file has changed since it was analysed: analyse it again before repairing it"));
-        if (dryRun) return result;
+        if (dryRun) {
+            // The header that the real run would write, walked over the original's bytes.
+            TPlannedCopy planned(original, result.Plan);
+            Judge(result, {planned, target.empty() ? source : target, true});
+            return result;
+        }
         TNewFile copy(target, source, replace);
         std::uint64_t fromOriginal = 0;
         for (const TCopyPiece& piece : result.Plan.Pieces) fromOriginal += piece.Own() ? 0 : piece.Length;
@@ -94,7 +111,10 @@ TRepairResult RepairFile(const std::string& source, const std::string& target, b
         }
         check.Finish(report);
         copy.Close();  // flushed, and open to be read back by name
-        Judge(result, copy.TempName(), target);
+        {
+            TFileStream readBack(copy.TempName());
+            Judge(result, {readBack, target, false});
+        }
         // A cancel asked for during the checks still counts: nothing is put in place.
         if (progress) progress(1.0);
         copy.Commit();

@@ -3,6 +3,7 @@
 // only the header fields that the file's own bytes prove wrong, each change with its reason,
 // every other byte kept. Planning reads the original and writes nothing.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,13 @@ public:
 
 private:
     TTailFacts Facts_;
+};
+
+// A file refused for bytes after its RIFF chunk: the facts the user answers from, and the
+// copy that each answer makes (none where that answer is refused too).
+struct TTailRepairs {
+    TTailFacts Facts;
+    std::optional<TRepairPlan> Drop, Extend;
 };
 
 // Throws ERepairRefused when the file cannot be walked to its end, has no fmt or data chunk,

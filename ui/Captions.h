@@ -77,6 +77,7 @@ inline constexpr char kRepairQuestion[] =
     N_("A repaired copy of {name} changes these header fields, and keeps every other byte; {name} itself is "
     "not changed:\n\n{changes}\n\nChoose where to save the copy?");
 // Bytes after a sound RIFF chunk: the facts, then the question that only the user can answer.
+inline constexpr char kRepairTailTitle[] = N_("Bytes after the RIFF chunk");
 inline constexpr char kRepairTail[] =
     N_("{name} has {bytes} after its RIFF chunk, which ends at {end} with its sizes right for what they cover. The "
     "first are {first}.\n\nThey are audio recorded after the header was last written (a recorder that stopped), or "

@@ -39,7 +39,7 @@ void TForm2::ShowRepair(std::optional<TRepairPlan> Repair, std::string Refusal, 
 
 std::optional<TRepairPlan> TForm2::AskAboutTheTail(const TForm& Over) const {
     const bool audio = Tail_->Extend.has_value();
-    const bool yes = AskYesNo(&Over, Tr(captions::kRepairTitle), TailQuestionText(Path_, Tail_->Facts, audio, Tail_->Drop.has_value()));
+    const bool yes = AskYesNo(&Over, Tr(captions::kRepairTailTitle), TailQuestionText(Path_, Tail_->Facts, audio, Tail_->Drop.has_value()));
     if (audio) return yes ? Tail_->Extend : Tail_->Drop;
     return yes ? Tail_->Drop : std::nullopt;
 }

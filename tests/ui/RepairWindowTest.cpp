@@ -217,6 +217,7 @@ TEST_F(RepairWindow, BytesAfterTheRiffChunkAreAskedAboutAndSavedAsAnswered) {
         fake::Press(*Map->Button2);
         ASSERT_TRUE(fake::ErrorBoxes().empty()) << fake::ErrorBoxes()[0].Message;
         ASSERT_EQ(fake::Questions().size(), 3u);
+        EXPECT_EQ(fake::Questions()[0].Title, "Bytes after the RIFF chunk");
         EXPECT_EQ(fake::Questions()[0].Text,
                   facts + "Are they audio?\nYes: the data chunk runs to the end of the file, in whole frames.\nNo: the "
                           "copy ends where the RIFF chunk ends, without them.");

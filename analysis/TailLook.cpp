@@ -13,10 +13,24 @@ namespace {
 constexpr std::size_t kLooked = 4096;  // bytes of the tail looked at
 constexpr std::size_t kFrames = 64;    // frames on each side of the join
 
+// Printable ASCII, white space, and UTF-8's other characters, well formed: 8-bit audio, which
+// is mostly bytes from 0x80 up, is not.
 bool Text(const std::vector<std::uint8_t>& bytes) {
-    // Printable ASCII, white space, or the bytes of UTF-8's other characters.
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](std::uint8_t b) { return (b >= 0x20 && b != 0x7F) || b == '\t' || b == '\n' || b == '\r'; });
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::uint8_t b = bytes[i];
+        if (b < 0x80) {
+            if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F) return false;
+            ++i;
+            continue;
+        }
+        const std::size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        if (length == 0) return false;
+        // A character cut by the end of the bytes looked at is no fault.
+        for (std::size_t k = 1; k < length && i + k < bytes.size(); ++k)
+            if ((bytes[i + k] & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
 }
 
 // Integer PCM's samples of the first channel, as signed values.

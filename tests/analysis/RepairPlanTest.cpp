@@ -211,6 +211,8 @@ TEST(RepairPlan, BytesAfterASoundRiffChunkAreTheUsersToName) {
         const char* look;
     } cases[] = {
         {"text", sound, TWavBytes().Id("sent by a mailer\r\n"), "text"},
+        {"UTF-8 text", sound, TWavBytes().Id("envoy\xC3\xA9 par courriel\n"), "text"},
+        {"bytes from 0x80 up, as 8-bit audio has, are no text", sound, Bytes(40, 0x85), ""},
         {"zeros", sound, Bytes(64, 0), "zeros"},
         {"another RIFF file", sound, sound, "another RIFF file"},
         {"samples that go on, and a part frame", rampFile, Join({more, Bytes{1, 2}}), "samples that continue the last ones"},

@@ -9,12 +9,6 @@ namespace sondrel {
 
 namespace {
 
-[[noreturn]] void Failed(const std::string& target, const std::string& why) {
-    ERepairFailed error(Fill(Tr("the repaired copy fails its check, so it was removed: {why}"), {{"why", why}}));
-    error.SetFileName(target);
-    throw error;
-}
-
 // The findings that say a size is still not the true one: a repair leaves none of them.
 bool SizeLeftWrong(const std::string& code) {
     return code == "size-placeholder" || code == "riff-over-4gib" || code == "ds64-size-unused" ||
@@ -30,7 +24,17 @@ const TChunkNode* DataChunk(const TChunkMap& map) {
 
 }  // namespace
 
-void JudgeCopy(TRepairResult& result, const TChunkMap& map, const TAnalysis* report, const std::string& target) {
+void FailCopyCheck(const std::string& target, const std::string& why, bool dryRun) {
+    ERepairFailed error(Fill(dryRun ? Tr("the repaired copy would fail its check, so none would be written: {why}")
+                                     : Tr("the repaired copy fails its check, so it was removed: {why}"),
+                             {{"why", why}}));
+    error.SetFileName(target);
+    throw error;
+}
+
+void JudgeCopy(TRepairResult& result, const TChunkMap& map, const TAnalysis* report, const std::string& target,
+               bool dryRun) {
+    const auto Failed = [dryRun](const std::string& at, const std::string& why) { FailCopyCheck(at, why, dryRun); };
     for (const TFinding& f : map.Findings)
         if (f.Severity == TSeverity::Error || SizeLeftWrong(f.Code)) Failed(target, f.Code + ": " + f.Message);
     const TChunkNode* data = DataChunk(map);

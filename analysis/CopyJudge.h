@@ -14,6 +14,10 @@ namespace sondrel {
 // still not the true one, a data chunk that does not read at the planned size, or a check
 // that says NG with no reason in the copy; else fills in the result's findings and checks.
 // report is the copy's twenty-line report, read only for a plain RIFF copy (null for RF64).
-void JudgeCopy(TRepairResult& result, const TChunkMap& map, const TAnalysis* report, const std::string& target);
+// dryRun: the copy is the dry run's, made of the plan over the original and never written.
+void JudgeCopy(TRepairResult& result, const TChunkMap& map, const TAnalysis* report, const std::string& target,
+               bool dryRun = false);
+// Throws the ERepairFailed of a copy that fails its check, naming target, for why.
+[[noreturn]] void FailCopyCheck(const std::string& target, const std::string& why, bool dryRun);
 
 }  // namespace sondrel

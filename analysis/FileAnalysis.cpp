@@ -19,6 +19,19 @@ void NameFile(Exception& error, const std::string& path) {
 void PlanFromTheSameReading(TStream& stream, const TSearchHint& hint, TFileAnalysis& analysis) {
     try {
         analysis.Repair = PlanRepair(stream, hint);
+    } catch (const ERepairTail& asked) {
+        analysis.RepairRefusal = asked.Reason();
+        TTailRepairs tail{asked.Facts(), {}, {}};
+        const auto answer = [&](TTailChoice choice) -> std::optional<TRepairPlan> {
+            try {
+                return PlanRepair(stream, hint, {choice});
+            } catch (const Exception&) {
+                return std::nullopt;  // that answer is refused as well
+            }
+        };
+        tail.Drop = answer(TTailChoice::Drop);
+        if (tail.Facts.CanExtend) tail.Extend = answer(TTailChoice::ExtendData);
+        analysis.Tail = std::move(tail);
     } catch (const ERepairRefused& refused) {
         analysis.RepairRefusal = refused.Reason();
     } catch (const Exception& error) {

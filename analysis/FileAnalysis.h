@@ -31,6 +31,7 @@ struct TFileAnalysis {
     // repair: ...", a refusal's reason, a read error), and when the walk failed.
     std::optional<TRepairPlan> Repair;
     std::string RepairRefusal;
+    std::optional<TTailRepairs> Tail;  // with RepairRefusal's question about the bytes after the RIFF chunk
 };
 
 // Opens the file once and analyses it as Analyze does, then walks its chunks from the

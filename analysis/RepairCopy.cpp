@@ -5,6 +5,7 @@
 
 #include "analysis/CopyCheck.h"
 #include "analysis/CopyJudge.h"
+#include "analysis/PlannedCopy.h"
 #include "analysis/Report.h"
 #include "core/FileStream.h"
 #include "core/NewFile.h"
@@ -14,24 +15,25 @@ namespace sondrel {
 
 namespace {
 
-[[noreturn]] void Failed(const std::string& target, const std::string& why) {
-    ERepairFailed error(Fill(Tr("the repaired copy fails its check, so it was removed: {why}"), {{"why", why}}));
-    error.SetFileName(target);
-    throw error;
-}
+// The copy judged: the one written, or in a dry run the one planned, never written. The map
+// and the report each read it through a stream of their own.
+struct TJudged {
+    TStream& ForMap;
+    TStream& ForReport;
+    const std::string& Target;
+    bool Planned;
+};
 
-// The copy is read back through its own open file: it has no name until it is put in place.
-void Judge(TRepairResult& result, const TNewFile& copy, const std::string& target) {
+void Judge(TRepairResult& result, const TJudged& judged) {
     TChunkMap map;
     TAnalysis report;
     try {
-        TNewFileStream forMap(copy), forReport(copy);
-        map = MapChunks(forMap);
-        if (map.Form == "RIFF") report = Analyze(forReport);
+        map = MapChunks(judged.ForMap);
+        if (map.Form == "RIFF") report = Analyze(judged.ForReport);
     } catch (const Exception& error) {
-        Failed(target, error.Reason());
+        FailCopyCheck(judged.Target, error.Reason(), judged.Planned);
     }
-    JudgeCopy(result, map, map.Form == "RIFF" ? &report : nullptr, target);
+    JudgeCopy(result, map, map.Form == "RIFF" ? &report : nullptr, judged.Target, judged.Planned);
 }
 
 bool SamePlan(const TRepairPlan& a, const TRepairPlan& b) {
@@ -44,16 +46,23 @@ bool SamePlan(const TRepairPlan& a, const TRepairPlan& b) {
 }  // namespace
 
 TRepairResult RepairFile(const std::string& source, const std::string& target, bool replace, bool dryRun,
-                         const std::function<void(double)>& progress, const TRepairPlan* shown) {
+                         const std::function<void(double)>& progress, const TRepairPlan* shown,
+                         TRepairOptions options) {
     TRepairResult result;
+    if (shown) options.Tail = shown->Tail;
     try {
         TFileStream original(source);
         // The file as it is planned: one that grows or is cut meanwhile is not repaired.
         const TFileState planned = original.State();
-        result.Plan = PlanRepair(original);
+        result.Plan = PlanRepair(original, options);
         if (shown && !SamePlan(*shown, result.Plan))
             throw ERepairRefused("changed", Tr("the file has changed since it was analysed: analyse it again before repairing it"));
-        if (dryRun) return result;
+        if (dryRun) {
+            // The header that the real run would write, walked over the original's bytes.
+            TPlannedCopy forMap(original, result.Plan), forReport(original, result.Plan);
+            Judge(result, {forMap, forReport, target.empty() ? source : target, true});
+            return result;
+        }
         TNewFile copy(target, source, replace);
         std::uint64_t fromOriginal = 0;
         for (const TCopyPiece& piece : result.Plan.Pieces) fromOriginal += piece.Own() ? 0 : piece.Length;
@@ -84,7 +93,11 @@ TRepairResult RepairFile(const std::string& source, const std::string& target, b
         }
         check.Finish(report);
         copy.Flush();
-        Judge(result, copy, target);
+        {
+            // Read back through its own open file: it has no name until it is put in place.
+            TNewFileStream forMap(copy), forReport(copy);
+            Judge(result, {forMap, forReport, target, false});
+        }
         // A cancel asked for during the checks still counts: nothing is put in place.
         if (progress) progress(1.0);
         if (original.State() != planned || original.Size() != planned.Size)

@@ -33,8 +33,11 @@ public:
 // its chunk map, and every byte outside the changed fields against the original's. progress
 // gets the share done, 0 to 1, and may throw ECancelled; a failure or a cancel leaves no file.
 // With shown, the plan that the user was shown and agreed to: a file whose plan is no longer
-// that one (it changed since) is refused, kind "changed", before anything is written.
+// that one (it changed since) is refused, kind "changed", before anything is written; its
+// answer about bytes after the RIFF chunk is taken, not options'. A dry run checks the copy
+// that it would write, read from the plan over the original, as the real run checks its own.
 TRepairResult RepairFile(const std::string& source, const std::string& target, bool replace, bool dryRun,
-                         const std::function<void(double)>& progress = {}, const TRepairPlan* shown = nullptr);
+                         const std::function<void(double)>& progress = {}, const TRepairPlan* shown = nullptr,
+                         TRepairOptions options = {});
 
 }  // namespace sondrel

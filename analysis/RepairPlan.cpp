@@ -11,6 +11,7 @@
 #include "analysis/LittleEndian.h"
 #include "analysis/NumberText.h"
 #include "analysis/RiffSizeFindings.h"
+#include "analysis/TailLook.h"
 #include "analysis/WaveChecks.h"
 #include "core/Translation.h"
 
@@ -68,7 +69,8 @@ public:
 
 class TPlanner {
 public:
-    TPlanner(TStream& original, TSearchHint hint) : Original_(original), Reader_(original), Hint_(hint) {}
+    TPlanner(TStream& original, TSearchHint hint, TRepairOptions options)
+        : Original_(original), Reader_(original), Hint_(hint), Options_(options) {}
 
     TRepairPlan Run() {
         const TChunkAnalysis analysis = AnalyzeChunks(Original_, Top_, Hint_);
@@ -77,6 +79,7 @@ public:
         Format_ = ReadTheFormat();
         Rf64_ = analysis.Walk.Form != "RIFF";
         ReadHeader();
+        if (TailStart_) Tail();
         Lay();
         if (Plan_.Changes.empty()) Refuse("nothing-to-repair", Tr("nothing to repair: the sizes agree with the file"));
         for (const TCopyPiece& piece : Plan_.Pieces) Plan_.CopySize += piece.Length;
@@ -92,7 +95,11 @@ private:
         if (!walk.Walked || !walk.Wave) Refuse("not-wave", Tr("the file is not a RIFF WAVE file"));
         Data_ = Top_.First("data");
         const TChunkHeaderView* fmt = Top_.First("fmt ");
+        FindTail(walk);
         for (const TFinding& f : analysis.Findings) {
+            if (f.Code == "block-align-mismatch") AlignContradicted_ = f.Message;
+            // What the walk says of the bytes after a sound RIFF chunk is the user's to answer.
+            if (TailStart_ && f.Offset >= *TailStart_) continue;
             if (f.Code == "unwalked-bytes")
                 Refuse("unwalked", Fill(Tr("the walk stops at {offset}, short of the end of the file: {finding}"),
                                         {{"offset", Grouped(f.Offset)}, {"finding", f.Message}}));
@@ -107,6 +114,64 @@ private:
         if (!Data_) Refuse("no-data", Tr("no data chunk"));
         if (fmt->Offset > Data_->Offset) Refuse("data-before-fmt", Tr("the data chunk comes before the fmt chunk"));
         Fmt_ = fmt;
+    }
+
+    // Bytes after a RIFF chunk whose sizes are right for what they cover, its audio whole, that
+    // are no chain of the chunks that writers append (their RIFF size is repaired as ever),
+    // nor the pad byte of its last chunk.
+    void FindTail(const TWalkResult& walk) {
+        const std::uint64_t end = walk.RiffEnd;
+        if (!Data_ || Data_->Placeholder || Data_->Held < Data_->Size || Data_->BodyEnd > end || end >= FileSize_) return;
+        const TChunkHeaderView* last = nullptr;
+        for (const TChunkHeaderView& chunk : Top_.Chunks) {
+            if (chunk.Offset < end && chunk.BodyEnd > end) return;  // a chunk across the RIFF chunk's end
+            if (chunk.Offset < end) last = &chunk;
+        }
+        if (last && last->Size % 2 == 1 && last->BodyEnd == end && end + 1 == FileSize_) return;
+        if (ChainToEnd(end)) return;
+        TailStart_ = end;
+        DataIsLast_ = last && last->Offset == Data_->Offset;
+    }
+
+    // The user's answer about the tail, or the question.
+    void Tail() {
+        const std::uint64_t start = *TailStart_;
+        TTailFacts facts;
+        facts.Offset = start;
+        facts.Length = FileSize_ - start;
+        facts.First.resize(static_cast<std::size_t>(std::min<std::uint64_t>(16, facts.Length)));
+        facts.First.resize(Reader_.ReadAt(start, facts.First.data(), facts.First.size()));
+        facts.Look = TailLook(Reader_, Format_, Data_->Offset + Data_->HeaderSize, Data_->BodyEnd, start, FileSize_);
+        facts.CanExtend = DataIsLast_;
+        const std::string count = ByteCount(facts.Length), at = Grouped(start);
+        const std::string first = HexBytes(facts.First.data(), facts.First.size());
+        if (Options_.Tail == TTailChoice::Ask) {
+            const char* text =
+                facts.Look.empty()
+                    ? Tr("{bytes} follow the RIFF chunk, which ends at {end} with its sizes right for what they "
+                         "cover (the first are {first}): audio recorded after the header was last written, or bytes "
+                         "appended to the file, which only you can tell")
+                    : Tr("{bytes} follow the RIFF chunk, which ends at {end} with its sizes right for what they "
+                         "cover (the first are {first}, and they look like {look}): audio recorded after the header "
+                         "was last written, or bytes appended to the file, which only you can tell");
+            std::string reason = Fill(text, {{"bytes", count}, {"end", at}, {"first", first}, {"look", facts.Look}});
+            throw ERepairTail(std::move(reason), std::move(facts));
+        }
+        if (Options_.Tail == TTailChoice::ExtendData) {
+            if (!DataIsLast_)
+                Refuse("tail", Fill(Tr("the data chunk is not the RIFF chunk's last, so the {bytes} after the RIFF "
+                                       "chunk cannot be its audio"),
+                                    {{"bytes", count}}));
+            Extend_ = true;
+            return;
+        }
+        FileSize_ = start;
+        Change(start, "bytes after the RIFF chunk", Grouped(facts.Length), "none",
+               "the copy ends where the RIFF chunk ends",
+               Fill(Tr("bytes after the RIFF chunk at {offset}: {count} -> none (the copy ends where the RIFF chunk "
+                       "ends)"),
+                    {{"offset", at}, {"count", Grouped(facts.Length)}}));
+        Values(facts.Length, std::nullopt);
     }
 
     TFormat ReadTheFormat() {
@@ -219,13 +284,14 @@ private:
     void Lay() {
         const TChunkHeaderView& data = *Data_;
         const std::uint64_t dataStart = data.Offset + data.HeaderSize;
-        const bool runsToEnd = data.Placeholder || data.Held < data.Size;
+        const bool runsToEnd = data.Placeholder || data.Held < data.Size || Extend_;
         std::uint64_t audioEnd = dataStart + data.Size, tailStart = audioEnd;
         std::uint64_t newData = data.Size;
         if (runsToEnd) {
-            audioEnd = AppendedChain(dataStart).value_or(FileSize_);
+            audioEnd = Extend_ ? FileSize_ : AppendedChain(dataStart).value_or(FileSize_);
             tailStart = audioEnd;
             const std::uint64_t held = audioEnd - dataStart;
+            WholeFrames(held);
             // A part frame at the cut is no audio; a stream format has no frames to keep whole.
             newData = Format_.Unit() == TFormat::TUnit::Stream ? held : held / Format_.BlockAlign * Format_.BlockAlign;
             Plan_.FramesDropped = held - newData;
@@ -243,7 +309,9 @@ private:
         }
         Source(dataStart, newData);
         Plan_.DataSize = newData;
-        if (runsToEnd && newData % 2 == 1) {
+        // A pad byte goes between the data and the chunks after it; one missing at the end of
+        // the file harms no reader, and is not added.
+        if (runsToEnd && newData % 2 == 1 && audioEnd < FileSize_) {
             Own({0});
             Change(dataStart + newData, "pad byte", "none", "0", "the data's new size is odd",
                    Fill(Tr("pad byte at {offset}: none -> 0 (the data's new size is odd)"),
@@ -253,7 +321,6 @@ private:
         const std::uint64_t tailEnd = FileSize_;
         if (!runsToEnd) tailStart = data.BodyEnd;
         Source(tailStart, tailEnd - std::min(tailStart, tailEnd));
-        PadAtEnd(runsToEnd, newData);
 
         std::uint64_t copySize = 0;
         for (const TCopyPiece& piece : Plan_.Pieces) copySize += piece.Length;
@@ -284,25 +351,14 @@ private:
         return dataStart + newData + newData % 2 + tail;
     }
 
-    // An odd chunk at the end of the file gets its pad byte.
-    void PadAtEnd(bool dataRunsToEnd, std::uint64_t newData) {
-        const TChunkHeaderView& last = Top_.Chunks.back();
-        const bool isData = &last == Data_ || last.Offset == Data_->Offset;
-        if (isData && dataRunsToEnd) return;  // its new size's pad is added where it is set
-        const std::uint64_t size = isData ? newData : last.Size;
-        if (size % 2 == 1 && last.BodyEnd == FileSize_) {
-            Own({0});
-            Change(FileSize_, "pad byte", "none", "0",
-                   "the " + QuotedId(last.Id) + " chunk at " + Grouped(last.Offset) + " has an odd size, " + Grouped(size) +
-                       ", and the file ends without its pad byte",
-                   Fill(Tr("pad byte at {offset}: none -> 0 (the {id} chunk at {chunk} has an odd size, {size}, and "
-                           "the file ends without its pad byte)"),
-                        {{"offset", Grouped(FileSize_)},
-                         {"id", QuotedId(last.Id)},
-                         {"chunk", Grouped(last.Offset)},
-                         {"size", Grouped(size)}}));
-            Values(std::nullopt, 0);
-        }
+    // A cut is made by whole frames of the fmt chunk's block align: never by one that the
+    // channels and bits contradict, as readers then disagree on what a frame is.
+    void WholeFrames(std::uint64_t held) const {
+        if (AlignContradicted_.empty() || Format_.Unit() != TFormat::TUnit::Frame) return;
+        const std::uint64_t needed = std::uint64_t{Format_.Channels} * ((Format_.Bits + 7u) / 8u);
+        if (held % Format_.BlockAlign == 0 && needed > 0 && held % needed == 0) return;
+        Refuse("block-align", Fill(Tr("{finding}, so where the last whole frame ends cannot be told"),
+                                   {{"finding", AlignContradicted_}}));
     }
 
     // Why the data's size changes, as the user reads it: where the audio ends, and the part
@@ -437,7 +493,7 @@ private:
     // in or the file was cut, the count written for the whole recording is not the copy's.
     void Fact(std::uint64_t newData, bool runsToEnd) {
         const TChunkHeaderView* fact = Top_.First("fact");
-        if (!runsToEnd || !fact || fact->Held < 4 || fact->Offset > Data_->Offset) return;
+        if (!runsToEnd || !fact || fact->Held < 4 || fact->Offset > Data_->Offset || !AlignContradicted_.empty()) return;
         if (Format_.Unit() == TFormat::TUnit::Stream) return;
         if (Format_.Unit() == TFormat::TUnit::Block && Format_.BlockSamples() == 0) return;
         std::uint8_t bytes[4];
@@ -460,6 +516,7 @@ private:
     TStream& Original_;
     TChunkReader Reader_;
     TSearchHint Hint_;
+    TRepairOptions Options_;
     TTopChunks Top_;
     TRepairPlan Plan_;
     std::uint64_t FileSize_ = 0;
@@ -467,12 +524,24 @@ private:
     const TChunkHeaderView* Fmt_ = nullptr;
     TFormat Format_;
     bool Rf64_ = false;
+    std::optional<std::uint64_t> TailStart_;  // where bytes after a sound RIFF chunk begin
+    bool DataIsLast_ = false;                 // ... and the data chunk is the RIFF chunk's last
+    bool Extend_ = false;                     // the user said they are audio
+    std::string AlignContradicted_;           // the finding that says the block align is wrong
     std::uint64_t RiffDeclared_ = 0, Ds64Riff_ = 0, Ds64Data_ = 0, Ds64Samples_ = 0;
 };
 
 }  // namespace
 
-TRepairPlan PlanRepair(TStream& original) { return TPlanner(original, TSearchHint{}).Run(); }
-TRepairPlan PlanRepair(TStream& original, const TSearchHint& hint) { return TPlanner(original, hint).Run(); }
+TRepairPlan PlanRepair(TStream& original, const TRepairOptions& options) {
+    TRepairPlan plan = TPlanner(original, TSearchHint{}, options).Run();
+    plan.Tail = options.Tail;
+    return plan;
+}
+TRepairPlan PlanRepair(TStream& original, const TSearchHint& hint, const TRepairOptions& options) {
+    TRepairPlan plan = TPlanner(original, hint, options).Run();
+    plan.Tail = options.Tail;
+    return plan;
+}
 
 }  // namespace sondrel

@@ -39,12 +39,25 @@ struct TCopyPiece {
     bool Own() const { return !Bytes.empty(); }
 };
 
+// Bytes after a sound RIFF chunk are audio that a writer went on recording after its last
+// header update, or bytes that a transfer or a tool appended: only the user can tell.
+enum class TTailChoice {
+    Ask,         // refuse with ERepairTail, which names both choices
+    Drop,        // the copy ends where the RIFF chunk ends
+    ExtendData,  // the data chunk, the last one, runs to the end of the file, whole frames only
+};
+
+struct TRepairOptions {
+    TTailChoice Tail = TTailChoice::Ask;
+};
+
 struct TRepairPlan {
     std::vector<TRepairChange> Changes;
     std::vector<TCopyPiece> Pieces;  // in the copy's order
     std::uint64_t CopySize = 0;
     std::uint64_t DataSize = 0;       // of the copy's data chunk, as its reader must take it
     std::uint64_t FramesDropped = 0;  // bytes of a part frame at the cut, left out
+    TTailChoice Tail = TTailChoice::Ask;  // what it was told of bytes after the RIFF chunk
 };
 
 // A file that is not repaired, and why. Kind() is one short word for scripts.
@@ -57,13 +70,39 @@ private:
     std::string Kind_;
 };
 
+// The bytes after the RIFF chunk, as the user is shown them to choose.
+struct TTailFacts {
+    std::uint64_t Offset = 0;  // the RIFF chunk's end
+    std::uint64_t Length = 0;
+    std::vector<std::uint8_t> First;  // up to 16 of them
+    std::string Look;  // in the user's language: "text", "zeros", "another RIFF", ...; empty when none fits
+    bool CanExtend = false;  // the data chunk is the RIFF chunk's last
+};
+
+// A refusal, kind "tail", until the user chooses what the bytes after the RIFF chunk are.
+class ERepairTail : public ERepairRefused {
+public:
+    ERepairTail(std::string reason, TTailFacts facts) : ERepairRefused("tail", std::move(reason)), Facts_(std::move(facts)) {}
+    const TTailFacts& Facts() const noexcept { return Facts_; }
+
+private:
+    TTailFacts Facts_;
+};
+
+// A file refused for bytes after its RIFF chunk: the facts the user answers from, and the
+// copy that each answer makes (none where that answer is refused too).
+struct TTailRepairs {
+    TTailFacts Facts;
+    std::optional<TRepairPlan> Drop, Extend;
+};
+
 // Throws ERepairRefused when the file cannot be walked to its end, has no fmt or data chunk,
 // a format with a zero rate or block size, is RIFX or Wave64, or has nothing to repair
 // (kind "nothing-to-repair"); a read error throws as reading does.
-TRepairPlan PlanRepair(TStream& original);
+TRepairPlan PlanRepair(TStream& original, const TRepairOptions& options = {});
 // The same, for a file whose "data" search has been done: its hit is taken, not searched for
 // again (ChunkAnalysis.h).
 struct TSearchHint;
-TRepairPlan PlanRepair(TStream& original, const TSearchHint& hint);
+TRepairPlan PlanRepair(TStream& original, const TSearchHint& hint, const TRepairOptions& options = {});
 
 }  // namespace sondrel

@@ -18,22 +18,30 @@ namespace sondrel {
 namespace {
 
 // Each a whole text for the catalog, so that a translation lays it out as its language needs.
-constexpr const char* kUsage = N_("usage: sondrel-repair [--dry-run] [--json] [--force] FILE OUT");
+constexpr const char* kUsage =
+    N_("usage: sondrel-repair [--dry-run] [--json] [--force] [--drop-tail | --extend-data] FILE OUT");
 
 constexpr const char* kHelp = N_(
     "Writes a repaired copy of the WAVE FILE to OUT: only the header fields that the file's\n"
     "own bytes prove wrong are changed (the RIFF and data sizes, ds64's, the fact count, a\n"
-    "part frame at a cut, a missing pad byte; RF64 for 4 GiB and more), each change is\n"
-    "printed with its reason, and every other byte is kept. FILE is only read; OUT is never\n"
-    "FILE, however it is named, and an existing OUT is not replaced without --force. The\n"
-    "copy is written beside OUT under another name, checked, and only then put in place.\n"
+    "part frame at a cut; RF64 for 4 GiB and more), each change is printed with its reason,\n"
+    "and every other byte is kept. FILE is only read; OUT is never FILE, however it is named,\n"
+    "and an existing OUT is not replaced without --force. The copy is written beside OUT\n"
+    "under another name, checked, and only then put in place; a dry run checks the copy it\n"
+    "would write in the same way.\n"
     "\n"
-    "  --dry-run  print the changes and write nothing (OUT may then be left out)\n"
-    "  --json     one JSON object: the changes, the result and the copy's checks\n"
-    "  --force    replace OUT if it exists\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "  --         treat every later argument as FILE or OUT\n"
+    "Bytes after a sound RIFF chunk are audio recorded after the header was last written, or\n"
+    "bytes appended to the file: only you can tell, so the file is refused, with the count and\n"
+    "the first bytes, until you choose.\n"
+    "\n"
+    "  --dry-run      print the changes and write nothing (OUT may then be left out)\n"
+    "  --json         one JSON object: the changes, the result and the copy's checks\n"
+    "  --force        replace OUT if it exists\n"
+    "  --drop-tail    the copy ends where the RIFF chunk ends, without the bytes after it\n"
+    "  --extend-data  the data chunk, the last one, runs to the end of the file (whole frames)\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "  --             treat every later argument as FILE or OUT\n"
     "\n"
     "Exit status: 0 repaired (with --dry-run: there is something to repair), 1 nothing to\n"
     "repair, 2 refused or failed (no file written; the JSON's \"kind\" says why), 3 the copy\n"
@@ -43,6 +51,7 @@ struct TOptions {
     bool DryRun = false;
     bool Json = false;
     bool Force = false;
+    TTailChoice Tail = TTailChoice::Ask;
     std::vector<std::string> Files;
 };
 
@@ -76,6 +85,23 @@ std::string ChangesJson(const TRepairPlan& plan) {
     return json + "]";
 }
 
+// The bytes after the RIFF chunk, for a script to choose by.
+std::string TailJson(const TTailFacts& facts) {
+    std::string first;
+    for (const std::uint8_t b : facts.First) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        first += kHex[b >> 4];
+        first += kHex[b & 15];
+    }
+    return TJsonObject()
+        .Add("offset", static_cast<std::int64_t>(facts.Offset))
+        .Add("bytes", static_cast<std::int64_t>(facts.Length))
+        .Add("first_bytes", first)
+        .Add("look", facts.Look)
+        .Add("can_extend_data", facts.CanExtend)
+        .Text();
+}
+
 std::string LinesJson(const std::vector<std::string>& lines) {
     std::string json = "[";
     for (const std::string& line : lines) json += (json.size() > 1 ? "," : "") + JsonString(line);
@@ -90,9 +116,11 @@ public:
         const std::string& file = O_.Files[0];
         const std::string target = O_.Files.size() > 1 ? O_.Files[1] : "";
         try {
-            const TRepairResult result = RepairFile(file, target, O_.Force, O_.DryRun);
+            const TRepairResult result = RepairFile(file, target, O_.Force, O_.DryRun, {}, nullptr, {O_.Tail});
             Done(file, target, result);
             return kRepairDone;
+        } catch (const ERepairTail& error) {
+            return Failed(file, target, error, kRepairRefused, &error.Facts());
         } catch (const ERepairRefused& error) {
             return Failed(file, target, error, error.Kind() == "nothing-to-repair" ? kRepairNothing : kRepairRefused);
         } catch (const EWriteError& error) {
@@ -135,19 +163,26 @@ private:
             Out_ << Fill(Tr("the data check: {note}"), {{"note", EscapeForTerminal(r.DataCheckNote)}}) << '\n';
     }
 
-    int Failed(const std::string& file, const std::string& target, const std::exception& error, int status) {
+    // The two answers to bytes after the RIFF chunk, as options.
+    static std::string Choices(const TTailFacts& facts) {
+        return facts.CanExtend ? Tr("run again with --extend-data to make the data chunk run to the end of the file "
+                                    "(whole frames only), or with --drop-tail to end the copy where the RIFF chunk ends")
+                               : Tr("run again with --drop-tail to end the copy where the RIFF chunk ends (the data "
+                                    "chunk is not the last, so --extend-data cannot keep them)");
+    }
+
+    int Failed(const std::string& file, const std::string& target, const std::exception& error, int status,
+               const TTailFacts* tail = nullptr) {
         const auto* ours = dynamic_cast<const Exception*>(&error);
-        const std::string reason = ours ? ours->Reason() : error.what();
+        const std::string reason = (ours ? ours->Reason() : std::string(error.what())) + (tail ? "; " + Choices(*tail) : "");
         const std::string named = ours && !ours->FileName().empty() ? ours->FileName() : file;
         if (O_.Json) {
-            Out_ << TJsonObject()
-                        .AddFileName("file", file)
-                        .AddFileName("copy", target)
-                        .Add("result", status == kRepairNothing ? "nothing-to-repair" : "failed")
-                        .Add("kind", KindOf(error))
-                        .Add("error", reason)
-                        .Text()
-                 << '\n';
+            TJsonObject json;
+            json.AddFileName("file", file).AddFileName("copy", target);
+            json.Add("result", status == kRepairNothing ? "nothing-to-repair" : "failed");
+            json.Add("kind", KindOf(error)).Add("error", reason);
+            if (tail) json.AddRaw("tail", TailJson(*tail));
+            Out_ << json.Text() << '\n';
         }
         if (status == kRepairNothing && !O_.Json) {
             Out_ << EscapeForTerminal(reason) << '\n';
@@ -177,6 +212,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         else if (arg == "--dry-run") options.DryRun = true;
         else if (arg == "--json") options.Json = true;
         else if (arg == "--force") options.Force = true;
+        else if (arg == "--drop-tail" || arg == "--extend-data") {
+            const TTailChoice choice = arg == "--drop-tail" ? TTailChoice::Drop : TTailChoice::ExtendData;
+            if (options.Tail != TTailChoice::Ask && options.Tail != choice)
+                return Usage(err, Tr("--drop-tail and --extend-data are two answers to one question: give one"));
+            options.Tail = choice;
+        }
         else if (arg == "--help") return out << Tr(kUsage) << '\n' << Tr(kHelp), kRepairDone;
         else if (arg == "--version") return out << "sondrel-repair " << kSondrelVersion << '\n', kRepairDone;
         else return Usage(err, Fill(Tr("unknown option '{option}'"), {{"option", arg}}));

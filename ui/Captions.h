@@ -76,6 +76,24 @@ inline constexpr char kRepairTitle[] = N_("Save a repaired copy");
 inline constexpr char kRepairQuestion[] =
     N_("A repaired copy of {name} changes these header fields, and keeps every other byte; {name} itself is "
     "not changed:\n\n{changes}\n\nChoose where to save the copy?");
+// Bytes after a sound RIFF chunk: the facts, then the question that only the user can answer.
+inline constexpr char kRepairTailTitle[] = N_("Bytes after the RIFF chunk");
+inline constexpr char kRepairTail[] =
+    N_("{name} has {bytes} after its RIFF chunk, which ends at {end} with its sizes right for what they cover. The "
+    "first are {first}.\n\nThey are audio recorded after the header was last written (a recorder that stopped), or "
+    "bytes that a transfer or a tool appended: only you can tell.");
+inline constexpr char kRepairTailLook[] =
+    N_("{name} has {bytes} after its RIFF chunk, which ends at {end} with its sizes right for what they cover. The "
+    "first are {first}, and they look like {look}.\n\nThey are audio recorded after the header was last written (a "
+    "recorder that stopped), or bytes that a transfer or a tool appended: only you can tell.");
+inline constexpr char kRepairTailAudio[] =
+    N_("Are they audio?\nYes: the data chunk runs to the end of the file, in whole frames.\nNo: the copy ends where "
+    "the RIFF chunk ends, without them.");
+inline constexpr char kRepairTailAudioOnly[] =
+    N_("Are they audio?\nYes: the data chunk runs to the end of the file, in whole frames.\nNo: no copy is saved.");
+inline constexpr char kRepairTailDrop[] =
+    N_("The data chunk is not the RIFF chunk's last, so they cannot be its audio. Leave them out, the copy ending "
+    "where the RIFF chunk ends?");
 inline constexpr char kRepairDropped[] = N_("The copy leaves out {bytes} of a part frame at the cut.");
 inline constexpr char kWavFilter[] = "Wav(*.wav)|*.wav";
 // The name the save dialog proposes stays English: a file name outlives the language it was

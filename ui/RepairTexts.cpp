@@ -1,5 +1,6 @@
 #include "ui/RepairTexts.h"
 
+#include "analysis/ChunkIds.h"
 #include "analysis/NumberText.h"
 #include "analysis/TerminalEscape.h"
 #include "framework/SysUtils.h"
@@ -13,6 +14,20 @@ std::string RepairQuestionText(const std::string& Path, const TRepairPlan& Plan)
     if (Plan.FramesDropped)
         changes += "\n" + Fill(Tr(captions::kRepairDropped), {{"bytes", ByteCount(Plan.FramesDropped)}});
     return Fill(Tr(captions::kRepairQuestion), {{"name", AnsiToUtf8(ExtractFileName(Path))}, {"changes", changes}});
+}
+
+std::string TailQuestionText(const std::string& Path, const TTailFacts& Facts, bool CanExtend, bool CanDrop) {
+    const std::string facts =
+        Fill(Tr(Facts.Look.empty() ? captions::kRepairTail : captions::kRepairTailLook),
+             {{"name", AnsiToUtf8(ExtractFileName(Path))},
+              {"bytes", ByteCount(Facts.Length)},
+              {"end", Grouped(Facts.Offset)},
+              {"first", HexBytes(Facts.First.data(), Facts.First.size())},
+              {"look", Facts.Look}});
+    const char* question = !CanExtend ? captions::kRepairTailDrop
+                         : CanDrop    ? captions::kRepairTailAudio
+                                      : captions::kRepairTailAudioOnly;
+    return facts + "\n\n" + Tr(question);
 }
 
 std::string RepairedCopyName(const std::string& Path) {

@@ -101,7 +101,7 @@ void TForm1::AnalyzePath(const std::string& Path) {
     // The chunk map follows; a failure above leaves it as it was.
     if (Analysis.MapFailure.empty())
         Form2->ShowMap(FileName, std::move(Analysis.Map), Analysis.Report, std::move(Analysis.Repair),
-                       Analysis.RepairRefusal);
+                       Analysis.RepairRefusal, std::move(Analysis.Tail));
     else
         Form2->ShowMapFailure(FileName, Analysis.MapFailure, Analysis.Report);
     RepairItem->SetEnabled(Form2->CanRepair());

@@ -125,13 +125,13 @@ void TForm2::ShowMapFailure(const std::string& Path, const std::string& Reason, 
 }
 
 void TForm2::ShowMap(const std::string& Path, TChunkMap Map, const TAnalysis& Report,
-                     std::optional<TRepairPlan> Repair, std::string RepairRefusal) {
+                     std::optional<TRepairPlan> Repair, std::string RepairRefusal, std::optional<TTailRepairs> Tail) {
     SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + Tr(captions::kChunkMapTitle));
     Map_ = std::move(Map);
     WalkFindings_ = Map_.Findings;
     Label1->SetCaption(AnsiToUtf8(Path));
     Path_ = Path;
-    ShowRepair(std::move(Repair), std::move(RepairRefusal));
+    ShowRepair(std::move(Repair), std::move(RepairRefusal), std::move(Tail));
     ShowRows(Report);
     ShowFindings();
 }

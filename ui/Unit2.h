@@ -50,8 +50,9 @@ public:  // bound by name by the design data (Unit2.dfm)
     TRepairRunner RunRepair;
     // The main window's: analyses the copy as a drop of it would.
     std::function<void(const std::string& Path)> OnOpenCopy;
-    // Whether the file shown has a repair to save: a plan, not a refusal.
-    bool CanRepair() const { return Repair_.has_value(); }
+    // Whether the file shown has a repair to save: a plan, or the question about the bytes
+    // after its RIFF chunk with an answer that makes one.
+    bool CanRepair() const { return Repair_.has_value() || (Tail_ && (Tail_->Drop || Tail_->Extend)); }
     // Why it has none ("nothing to repair: ...", or why the walk failed); empty before any
     // file and when it has one.
     const std::string& RepairRefusal() const { return RepairRefusal_; }
@@ -64,9 +65,11 @@ public:  // bound by name by the design data (Unit2.dfm)
 
     // Shows Map, the walk of the file at Path (narrow), beside Report, the report's analysis of
     // the same file, both made by the main window's analysis: the window reads nothing itself.
-    // Repair is what a repaired copy would change (none: RepairRefusal says why).
+    // Repair is what a repaired copy would change (none: RepairRefusal says why, and Tail
+    // holds the answers when why is the bytes after the RIFF chunk).
     void ShowMap(const std::string& Path, sondrel::TChunkMap Map, const sondrel::TAnalysis& Report,
-                 std::optional<sondrel::TRepairPlan> Repair = std::nullopt, std::string RepairRefusal = "");
+                 std::optional<sondrel::TRepairPlan> Repair = std::nullopt, std::string RepairRefusal = "",
+                 std::optional<sondrel::TTailRepairs> Tail = std::nullopt);
     // A file whose report was made but whose walk failed: an empty map, the reason in its place.
     void ShowMapFailure(const std::string& Path, const std::string& Reason, const sondrel::TAnalysis& Report);
     // What Copy puts on the clipboard when no pane had the focus, without line ends: empty
@@ -82,7 +85,10 @@ private:
     void ShowBytesHint();
     void ShowMessageHint();
     void CreateRepair();
-    void ShowRepair(std::optional<sondrel::TRepairPlan> Repair, std::string Refusal);
+    void ShowRepair(std::optional<sondrel::TRepairPlan> Repair, std::string Refusal,
+                    std::optional<sondrel::TTailRepairs> Tail = std::nullopt);
+    // The plan that the user's answer about the bytes after the RIFF chunk makes; none: No.
+    std::optional<sondrel::TRepairPlan> AskAboutTheTail(const sondrel::TForm& Over) const;
     void ShowFindings();
 
     std::vector<std::string> MapText_;
@@ -97,6 +103,7 @@ private:
     std::string Path_;  // the file shown (narrow)
     std::optional<sondrel::TRepairPlan> Repair_;
     std::string RepairRefusal_;
+    std::optional<sondrel::TTailRepairs> Tail_;
 };
 
 extern TForm2* Form2;

@@ -30,10 +30,18 @@ void TForm2::CreateRepair() {
     ProgressBox1->SetCancelCaption(Tr(captions::kCancel));
 }
 
-void TForm2::ShowRepair(std::optional<TRepairPlan> Repair, std::string Refusal) {
+void TForm2::ShowRepair(std::optional<TRepairPlan> Repair, std::string Refusal, std::optional<TTailRepairs> Tail) {
     Repair_ = std::move(Repair);
     RepairRefusal_ = std::move(Refusal);
-    Button2->SetEnabled(Repair_.has_value());
+    Tail_ = std::move(Tail);
+    Button2->SetEnabled(CanRepair());
+}
+
+std::optional<TRepairPlan> TForm2::AskAboutTheTail(const TForm& Over) const {
+    const bool audio = Tail_->Extend.has_value();
+    const bool yes = AskYesNo(&Over, Tr(captions::kRepairTailTitle), TailQuestionText(Path_, Tail_->Facts, audio, Tail_->Drop.has_value()));
+    if (audio) return yes ? Tail_->Extend : Tail_->Drop;
+    return yes ? Tail_->Drop : std::nullopt;
 }
 
 void TForm2::Button2Click(TObject*) { SaveRepairedCopy(*this); }
@@ -41,10 +49,12 @@ void TForm2::Button2Click(TObject*) { SaveRepairedCopy(*this); }
 void TForm2::SaveRepairedCopy(const TForm& Over) {
     // One piece of work at a time: not while the main window reads a file or writes a copy.
     if (const auto* busy = dynamic_cast<const TForm*>(ProgressBox1->Owner()); busy && busy->Busy()) return;
-    if (!Repair_) return;
+    if (!CanRepair()) return;
     // The file and the plan as shown now: a new analysis meanwhile changes neither.
     const std::string source = Path_;
-    const TRepairPlan plan = *Repair_;
+    const std::optional<TRepairPlan> chosen = Repair_ ? Repair_ : AskAboutTheTail(Over);
+    if (!chosen) return;  // nothing written
+    const TRepairPlan plan = *chosen;
     if (!AskYesNo(&Over, Tr(captions::kRepairTitle), RepairQuestionText(source, plan))) return;
 
     SaveDialog1->SetFilter(captions::kWavFilter);

@@ -11,6 +11,7 @@
 #include "analysis/RepairCopy.h"
 #include "core/FileStream.h"
 #include "core/NewFile.h"
+#include "tests/support/ChunkBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace sondrel::test {
@@ -119,6 +120,40 @@ TEST(CopyCheck, ACopyStoppedHalfWayEndsTheCheck) {
         check.Written(10);
     }  // the destructor returns: the check no longer waits for bytes 10..24
     SUCCEED();
+}
+
+// The dry run checks the copy it would write, read from the plan over the original, as the
+// real run checks the one it wrote: both give one answer, and the dry run writes nothing.
+TEST(CopyCheck, ADryRunGivesTheRealRunsAnswer) {
+    const struct {
+        const char* name;
+        Bytes file;
+        bool repaired;
+    } cases[] = {
+        {"streamed", TWavBytes().Id("RIFF").U32(0).Id("WAVE").Raw(Pcm()).Id("data").U32(0).Fill(400, 0x11), true},
+        // Its RIFF size is repaired, but its fmt chunk gives no channels: the copy's map errs.
+        {"no channels", Riff(Join({Fmt(1, 0, 8000, 16000, 2, 16), Data(4)}), "WAVE", 8), false},
+        // A mutated ffmpeg file: the format's tag and channels overwritten, a LIST after the data.
+        {"mutated", Riff(Join({Fmt(0x1F01, 0, 16000, 0xDADADADA, 2, 16), InfoList(), Data(4)}), "WAVE", 8), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTempDir dir;
+        const std::string source = dir.Write("take.wav", c.file), target = (dir.Path() / "copy.wav").string();
+        const auto outcome = [&](bool dryRun) {
+            try {
+                RepairFile(source, target, false, dryRun);
+                return std::string("repaired");
+            } catch (const ERepairFailed& failed) {
+                EXPECT_EQ(failed.FileName(), target);
+                return std::string("failed");
+            }
+        };
+        const std::string dry = outcome(true);
+        EXPECT_FALSE(std::filesystem::exists(target)) << "the dry run wrote nothing";
+        EXPECT_EQ(dry, outcome(false));
+        EXPECT_EQ(dry, c.repaired ? "repaired" : "failed");
+    }
 }
 
 }  // namespace

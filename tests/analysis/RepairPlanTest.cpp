@@ -95,10 +95,14 @@ TEST(RepairPlan, BrokenFilesGetTheSizesTheirBytesProve) {
          "the cut are left out)\n"
          "RIFF size at 4: 436 -> 236 (the copy ends at 244)\n",
          Riff(Join({Pcm(), Chunk("data", Bytes(200, 0x11))}))},
-        {"no-pad-byte-at-the-end", Cut(Riff(Join({mono8, Data(3)})), 47),
-         "pad byte at 47: none -> 0 (the \"data\" chunk at 36 has an odd size, 3, and the file ends without its "
-         "pad byte)\n",
-         Riff(Join({mono8, Data(3)}))},
+        // A pad byte missing at the end harms no reader: the RIFF size that counts it is the
+        // file's fault, and the copy gains no pad byte, streamed or not.
+        {"riff-size-counts-a-missing-pad-byte", Cut(Riff(Join({mono8, Data(3)})), 47),
+         "RIFF size at 4: 40 -> 39 (the copy ends at 47)\n", Cut(Riff(Join({mono8, Data(3)}), "WAVE", -1), 47)},
+        {"streamed-odd-size", TWavBytes().Id("RIFF").U32(0).Id("WAVE").Raw(mono8).Id("data").U32(0).Fill(3, 0x11),
+         "data size at 40: 0 -> 3 (the audio runs to the end of the file)\n"
+         "RIFF size at 4: 0 -> 39 (the copy ends at 47)\n",
+         Cut(Riff(Join({mono8, Data(3)}), "WAVE", -1), 47)},
         {"rf64-ds64-left-0",
          TWavBytes().Id("RF64").U32(0xFFFFFFFF).Id("WAVE").Raw(ds64Zeros).Raw(Pcm()).Id("data").U32(0xFFFFFFFF).Raw(kAudio),
          "ds64 data size at 28: 0 -> 400 (the audio runs to the end of the file)\n"
@@ -295,6 +299,12 @@ TEST(RepairPlan, RefusesWhatTheBytesCannotAnswer) {
         {"no-data", Riff(Pcm())},
         {"zero-format", Riff(Join({Fmt(1, 2, 0, 0, 4, 16), Data(4)}))},
         {"cut", Cut(Riff(Join({Pcm(), Data(4), InfoList()})), 70), "the file was cut short at 48, where"},
+        // Python's wave: an odd data size and no pad byte, the RIFF size not counting one.
+        {"nothing-to-repair", Cut(Riff(Join({Fmt(1, 1, 8000, 8000, 1, 8), Data(3)}), "WAVE", -1), 47)},
+        // 6 bytes a frame, say the fmt chunk's block align, but 2 x 16 bits take 4: the cut
+        // falls in a frame by one and not by the other.
+        {"block-align", TWavBytes().Id("RIFF").U32(0).Id("WAVE").Raw(Fmt(1, 2, 8000, 48000, 6, 16)).Id("data").U32(0).Fill(402)},
+        {"block-align", TWavBytes().Id("RIFF").U32(0).Id("WAVE").Raw(Fmt(1, 2, 8000, 48000, 6, 16)).Id("data").U32(0).Fill(400)},
         {"wave64", TWavBytes().Id("riff").U16(0x912E).U16(0x11CF).U16(0xD6A5).U16(0xDB28).U16(0xC104).U16(0).Fill(60)},
     };
     for (const auto& c : cases) {
@@ -307,6 +317,81 @@ TEST(RepairPlan, RefusesWhatTheBytesCannotAnswer) {
             EXPECT_EQ(refused.Reason().rfind(c.says, 0), 0u) << refused.Reason();
         }
     }
+}
+
+TEST(RepairPlan, BytesAfterASoundRiffChunkAreTheUsersToName) {
+    const Bytes sound = Riff(Join({Pcm(), Chunk("data", kAudio)}));
+    // Samples that go on from the last ones: a ramp across the join, 2 ch x 16 bit.
+    TWavBytes ramp, more;
+    for (int i = 0; i < 100; ++i) ramp.U16(static_cast<std::uint16_t>(i * 10)).U16(static_cast<std::uint16_t>(i * 10));
+    for (int i = 100; i < 150; ++i) more.U16(static_cast<std::uint16_t>(i * 10)).U16(static_cast<std::uint16_t>(i * 10));
+    const Bytes rampFile = Riff(Join({Pcm(), Chunk("data", ramp)}));
+    const Bytes noise = {0x93, 0x07, 0xF1, 0x3C, 0x00, 0xB8, 0x61, 0xFE, 0x2A};
+    const struct {
+        const char* name;
+        Bytes riff;
+        Bytes tail;
+        const char* look;
+    } cases[] = {
+        {"text", sound, TWavBytes().Id("sent by a mailer\r\n"), "text"},
+        {"UTF-8 text", sound, TWavBytes().Id("envoy\xC3\xA9 par courriel\n"), "text"},
+        {"bytes from 0x80 up, as 8-bit audio has, are no text", sound, Bytes(40, 0x85), ""},
+        {"zeros", sound, Bytes(64, 0), "zeros"},
+        {"another RIFF file", sound, sound, "another RIFF file"},
+        {"samples that go on, and a part frame", rampFile, Join({more, Bytes{1, 2}}), "samples that continue the last ones"},
+        {"none of them", sound, noise, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = Join({c.riff, c.tail});
+        try {
+            Plan(file);
+            ADD_FAILURE() << "planned without asking";
+        } catch (const ERepairTail& asked) {
+            EXPECT_EQ(asked.Kind(), "tail");
+            const TTailFacts& facts = asked.Facts();
+            EXPECT_EQ(facts.Offset, c.riff.size());
+            EXPECT_EQ(facts.Length, c.tail.size());
+            EXPECT_EQ(facts.First, Bytes(c.tail.begin(), c.tail.begin() + std::min<std::ptrdiff_t>(16, std::ssize(c.tail))));
+            EXPECT_EQ(facts.Look, c.look);
+            EXPECT_TRUE(facts.CanExtend);
+            EXPECT_NE(asked.Reason().find(ByteCount(c.tail.size()) + " follow the RIFF chunk, which ends at " +
+                                          Grouped(c.riff.size())),
+                      std::string::npos)
+                << asked.Reason();
+        }
+        TBytesStream stream(file);
+        const TRepairPlan dropped = PlanRepair(stream, {TTailChoice::Drop});
+        EXPECT_EQ(Changes(dropped), "bytes after the RIFF chunk at " + Grouped(c.riff.size()) + ": " +
+                                        Grouped(c.tail.size()) + " -> none (the copy ends where the RIFF chunk ends)\n");
+        EXPECT_EQ(CopyOf(file, dropped), c.riff);
+        // As audio: whole frames to the end of the file, the part frame left out.
+        const TRepairPlan extended = PlanRepair(stream, {TTailChoice::ExtendData});
+        const std::size_t audio = c.riff.size() - 44 + c.tail.size(), whole = audio / 4 * 4;
+        const Bytes copy = CopyOf(file, extended);
+        EXPECT_EQ(copy, Riff(Join({Pcm(), Chunk("data", Bytes(file.begin() + 44, file.begin() + 44 + whole))})));
+        EXPECT_EQ(extended.FramesDropped, audio - whole);
+        EXPECT_EQ(extended.CopySize, copy.size());
+    }
+
+    // The data chunk is not the RIFF chunk's last: the tail cannot be its audio.
+    const Bytes tagged = Join({Riff(Join({Pcm(), Chunk("data", kAudio), InfoList()})), noise});
+    try {
+        Plan(tagged);
+        ADD_FAILURE() << "planned without asking";
+    } catch (const ERepairTail& asked) {
+        EXPECT_FALSE(asked.Facts().CanExtend);
+    }
+    TBytesStream stream(tagged);
+    EXPECT_THROW(PlanRepair(stream, {TTailChoice::ExtendData}), ERepairRefused);
+    EXPECT_EQ(CopyOf(tagged, PlanRepair(stream, {TTailChoice::Drop})), Cut(tagged, tagged.size() - noise.size()));
+
+    // What is no tail: the pad byte just past the RIFF chunk, and chunks that writers append,
+    // which the RIFF size is repaired to hold as ever.
+    const Bytes padOutside = Riff(Join({Fmt(1, 1, 8000, 8000, 1, 8), Data(3)}), "WAVE", -1);
+    EXPECT_EQ(Changes(Plan(padOutside)), "RIFF size at 4: 39 -> 40 (the copy ends at 48)\n");
+    const Bytes appended = Join({sound, InfoList()});
+    EXPECT_EQ(CopyOf(appended, Plan(appended)), Riff(Join({Pcm(), Chunk("data", kAudio), InfoList()})));
 }
 
 }  // namespace

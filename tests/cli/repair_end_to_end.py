@@ -179,6 +179,69 @@ os._exit(0)
         status, text, _ = run(out, at("again.wav"))
         check(f"{name}: the copy has nothing left to repair", status == 1 and "nothing to repair" in text, text)
 
+    # Python's wave with an odd data size and no pad byte: sound, its twenty lines OK.
+    subprocess.run([sys.executable, "-c", f"""
+import wave
+w = wave.open({at('python-odd.wav')!r}, 'wb')
+w.setnchannels(1); w.setsampwidth(1); w.setframerate(8000)
+w.writeframes(bytes(range(101)))
+w.close()
+"""], check=True, timeout=60)
+    status, text, _ = run("--dry-run", at("python-odd.wav"))
+    check("an odd data size without its pad byte is nothing to repair", status == 1 and "nothing to repair" in text,
+          f"{status} {text}")
+
+    # Bytes after a sound RIFF chunk: a recorder that died after a header update (samples go
+    # on), or text a tool appended. Refused until the user says which, then as chosen.
+    subprocess.run(["sox", "-n", "-r", "8000", "-c", "2", "-b", "16", at("sox-whole.wav"), "synth", "1", "sine", "440"],
+                   check=True, timeout=60)
+    with open(at("sox-whole.wav"), "rb") as f:
+        sound = f.read()
+    with open(at("sox-whole.wav"), "rb") as f:
+        data_at = f.read().find(b"data") + 8
+    frames = sound[data_at:]
+    with open(at("died.wav"), "wb") as f:  # the header counts the first half second
+        f.write(sound[:4] + struct.pack("<I", data_at - 8 + 16000) + sound[8:data_at - 4] + struct.pack("<I", 16000)
+                + frames + b"\x01")
+    with open(at("appended.wav"), "wb") as f:
+        f.write(sound + b"uploaded by a tool that appends a note\n")
+    for name, look in (("died.wav", "samples that continue the last ones"), ("appended.wav", "text")):
+        status, text, err = run("--json", at(name), at("tail " + name))
+        row = json.loads(text)
+        tail = row.get("tail") or {}
+        check(f"{name}: refused, naming both choices", status == 2 and row.get("kind") == "tail"
+              and "--drop-tail" in row.get("error", "") and "--extend-data" in row.get("error", "")
+              and not os.path.exists(at("tail " + name)), text)
+        check(f"{name}: the tail's facts", tail.get("look") == look and tail.get("can_extend_data") is True
+              and len(tail.get("first_bytes", "")) == 32, text)
+        status, _, err = run(at(name), at("x.wav"))
+        check(f"{name}: the refusal names the file and the choices", status == 2 and name in err
+              and "--drop-tail" in err, err)
+    status, text, err = run("--extend-data", at("died.wav"), at("extended.wav"))
+    check("--extend-data: the data runs to the end, whole frames", status == 0 and "1 byte of a part frame" in text,
+          f"{status} {text} {err}")
+    for reader, measure in (("ffprobe", ffprobe_seconds), ("soxi", soxi_seconds)):
+        got = measure(at("extended.wav"))
+        check(f"--extend-data: {reader} reads the whole second", got is not None and abs(got - 1.0) < 0.002, str(got))
+    status, text, err = run("--drop-tail", at("appended.wav"), at("dropped.wav"))
+    with open(at("dropped.wav"), "rb") as f:
+        check("--drop-tail: the copy ends where the RIFF chunk ends", status == 0 and f.read() == sound,
+              f"{status} {text} {err}")
+    status, _, err = run("--drop-tail", "--extend-data", at("appended.wav"), at("both.wav"))
+    check("one answer only", status == 2 and not os.path.exists(at("both.wav")), err)
+
+    # A block align that channels and bits contradict (6 for 2 x 16 bits), cut mid-frame:
+    # no cut by it, which ffprobe would not read.
+    with open(at("ffmpeg-cut.wav"), "rb") as f:
+        cut = bytearray(f.read())
+    fmt_at = cut.find(b"fmt ") + 8
+    cut[fmt_at + 12:fmt_at + 14] = struct.pack("<H", 6)
+    with open(at("wrong-align.wav"), "wb") as f:
+        f.write(cut)
+    status, text, err = run("--json", at("wrong-align.wav"), at("aligned.wav"))
+    check("a contradicted block align is not cut by", status == 2 and json.loads(text).get("kind") == "block-align"
+          and not os.path.exists(at("aligned.wav")), text)
+
     # Long recordings past 2 and 4 GiB: one of sox's wrapped sizes, ffmpeg's stream, sox killed
     # at 2.45 GB, ffmpeg's RF64 with ds64 left 0. Each copy (a few GiB written) is judged, soxi
     # in the background, then removed.

@@ -104,4 +104,56 @@ def repair(d, c, files, artifacts):
     c.equal("no error box", d.error_box(), None)
 
 
-SCENARIOS = [("repair", repair)]
+def ramp_frames(first, count):
+    """Stereo 16-bit frames on a slow ramp: samples that go on from one frame to the next."""
+    return b"".join(struct.pack("<hh", i * 10, i * 10) for i in range(first, first + count))
+
+
+def repair_tail(d, c, files, artifacts):
+    """A recorder that updated its header after 100 frames and died 50 frames later: the
+    window asks what the bytes after the RIFF chunk are, with their facts, and Yes (audio)
+    saves a copy whose data runs to the end of the file."""
+    counted, later = ramp_frames(0, 100), ramp_frames(100, 50)
+    body = b"WAVE" + FMT + b"data" + struct.pack("<I", len(counted)) + counted
+    path = files.write(os.path.join("repair", "take 2.wav"), b"RIFF" + struct.pack("<I", len(body)) + body + later)
+    target = os.path.join(os.path.dirname(path), "take 2 (repaired).wav")
+    d.drop([path])
+    d.wait_report(lambda r: b"filesize - headerikou8 ? NG" in r, what="the report of the file with a tail")
+    if not (d.chunk_map() or {}).get("visible"):
+        d.focus()
+        d.press("ctrl+m")
+    shown = _map(d, lambda m: m["visible"] and m["title"] == "take 2.wav - Chunk map")
+    c.equal("a file with bytes after its RIFF chunk can be repaired", shown and shown["repair_enabled"], True)
+    if not shown:
+        return
+    d.click_map_repair()
+    question = _box(d, "Bytes after the RIFF chunk")
+    c.check("the button asks what the bytes are first", question is not None, "no question")
+    if not question:
+        return
+    text = " ".join(question.text.split())
+    for fact in ("200 bytes after its RIFF chunk, which ends at 444", "E8 03 E8 03",
+                 "they look like samples that continue the last ones", "Are they audio?"):
+        c.check(f"the question says {fact!r}", fact in text, question.text)
+    d.dismiss_info_box("Bytes after the RIFF chunk")  # Yes: they are audio
+    listed = _box(d, "Save a repaired copy")
+    c.check("then the changes are listed", listed is not None and "400 -> 600" in " ".join(listed.text.split()),
+            listed and listed.text)
+    if not listed:
+        return
+    d.dismiss_info_box("Save a repaired copy")
+    d.wait_dialog()
+    d.answer_dialog(target)
+    done = _box(d, "Repaired copy saved", timeout=30)
+    c.check("the result box comes", done is not None, f"error box: {d.error_box()}")
+    if not done:
+        if d.error_box():
+            d.dismiss_error_box()
+        return
+    whole = b"WAVE" + FMT + b"data" + struct.pack("<I", 600) + counted + later
+    c.equal("the copy's data runs to the end of the file", _read(target), b"RIFF" + struct.pack("<I", len(whole)) + whole)
+    d.dismiss_info_box("Repaired copy saved")
+    d.wait_report(lambda r: b"filesize-headersize = data ? OK" in r, what="the copy's report")
+
+
+SCENARIOS = [("repair", repair), ("repair_tail", repair_tail)]

@@ -177,6 +177,71 @@ TEST_F(RepairWindow, TheCopyIsSavedCheckedAndOpenedInTheMainWindow) {
     EXPECT_EQ(Map->RepairRefusal(), "nothing to repair: the sizes agree with the file");
 }
 
+// Bytes after a sound RIFF chunk: the window asks what they are, with the facts that
+// sondrel-repair gives, and saves the copy that the answer makes.
+TEST_F(RepairWindow, BytesAfterTheRiffChunkAreAskedAboutAndSavedAsAnswered) {
+    const Bytes sound = StreamedRepaired();
+    const Bytes note = TWavBytes().Id("sent by a mailer\r\n");
+    Bytes tailed = sound;
+    tailed.insert(tailed.end(), note.begin(), note.end());
+    const std::string path = Dir.Write("take 2.wav", tailed);
+    const std::string proposed = (Dir.Path() / "take 2 (repaired).wav").string();
+    Browse(path);
+    EXPECT_TRUE(Map->Button2->Enabled());
+    EXPECT_TRUE(Form->RepairItem->Enabled());
+    EXPECT_EQ(Map->RepairRefusal().rfind("18 bytes follow the RIFF chunk, which ends at 444", 0), 0u) << Map->RepairRefusal();
+
+    const std::string facts =
+        "take 2.wav has 18 bytes after its RIFF chunk, which ends at 444 with its sizes right for what they cover. "
+        "The first are 73 65 6E 74 20 62 79 20 61 20 6D 61 69 6C 65 72, and they look like text.\n\nThey are audio "
+        "recorded after the header was last written (a recorder that stopped), or bytes that a transfer or a tool "
+        "appended: only you can tell.\n\n";
+    const struct {
+        bool audio;
+        const char* changes;
+        Bytes copy;
+    } answers[] = {
+        {true,
+         "data size at 40: 400 -> 416 (the audio runs to the end of the file; the 2 bytes of a part frame at the cut "
+         "are left out)\nRIFF size at 4: 436 -> 452 (the copy ends at 460)",
+         Riff(Join({Pcm(), Chunk("data", Join({kAudio, Bytes(note.begin(), note.begin() + 16)}))}))},
+        {false, "bytes after the RIFF chunk at 444: 18 -> none (the copy ends where the RIFF chunk ends)", sound},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.audio ? "audio" : "appended");
+        fake::Reset();
+        fake::AnswerNextQuestion(a.audio);
+        fake::AnswerNextQuestion(true);
+        fake::AnswerNextSaveDialog(proposed, true);
+        fake::AnswerNextQuestion(false);
+        fake::Press(*Map->Button2);
+        ASSERT_TRUE(fake::ErrorBoxes().empty()) << fake::ErrorBoxes()[0].Message;
+        ASSERT_EQ(fake::Questions().size(), 3u);
+        EXPECT_EQ(fake::Questions()[0].Title, "Bytes after the RIFF chunk");
+        EXPECT_EQ(fake::Questions()[0].Text,
+                  facts + "Are they audio?\nYes: the data chunk runs to the end of the file, in whole frames.\nNo: the "
+                          "copy ends where the RIFF chunk ends, without them.");
+        EXPECT_NE(fake::Questions()[1].Text.find(a.changes), std::string::npos) << fake::Questions()[1].Text;
+        EXPECT_EQ(ReadBytes(proposed), a.copy);
+    }
+    EXPECT_EQ(ReadBytes(path), tailed) << "the original is not touched";
+
+    // The data chunk is not the last: the bytes can only be left out, and No saves nothing.
+    Bytes tagged = Riff(Join({Pcm(), Chunk("data", kAudio), InfoList()}));
+    tagged.insert(tagged.end(), note.begin(), note.end());
+    Browse(Dir.Write("take 3.wav", tagged));
+    fake::Reset();
+    fake::AnswerNextQuestion(false);
+    fake::Press(*Map->Button2);
+    ASSERT_EQ(fake::Questions().size(), 1u);
+    EXPECT_NE(fake::Questions()[0].Text.find("The data chunk is not the RIFF chunk's last, so they cannot be its audio. "
+                                             "Leave them out, the copy ending where the RIFF chunk ends?"),
+              std::string::npos)
+        << fake::Questions()[0].Text;
+    EXPECT_TRUE(fake::SaveDialogCalls().empty());
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "take 3 (repaired).wav"));
+}
+
 TEST_F(RepairWindow, AnExistingFileIsReplacedOnlyWhenTheDialogWasToldTo) {
     Browse(Broken);
     const Bytes old{'o', 'l', 'd'};

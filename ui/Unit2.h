@@ -63,9 +63,10 @@ public:  // bound by name by the design data (Unit2.dfm)
     ~TForm2() override;
 
     // Shows Map, the walk of the file at Path (narrow), beside Report, the report's analysis of
-    // the same file, both made by the main window's analysis: the window reads nothing itself.
-    // Repair is what a repaired copy would change (none: RepairRefusal says why).
-    void ShowMap(const std::string& Path, sondrel::TChunkMap Map, const sondrel::TAnalysis& Report,
+    // the same file (none where the twenty lines failed), both made by the main window's
+    // analysis: the window reads nothing itself. Repair is what a repaired copy would change
+    // (none: RepairRefusal says why).
+    void ShowMap(const std::string& Path, sondrel::TChunkMap Map, const std::optional<sondrel::TAnalysis>& Report,
                  std::optional<sondrel::TRepairPlan> Repair = std::nullopt, std::string RepairRefusal = "");
     // A file whose report was made but whose walk failed: an empty map, the reason in its place.
     void ShowMapFailure(const std::string& Path, const std::string& Reason, const sondrel::TAnalysis& Report);

@@ -420,6 +420,20 @@ def sjis_title(d, c, files, artifacts):
         shot = os.path.join(artifacts, f"{d.artifact_name}-chunk-map-sjis-title.png")
         d.screenshot_window(d.map_title_regex(), shot)
         c.check(f"screenshot kept: {shot}", os.path.getsize(shot) > 0)
+    if d.ui_language != "en" and artifacts:
+        # The RIFF chunk's rows: rows of digits only (the zeros of the audio at 0x60 to 0x90)
+        # beside rows with letters, in one fixed-width face under the user's Japanese.
+        rows = [i for i, (_, cells) in enumerate(shown["tree"]) if len(cells) > 1 and cells[1].strip() == "RIFF"]
+        if rows:
+            wid = wait_for(lambda: d.find_window_by_name(d.map_title_regex()), 10, "the chunk map window")
+            d.activate_window(wid)
+            x, y, w, h = shown["rows"]["tree"][rows[0]]
+            d.click_at(x + w // 2, y + h // 2, window=wid)
+            bytes_shown = _map(d, lambda m: m["bytes"].startswith('"RIFF"'))
+            c.check("a click on the RIFF chunk shows its bytes", bytes_shown is not None, f"{bytes_shown}")
+            shot = os.path.join(artifacts, f"{d.artifact_name}-chunk-map-bytes-ja.png")
+            d.screenshot_window(d.map_title_regex(), shot)
+            c.check(f"screenshot kept: {shot}", os.path.getsize(shot) > 0)
 
 
 def scaled_point(d, x, y):

@@ -76,10 +76,18 @@ def _hidden(d, timeout=10):
 
 
 def _beside(d, frame):
+    """Whether the frame is on the screen and covers no more of the main window than it
+    would anywhere else on it: beside it where there is room. The frames' sizes are the
+    toolkit's idea of them, a few pixels from the window manager's: so much is allowed."""
     mx, my, mw, mh = d.outer_rect()
     x, y, w, h = frame
-    sw, _ = d.screen_size()
-    return x >= mx + mw or x + w <= mx or x <= 0 or x + w >= sw
+    sw, sh = d.screen_size()
+
+    def covered(px, py):
+        return max(0, min(px + w, mx + mw) - max(px, mx)) * max(0, min(py + h, my + mh) - max(py, my))
+    least = min(covered(px, py) for px in range(0, max(0, sw - w) + 1, 2) for py in range(0, max(0, sh - h) + 1, 2))
+    on_screen = x >= 0 and y >= 0 and x + w <= max(w, sw) and y + h <= max(h, sh)
+    return on_screen and covered(x, y) <= least + 8 * max(mw, mh)
 
 
 def chunk_map_menu(d, c, files, artifacts):
@@ -104,8 +112,8 @@ def chunk_map_menu(d, c, files, artifacts):
         c.check("the compositor shows it as a window of its own, wholly on the screen",
                 fx >= 0 and fy >= 0 and fx + fw <= sw and fy + fh <= sh, f"{shown['frame']}")
     else:
-        c.check("it is placed beside the main window", _beside(d, shown["frame"]),
-                f"{shown['frame']}, main {d.outer_rect()}")
+        c.check("it is placed beside the main window, or where it covers the least of it, on the screen",
+                _beside(d, shown["frame"]), f"{shown['frame']}, main {d.outer_rect()}, screen {d.screen_size()}")
     if hasattr(d, "resize_by"):
         _follows_resize(d, c, shown)
 

@@ -204,45 +204,50 @@ def chunk_map_follows(d, c, files, artifacts):
 
 
 def rf64_map(d, c, files, artifacts):
-    """A valid RF64 file, written by ffmpeg: the twenty lines read fixed offsets, where ds64
-    stands, and fail; the error box says so and sends the user to the chunk map, which the
-    shortcut then opens on the file, while the report box keeps the previous report."""
-    path = os.path.join(files.root, "rf64 always.wav")
-    made = subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                           "sine=frequency=440:duration=1", "-ac", "2", "-rf64", "always", path],
-                          capture_output=True, timeout=60)
-    c.equal("ffmpeg writes the RF64 file", made.returncode, 0)
-    if made.returncode:
-        return
-    _browse(d, files.canonical)
-    before = d.wait_report(lambda r: r == CANONICAL_REPORT, what="the canonical report")
-    if (d.chunk_map() or {}).get("visible"):
+    """Valid RF64 files, written by ffmpeg (-rf64 always: ds64 at 12; -rf64 auto under 4 GiB:
+    a RIFF file with JUNK at 12, kept for a ds64): the twenty lines read fixed offsets, where
+    ds64 or JUNK stands, and fail; the error box says so and sends the user to the chunk map,
+    which the shortcut then opens on the file, while the report box keeps the previous report."""
+    for mode, first in (("always", "RF64"), ("auto", "RIFF")):
+        path = os.path.join(files.root, f"rf64 {mode}.wav")
+        made = subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                               "sine=frequency=440:duration=1", "-ac", "2", "-rf64", mode, path],
+                              capture_output=True, timeout=60)
+        c.equal(f"-rf64 {mode}: ffmpeg writes the file", made.returncode, 0)
+        if made.returncode:
+            continue
+        _browse(d, files.canonical)
+        before = d.wait_report(lambda r: r == CANONICAL_REPORT, what="the canonical report")
+        if (d.chunk_map() or {}).get("visible"):
+            d.close_window(MAP_TITLE)
+            _hidden(d)
+        tree, findings, _ = expected_map(d, path)
+        d.drop([path])
+        box = d.wait_error_box()
+        c.check(f"-rf64 {mode}: the error box names the file and the report's failure",
+                d.native_path(path) in box.text and "floating-point division by zero" in box.text, box.text)
+        c.check(f"-rf64 {mode}: the error box sends the user to the chunk map",
+                box.text.rstrip().endswith("The chunk map (Ctrl+M) explains this file."), box.text)
+        d.dismiss_error_box()
+        c.equal(f"-rf64 {mode}: the report box keeps the previous report", d.report_box(), before)
+        d.focus()
+        d.press("ctrl+m")
+        name = os.path.basename(path)
+        shown = _map(d, lambda m: m["visible"] and m["title"] == f"{name} - Chunk map" and len(m["tree"]) == len(tree))
+        c.equal(f"-rf64 {mode}: Ctrl+M then opens the map of the file", shown and shown["title"], f"{name} - Chunk map")
+        c.equal(f"-rf64 {mode}: its tree, the chunks as the report tool walks them, no report's reading",
+                shown and [(i if i is not None else t[0], cells[:3]) for (i, cells), t in zip(shown["tree"], tree)],
+                tree)
+        second = "ds64" if mode == "always" else "JUNK"
+        c.check(f"-rf64 {mode}: {first} then {second} first",
+                len(tree) > 1 and tree[0][1][1] == first and tree[1][1][1] == second, f"{tree}")
+        c.equal(f"-rf64 {mode}: its findings as the report tool words them", shown and shown["findings"], findings)
+        if artifacts and shown and mode == "always":
+            shot = os.path.join(artifacts, f"{d.artifact_name}-chunk-map-rf64.png")
+            d.screenshot_window(MAP_TITLE, shot)
+            c.check(f"screenshot kept: {shot}", os.path.getsize(shot) > 0)
         d.close_window(MAP_TITLE)
         _hidden(d)
-    tree, findings, _ = expected_map(d, path)
-    d.drop([path])
-    box = d.wait_error_box()
-    c.check("the error box names the file and the report's failure",
-            d.native_path(path) in box.text and "floating-point division by zero" in box.text, box.text)
-    c.check("the error box sends the user to the chunk map",
-            box.text.rstrip().endswith("The chunk map (Ctrl+M) explains this file."), box.text)
-    d.dismiss_error_box()
-    c.equal("the report box keeps the previous report", d.report_box(), before)
-    d.focus()
-    d.press("ctrl+m")
-    name = os.path.basename(path)
-    shown = _map(d, lambda m: m["visible"] and m["title"] == f"{name} - Chunk map" and len(m["tree"]) == len(tree))
-    c.equal("Ctrl+M then opens the map of the file", shown and shown["title"], f"{name} - Chunk map")
-    c.equal("its tree: the chunks as the report tool walks them, no report's reading",
-            shown and [(i if i is not None else t[0], cells[:3]) for (i, cells), t in zip(shown["tree"], tree)], tree)
-    c.check("RF64 then ds64 first", bool(tree) and tree[0][1][1] == "RF64" and tree[1][1][1] == "ds64", f"{tree}")
-    c.equal("its findings as the report tool words them", shown and shown["findings"], findings)
-    if artifacts and shown:
-        shot = os.path.join(artifacts, f"{d.artifact_name}-chunk-map-rf64.png")
-        d.screenshot_window(MAP_TITLE, shot)
-        c.check(f"screenshot kept: {shot}", os.path.getsize(shot) > 0)
-    d.close_window(MAP_TITLE)
-    _hidden(d)
 
 
 def _chunks(d, path):

@@ -1,7 +1,7 @@
 #pragma once
 // The chunk map window: the chunks of the file the main window analysed last, as a tree
-// (the report's own reading first), the bytes of the one selected, its findings below with
-// the message of the one selected in full, a button that copies the map as the report tool
+// (the report's own reading first), the bytes of the one selected, its findings below (or
+// the one row saying there are none) with the message of the one selected in full, a button that copies the map as the report tool
 // prints it, or the pane that had the focus, and one that saves a repaired copy of the file.
 #include <functional>
 #include <optional>

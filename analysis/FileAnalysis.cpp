@@ -1,6 +1,9 @@
 #include "analysis/FileAnalysis.h"
 
+#include <exception>
+
 #include "analysis/ChunkAnalysis.h"
+#include "analysis/HeaderInfo.h"
 #include "analysis/RecentReads.h"
 #include "core/Exceptions.h"
 #include "core/FileStream.h"
@@ -39,6 +42,12 @@ void PlanFromTheSameReading(TStream& stream, const TSearchHint& hint, TFileAnaly
     }
 }
 
+void KeepFailure(Exception& error, const std::string& path, TFileAnalysis& analysis, std::exception_ptr& kept) {
+    NameFile(error, path);
+    analysis.ReportFailure = error.Message();
+    kept = std::current_exception();
+}
+
 }  // namespace
 
 std::unique_ptr<TStream> OpenFileStream(const std::string& path) { return std::make_unique<TFileStream>(path); }
@@ -47,14 +56,29 @@ TFileAnalysis AnalyzeWithMap(const std::string& path, TSearchProgress* progress,
     TFileAnalysis analysis;
     try {
         const std::unique_ptr<TStream> stream = open(path);
-        analysis.Report = Analyze(*stream, progress);
         // The search's own 64-bit hit: DataLoc holds only its low 32 bits past 2 GiB.
-        const TSearchHint hint{true, analysis.Report.DataOffset};
+        TSearchHint hint{true, -1};
+        // A failure of the report once the search has ended: the walk may still show the file.
+        std::exception_ptr reportFailure;
+        try {
+            std::int64_t dataOffset = -1;
+            THeaderBytes bytes;
+            const THeaderInfo info = ReadHeaderInfo(*stream, dataOffset, progress, &bytes);
+            hint.DataLoc = dataOffset;
+            analysis.Report = CompleteAnalysis(info, dataOffset, bytes);
+        } catch (ENoDataChunk& error) {
+            KeepFailure(error, path, analysis, reportFailure);
+        } catch (EMathError& error) {
+            KeepFailure(error, path, analysis, reportFailure);
+        } catch (EIntError& error) {
+            KeepFailure(error, path, analysis, reportFailure);
+        }
         // The plan walks the headers that the map's walk read: from memory, not the file.
         TRecentReads headers(*stream);
         try {
             analysis.Map = MapChunks(headers, hint);
         } catch (Exception& error) {
+            if (reportFailure) std::rethrow_exception(reportFailure);  // nothing to show: as before
             NameFile(error, path);
             analysis.MapFailure = error.Message();
         }

@@ -22,6 +22,11 @@ std::unique_ptr<TStream> OpenFileStream(const std::string& path);
 
 struct TFileAnalysis {
     TAnalysis Report;
+    // Why the twenty lines could not be made once the search had ended (no "data" at or after
+    // 36, or the arithmetic on the fixed offsets, which an RF64 file's ds64 defeats), naming
+    // the file; Report is then empty, and the map, made from the same reading, shows the file.
+    // Empty when the report was made.
+    std::string ReportFailure;
     TChunkMap Map;
     // Why the walk failed after the report was made (a read error part-way, the file cut
     // meanwhile), naming the file; Map is then empty. Empty when the map was made.
@@ -35,9 +40,11 @@ struct TFileAnalysis {
 };
 
 // Opens the file once and analyses it as Analyze does, then walks its chunks from the
-// search's own result. The report's failures (open, read, no data chunk, arithmetic) throw
-// and name the file; the walk's go to MapFailure, the repair plan's to RepairRefusal. With progress, a cancel throws ECancelled,
-// during the search or, once it has ended, during the walk.
+// search's own result. The report's failures throw as Analyze throws them and name the file:
+// opening, reading and the search always; no data chunk and the arithmetic only when the walk
+// fails too, else they go to ReportFailure. The walk's failures go to MapFailure, the repair
+// plan's to RepairRefusal. With progress, a cancel throws ECancelled, during the search or,
+// once it has ended, during the walk.
 TFileAnalysis AnalyzeWithMap(const std::string& path, TSearchProgress* progress = nullptr,
                              const TStreamOpener& open = OpenFileStream);
 

@@ -8,7 +8,9 @@ namespace {
 
 std::string Num(std::int32_t value) { return std::to_string(value); }
 
-TAnalysis Complete(const THeaderInfo& info, std::int64_t dataOffset, const THeaderBytes& bytes) {
+}  // namespace
+
+TAnalysis CompleteAnalysis(const THeaderInfo& info, std::int64_t dataOffset, const THeaderBytes& bytes) {
     TAnalysis analysis;
     analysis.Info = info;
     analysis.DataOffset = dataOffset;
@@ -18,8 +20,6 @@ TAnalysis Complete(const THeaderInfo& info, std::int64_t dataOffset, const THead
     analysis.Lines = BuildReport(info, analysis.Time);
     return analysis;
 }
-
-}  // namespace
 
 TDerivedSizes ComputeDerivedSizes(const THeaderInfo& info) {
     TDerivedSizes sizes;
@@ -73,7 +73,7 @@ TAnalysis Analyze(TStream& stream, TSearchProgress* progress) {
     std::int64_t dataOffset = -1;
     THeaderBytes bytes;
     const THeaderInfo info = ReadHeaderInfo(stream, dataOffset, progress, &bytes);
-    return Complete(info, dataOffset, bytes);
+    return CompleteAnalysis(info, dataOffset, bytes);
 }
 
 TAnalysis Analyze(const std::string& path, TSearchProgress* progress) {
@@ -81,7 +81,7 @@ TAnalysis Analyze(const std::string& path, TSearchProgress* progress) {
     THeaderBytes bytes;
     const THeaderInfo info = ReadHeaderInfo(path, dataOffset, progress, &bytes);  // the file is closed from here on
     try {
-        return Complete(info, dataOffset, bytes);
+        return CompleteAnalysis(info, dataOffset, bytes);
     } catch (Exception& error) {
         error.SetFileName(path);
         throw;

@@ -48,6 +48,10 @@ TAnalysis Analyze(const std::string& path, TSearchProgress* progress = nullptr);
 // Over a stream: the same steps, the file named by the caller.
 TAnalysis Analyze(TStream& stream, TSearchProgress* progress = nullptr);
 
+// The steps after the reading: the playing time, the sizes and the lines from what
+// ReadHeaderInfo gave. Its failures (arithmetic) name no file.
+TAnalysis CompleteAnalysis(const THeaderInfo& info, std::int64_t dataOffset, const THeaderBytes& bytes);
+
 TReportLines AnalyzeFile(const std::string& path);
 
 // The report as the report box holds it: every line followed by CR LF, the last one too.

@@ -77,8 +77,8 @@ public:
     virtual void Hide() = 0;
     virtual bool Visible() const = 0;
     virtual void SetCaption(const std::string& Caption) = 0;  // UTF-8
-    // At the first Show: to the right of Other's window, or to its left where the screen
-    // ends, its top edge level with Other's.
+    // At the first Show: beside Other's window inside the screen's work area, where it
+    // covers none of it or else the least (framework/Placement.h).
     virtual void PlaceBeside(TWindowHandle Other) = 0;
     // A right-click on the window's background or on one of its labels opens Menu (null:
     // none), at the pointer; the menu shows each item's shortcut beside it. A key pressed

@@ -14,6 +14,8 @@ inline constexpr char kAboutItem[] = N_("About Sondrel...");
 inline constexpr char kChunkMapTitle[] = N_("Chunk map");
 inline constexpr char kTitleSeparator[] = " - ";
 inline constexpr char kNoFileYet[] = N_("No file has been analysed yet.");
+// After the error box's message where the twenty lines failed but the map was made.
+inline constexpr char kMapExplains[] = N_("The chunk map (Ctrl+M) explains this file.");
 inline constexpr char kCopy[] = N_("Copy");
 inline constexpr char kOffset[] = N_("Offset");
 inline constexpr char kId[] = N_("Id");

@@ -1,5 +1,7 @@
 #include "ui/Unit1.h"
 
+#include <optional>
+
 #include "analysis/DataSearch.h"
 #include "analysis/Report.h"
 #include "core/Exceptions.h"
@@ -96,13 +98,20 @@ void TForm1::AnalyzePath(const std::string& Path) {
                            return Total > 0 ? static_cast<double>(Progress.Searched()) / static_cast<double>(Total) : 0.0;
                        },
                        [&] { Progress.Cancel(); }});
-    Memo1->Lines->Clear();
-    for (const std::string& Line : Analysis.Report.Lines) Memo1->Lines->Add(Line);
-    // The chunk map follows; a failure above leaves it as it was.
+    // Where the twenty lines fail, the report box keeps what it held, and the chunk map,
+    // which reads the chunks rather than fixed offsets, shows the file.
+    const bool Reported = Analysis.ReportFailure.empty();
+    if (Reported) {
+        Memo1->Lines->Clear();
+        for (const std::string& Line : Analysis.Report.Lines) Memo1->Lines->Add(Line);
+    }
+    const std::optional<TAnalysis> Report = Reported ? std::optional<TAnalysis>(Analysis.Report) : std::nullopt;
+    // The chunk map follows; a failure of its walk leaves it as it was.
     if (Analysis.MapFailure.empty())
-        Form2->ShowMap(FileName, std::move(Analysis.Map), Analysis.Report, std::move(Analysis.Repair),
-                       Analysis.RepairRefusal, std::move(Analysis.Tail));
+        Form2->ShowMap(FileName, std::move(Analysis.Map), Report, std::move(Analysis.Repair), Analysis.RepairRefusal,
+                       std::move(Analysis.Tail));
     else
         Form2->ShowMapFailure(FileName, Analysis.MapFailure, Analysis.Report);
     RepairItem->SetEnabled(Form2->CanRepair());
+    if (!Reported) throw Exception(Analysis.ReportFailure + "\n" + NarrowFill(Tr(captions::kMapExplains)));
 }

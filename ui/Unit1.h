@@ -49,7 +49,8 @@ private:
     void WMDropFiles(sondrel::TWMDropFiles& Message);
     // Puts Path in the path box, analyses what the box then holds off the message loop, and
     // shows the report and the chunk map. A cancelled search leaves both as they were, and
-    // says nothing.
+    // says nothing; where only the twenty lines fail, the map shows the file and the error
+    // box says that it explains it.
     void AnalyzePath(const std::string& Path);
     // Makes the menus and the chunk map window, hidden until asked for.
     void CreateMenus();

@@ -124,7 +124,7 @@ void TForm2::ShowMapFailure(const std::string& Path, const std::string& Reason, 
     ShowMessageHint();
 }
 
-void TForm2::ShowMap(const std::string& Path, TChunkMap Map, const TAnalysis& Report,
+void TForm2::ShowMap(const std::string& Path, TChunkMap Map, const std::optional<TAnalysis>& Report,
                      std::optional<TRepairPlan> Repair, std::string RepairRefusal, std::optional<TTailRepairs> Tail) {
     SetCaption(AnsiToUtf8(ExtractFileName(Path)) + captions::kTitleSeparator + Tr(captions::kChunkMapTitle));
     Map_ = std::move(Map);
@@ -145,7 +145,10 @@ void TForm2::SetRules(TRuleSet Rules) {
 void TForm2::ShowFindings() {
     Map_.Findings = WithRuleFindings(WalkFindings_, Map_.Metadata.get(), Rules_);
     MapText_ = ChunkMapText(Map_);
-    ListView1->SetItems(RowsOf(Map_.Findings));
+    std::vector<TListRow> rows = RowsOf(Map_.Findings);
+    // An empty list reads as a view not yet filled: it says what the report tool says.
+    if (rows.empty()) rows.push_back(TListRow{0, TItemIcon::None, {"", "", "", NoFindingsLine()}});
+    ListView1->SetItems(rows);
     ShowMessageHint();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The chunk map window: the chunks of the file the main window analysed last, as a tree
-// (the report's own reading first), the bytes of the one selected, its findings below with
-// the message of the one selected in full, a button that copies the map as the report tool
+// (the report's own reading first), the bytes of the one selected, its findings below (or
+// the one row saying there are none) with the message of the one selected in full, a button that copies the map as the report tool
 // prints it, or the pane that had the focus, and one that saves a repaired copy of the file.
 #include <functional>
 #include <optional>
@@ -64,10 +64,11 @@ public:  // bound by name by the design data (Unit2.dfm)
     ~TForm2() override;
 
     // Shows Map, the walk of the file at Path (narrow), beside Report, the report's analysis of
-    // the same file, both made by the main window's analysis: the window reads nothing itself.
-    // Repair is what a repaired copy would change (none: RepairRefusal says why, and Tail
-    // holds the answers when why is the bytes after the RIFF chunk).
-    void ShowMap(const std::string& Path, sondrel::TChunkMap Map, const sondrel::TAnalysis& Report,
+    // the same file (none where the twenty lines failed), both made by the main window's
+    // analysis: the window reads nothing itself. Repair is what a repaired copy would change
+    // (none: RepairRefusal says why, and Tail holds the answers when why is the bytes after
+    // the RIFF chunk).
+    void ShowMap(const std::string& Path, sondrel::TChunkMap Map, const std::optional<sondrel::TAnalysis>& Report,
                  std::optional<sondrel::TRepairPlan> Repair = std::nullopt, std::string RepairRefusal = "",
                  std::optional<sondrel::TTailRepairs> Tail = std::nullopt);
     // A file whose report was made but whose walk failed: an empty map, the reason in its place.

@@ -83,8 +83,11 @@ std::string FormStyleSheet(const std::string& WindowName, const TFont& Font, TCo
     css += window + ", " + window + " * { font-family: " + CssFontFamilies(Font) + "; font-size: " +
            std::to_string(size) + "px; font-weight: " + (Font.Bold ? "bold" : "normal") +
            "; font-style: " + (Font.Italic ? "italic" : "normal") + "; }\n";
-    // A view that asks for a fixed-width font (a byte view) keeps one.
-    css += window + " .monospace, " + window + " .monospace * { font-family: monospace; }\n";
+    // A view that asks for a fixed-width font (a byte view) keeps one, named: the generic
+    // name gives, under a Japanese locale, a Japanese face to a run of digits and another
+    // face to a run with letters, and the rows no longer line up. The Japanese face after it
+    // draws only the characters the first lacks.
+    css += window + " .monospace, " + window + " .monospace * { font-family: \"DejaVu Sans Mono\", \"IPAGothic\", monospace; }\n";
     css += window + " entry, " + window + " textview text, " + window + " label { color: " + CssColor(Font.Color, Colors) +
            "; }\n";
     // The theme's minimum sizes and padding would make the controls bigger than their bounds.

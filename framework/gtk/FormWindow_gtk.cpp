@@ -5,6 +5,7 @@
 
 #include "core/Exceptions.h"
 #include "framework/Forms.h"
+#include "framework/Placement.h"
 #include "framework/gtk/Drops.h"
 #include "framework/gtk/FormCss.h"
 #include "framework/gtk/GtkForm.h"
@@ -131,18 +132,17 @@ void TGtkFormWindow::Show() {
     }
     ShownOnce_ = true;
     if (GtkWindow* other = GtkWindowOf(Beside_); other && gtk_widget_get_window(GTK_WIDGET(other))) {
-        // Right of the other window's frame, or left of it where the screen ends; this
-        // window's frame is taken to be as wide as the other's beyond its client area.
+        // Beside the other window's frame where the work area has room, else where it covers
+        // the least of it; this window's frame is taken to be as thick as the other's.
         GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(other));
-        GdkRectangle frame, screen;
+        GdkRectangle frame, work;
         gdk_window_get_frame_extents(gdk, &frame);
-        gdk_monitor_get_geometry(gdk_display_get_monitor_at_window(gdk_window_get_display(gdk), gdk), &screen);
-        const int border = frame.width - gdk_window_get_width(gdk);
-        const int width = Scaled(Form_.ClientWidth()) + border;
-        constexpr int gap = 8;
-        int x = frame.x + frame.width + gap;
-        if (x + width > screen.x + screen.width) x = std::max(screen.x, frame.x - gap - width);
-        gtk_window_move(GTK_WINDOW(Window_.get()), x, frame.y);
+        gdk_monitor_get_workarea(gdk_display_get_monitor_at_window(gdk_window_get_display(gdk), gdk), &work);
+        const TBounds size{0, 0, Scaled(Form_.ClientWidth()) + frame.width - gdk_window_get_width(gdk),
+                           Scaled(Form_.ClientHeight()) + frame.height - gdk_window_get_height(gdk)};
+        const TPoint at = WhereBeside(TBounds{frame.x, frame.y, frame.width, frame.height}, size,
+                                      TBounds{work.x, work.y, work.width, work.height}, 8);
+        gtk_window_move(GTK_WINDOW(Window_.get()), at.X, at.Y);
     }
     gtk_widget_show_all(Window_.get());
 }

@@ -43,11 +43,16 @@ TChildArgs ByteArgs(const TByteView& view) {
     return child;
 }
 
-// The fixed-width font at the form's size.
+// One fixed-width face for every row, at the form's size: where Japanese may be shown (the
+// user reads it, or the code page holds it) one that has Japanese as well as Latin letters and
+// digits, so that the control never takes another face for a run of them and the rows line up.
+bool ShowsJapanese() { return Translating() || ::GetACP() == 932; }
+const wchar_t* FixedFace() { return ShowsJapanese() ? L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF" : L"Courier New"; }  // ＭＳ ゴシック
+BYTE FixedCharset() { return ShowsJapanese() ? SHIFTJIS_CHARSET : DEFAULT_CHARSET; }
+
 HFONT FixedFont(const TFormWindow& form, const TForm& design) {
-    return ::CreateFontW(form.Scale(design.Font().Height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
-                         L"Courier New");
+    return ::CreateFontW(form.Scale(design.Font().Height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, FixedCharset(),
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, FixedFace());
 }
 
 class TByteViewControl final : public TNativeControl, public backend::TByteWidget {
@@ -55,6 +60,9 @@ public:
     TByteViewControl(TFormWindow& Form, TByteView& View)
         : TNativeControl(Form, ByteArgs(View)), Form_(Form), Control_(View), Font_(FixedFont(Form, *View.ParentForm())) {
         ::SendMessageW(Hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.get()), FALSE);
+        // No face of the control's own choosing for a script or a keyboard: the one font.
+        const LPARAM options = ::SendMessageW(Hwnd_, EM_GETLANGOPTIONS, 0, 0);
+        ::SendMessageW(Hwnd_, EM_SETLANGOPTIONS, 0, options & ~static_cast<LPARAM>(IMF_AUTOFONT | IMF_DUALFONT));
         // Line width 0 wraps at the control's edge, 1 never.
         ::SendMessageW(Hwnd_, EM_SETTARGETDEVICE, 0, View.WordWrap() ? 0 : 1);
         GiveBackTabAndEscape(Hwnd_);
@@ -124,8 +132,10 @@ public:
         ::SendMessageW(Hwnd_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
         CHARFORMAT2W plain{};
         plain.cbSize = sizeof plain;
-        plain.dwMask = CFM_BACKCOLOR | CFM_COLOR;
+        plain.dwMask = CFM_BACKCOLOR | CFM_COLOR | CFM_FACE | CFM_CHARSET;
         plain.dwEffects = CFE_AUTOBACKCOLOR | CFE_AUTOCOLOR;
+        plain.bCharSet = FixedCharset();
+        ::lstrcpynW(plain.szFaceName, FixedFace(), LF_FACESIZE);
         ::SendMessageW(Hwnd_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&plain));
         for (std::size_t m = 0; m < Marks.size(); ++m) {
             CHARRANGE range = ranges[m];

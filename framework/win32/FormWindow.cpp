@@ -8,6 +8,7 @@
 #include "framework/win32/TextConversion.h"
 #include "core/Translation.h"
 #include "framework/NarrowFill.h"
+#include "framework/Placement.h"
 
 #include <algorithm>
 #include <string>
@@ -217,25 +218,18 @@ void TFormWindow::PlaceBeside(sondrel::TWindowHandle Other) {
     if (!Shown_) Beside_ = Native(Other);
 }
 
-// Right of the other window, or left of it where the work area ends; where neither side
-// has room, on the side with more, inside the work area. Top edges level.
+// Beside the other window where the work area has room, else where it covers the least of
+// it (framework/Placement.h).
 void TFormWindow::PlaceBesideNow() { MoveTo(&TFormWindow::BesideFor); }
 
 POINT TFormWindow::BesideFor(SIZE Size) const {
     RECT other{};
     ::GetWindowRect(Beside_, &other);
     const RECT work = WorkAreaOf(Beside_);
-    const int width = Size.cx, height = Size.cy;
-    const int gap = Scale(8);
-    int left = other.right + gap;
-    if (left + width > work.right) {
-        const int leftSide = other.left - gap - width;
-        if (leftSide >= work.left) left = leftSide;
-        else left = other.left - work.left > work.right - other.right ? work.left : work.right - width;
-    }
-    left = std::max<int>(work.left, std::min<int>(left, work.right - width));
-    const int top = std::max<int>(work.top, std::min<int>(other.top, work.bottom - height));
-    return POINT{left, top};
+    const TPoint at = WhereBeside(TBounds{other.left, other.top, other.right - other.left, other.bottom - other.top},
+                                  TBounds{0, 0, Size.cx, Size.cy},
+                                  TBounds{work.left, work.top, work.right - work.left, work.bottom - work.top}, Scale(8));
+    return POINT{at.X, at.Y};
 }
 
 void TFormWindow::AddToSystemMenu(TPopupMenu& Menu) {

@@ -1,6 +1,7 @@
 // The window's one reading of a file: opened once and searched once, it gives the report and
 // the chunk map that Analyze and MapChunks give apart; the report's failures are thrown as
-// Analyze throws them, the walk's are said in the map's place.
+// Analyze throws them or, once the search has ended, kept beside the map; the walk's are said
+// in the map's place.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,37 +85,73 @@ TEST_F(FileAnalysis, TheWalkIsToldTheTrueOffsetOfData) {
     EXPECT_LE(use.BytesRead, size + kWalkBytes);
 }
 
-TEST_F(FileAnalysis, TheReportsFailuresAreThrownAsAnalyzeThrowsThem) {
+// Analyze's failure for the file at path: its message and type.
+struct TFailure {
+    std::string Message;
+    const std::type_info* Type = nullptr;
+};
+TFailure AnalyzeFailure(const std::string& path) {
+    try {
+        Analyze(path);
+    } catch (const Exception& error) {
+        return {error.Message(), &typeid(error)};
+    }
+    return {};
+}
+
+// Opening and reading fail before there is anything to walk: thrown as Analyze throws them.
+// Once the search has ended (no "data", or the arithmetic on the fixed offsets), the walk
+// still maps the file and the failure is kept beside the map; where the walk fails too, it
+// is thrown.
+TEST_F(FileAnalysis, TheReportsFailuresAreThrownAsAnalyzeThrowsThemUnlessTheMapShowsTheFile) {
     const Bytes canonical = CanonicalWav();
     Bytes zeroAlign = canonical;
     zeroAlign[32] = 0;
-    const std::string paths[] = {
-        (Dir.Path() / "missing.wav").string(),
-        Dir.Path().string(),
-        Dir.Write("no data.wav", Bytes(canonical.begin(), canonical.begin() + 36)),
-        Dir.Write("zero align.wav", zeroAlign),
+    const struct {
+        std::string path;
+        bool mapped;
+    } cases[] = {
+        {(Dir.Path() / "missing.wav").string(), false},
+        {Dir.Path().string(), false},
+        {Dir.Write("no data.wav", Bytes(canonical.begin(), canonical.begin() + 36)), true},
+        {Dir.Write("zero align.wav", zeroAlign), true},
+        {Dir.Write("rf64.wav", Rf64WithDs64()), true},
     };
-    for (const std::string& path : paths) {
-        std::string expected, thrown;
-        const std::type_info* expectedType = nullptr;
-        try {
-            Analyze(path);
-        } catch (const Exception& error) {
-            expected = error.Message();
-            expectedType = &typeid(error);
-        }
-        ASSERT_NE(expectedType, nullptr) << path << " is analysed";
-        EXPECT_EQ(expected.rfind(path + ": ", 0), 0u) << expected;
+    for (const auto& c : cases) {
+        const TFailure expected = AnalyzeFailure(c.path);
+        ASSERT_NE(expected.Type, nullptr) << c.path << " is analysed";
+        EXPECT_EQ(expected.Message.rfind(c.path + ": ", 0), 0u) << expected.Message;
 
         TStreamUse use;
         try {
-            AnalyzeWithMap(path, nullptr, CountingOpener(use));
-            ADD_FAILURE() << path << ": nothing was thrown";
+            const TFileAnalysis analysis = AnalyzeWithMap(c.path, nullptr, CountingOpener(use));
+            EXPECT_TRUE(c.mapped) << c.path << ": nothing was thrown";
+            EXPECT_EQ(analysis.ReportFailure, expected.Message);
+            EXPECT_TRUE(analysis.Report.Lines.empty());
+            EXPECT_EQ(analysis.MapFailure, "");
+            EXPECT_EQ(ChunkMapText(analysis.Map), ChunkMapText(MapChunks(c.path))) << c.path;
         } catch (const Exception& error) {
-            EXPECT_EQ(error.Message(), expected);
-            EXPECT_EQ(typeid(error), *expectedType) << path << ": " << error.Message();
+            EXPECT_FALSE(c.mapped) << c.path << ": " << error.Message();
+            EXPECT_EQ(error.Message(), expected.Message);
+            EXPECT_EQ(typeid(error), *expected.Type) << c.path << ": " << error.Message();
         }
-        EXPECT_EQ(use.Opens, 1) << path;
+        EXPECT_EQ(use.Opens, 1) << c.path;
+    }
+
+    // The walk fails as well: nothing to show, and the report's failure is thrown.
+    const std::string rf64 = cases[4].path;
+    const TFailure expected = AnalyzeFailure(rf64);
+    TStreamUse use;
+    int readsAtStart = 0;
+    use.BeforeRead = [&](std::int64_t offset, std::int32_t) {
+        if (offset == 0 && ++readsAtStart == 2) throw EReadError("cannot read the file: the disk went away");
+    };
+    try {
+        AnalyzeWithMap(rf64, nullptr, CountingOpener(use));
+        ADD_FAILURE() << "nothing was thrown";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), expected.Message);
+        EXPECT_EQ(typeid(error), *expected.Type);
     }
 }
 

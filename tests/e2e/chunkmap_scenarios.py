@@ -22,7 +22,7 @@ import os
 import struct
 import subprocess
 
-from scenarios import wav
+from scenarios import CANONICAL_REPORT, wav
 from session import SessionError, wait_for
 
 MAP_TITLE = r"^(.* - )?Chunk map$"
@@ -51,6 +51,8 @@ def expected_map(d, path):
     text = _report(d, "--chunks", path).stdout
     after = text.split(b"\n\n", 1)[1] if b"\n\n" in text else b""
     copy = after.replace(b"\n", d.line_break)
+    if not findings and after:  # the one row of a file without findings: the tool's own line
+        findings = [["", "", "", after.decode("utf-8").splitlines()[-1]]]
     return tree, findings, copy
 
 
@@ -74,10 +76,18 @@ def _hidden(d, timeout=10):
 
 
 def _beside(d, frame):
+    """Whether the frame is on the screen and covers no more of the main window than it
+    would anywhere else on it: beside it where there is room. The frames' sizes are the
+    toolkit's idea of them, a few pixels from the window manager's: so much is allowed."""
     mx, my, mw, mh = d.outer_rect()
     x, y, w, h = frame
-    sw, _ = d.screen_size()
-    return x >= mx + mw or x + w <= mx or x <= 0 or x + w >= sw
+    sw, sh = d.screen_size()
+
+    def covered(px, py):
+        return max(0, min(px + w, mx + mw) - max(px, mx)) * max(0, min(py + h, my + mh) - max(py, my))
+    least = min(covered(px, py) for px in range(0, max(0, sw - w) + 1, 2) for py in range(0, max(0, sh - h) + 1, 2))
+    on_screen = x >= 0 and y >= 0 and x + w <= max(w, sw) and y + h <= max(h, sh)
+    return on_screen and covered(x, y) <= least + 8 * max(mw, mh)
 
 
 def chunk_map_menu(d, c, files, artifacts):
@@ -102,8 +112,8 @@ def chunk_map_menu(d, c, files, artifacts):
         c.check("the compositor shows it as a window of its own, wholly on the screen",
                 fx >= 0 and fy >= 0 and fx + fw <= sw and fy + fh <= sh, f"{shown['frame']}")
     else:
-        c.check("it is placed beside the main window", _beside(d, shown["frame"]),
-                f"{shown['frame']}, main {d.outer_rect()}")
+        c.check("it is placed beside the main window, or where it covers the least of it, on the screen",
+                _beside(d, shown["frame"]), f"{shown['frame']}, main {d.outer_rect()}, screen {d.screen_size()}")
     if hasattr(d, "resize_by"):
         _follows_resize(d, c, shown)
 
@@ -191,6 +201,53 @@ def chunk_map_follows(d, c, files, artifacts):
     _, _, copy = expected_map(d, files.second)
     got = _wait_value(lambda: (lambda b: b if b != b"not from Sondrel" else None)(d.clipboard_bytes()))
     c.equal("Copy puts what sondrel-report --chunks prints after the twenty lines on the clipboard", got, copy)
+
+
+def rf64_map(d, c, files, artifacts):
+    """Valid RF64 files, written by ffmpeg (-rf64 always: ds64 at 12; -rf64 auto under 4 GiB:
+    a RIFF file with JUNK at 12, kept for a ds64): the twenty lines read fixed offsets, where
+    ds64 or JUNK stands, and fail; the error box says so and sends the user to the chunk map,
+    which the shortcut then opens on the file, while the report box keeps the previous report."""
+    for mode, first in (("always", "RF64"), ("auto", "RIFF")):
+        path = os.path.join(files.root, f"rf64 {mode}.wav")
+        made = subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                               "sine=frequency=440:duration=1", "-ac", "2", "-rf64", mode, path],
+                              capture_output=True, timeout=60)
+        c.equal(f"-rf64 {mode}: ffmpeg writes the file", made.returncode, 0)
+        if made.returncode:
+            continue
+        _browse(d, files.canonical)
+        before = d.wait_report(lambda r: r == CANONICAL_REPORT, what="the canonical report")
+        if (d.chunk_map() or {}).get("visible"):
+            d.close_window(MAP_TITLE)
+            _hidden(d)
+        tree, findings, _ = expected_map(d, path)
+        d.drop([path])
+        box = d.wait_error_box()
+        c.check(f"-rf64 {mode}: the error box names the file and the report's failure",
+                d.native_path(path) in box.text and "floating-point division by zero" in box.text, box.text)
+        c.check(f"-rf64 {mode}: the error box sends the user to the chunk map",
+                box.text.rstrip().endswith("The chunk map (Ctrl+M) explains this file."), box.text)
+        d.dismiss_error_box()
+        c.equal(f"-rf64 {mode}: the report box keeps the previous report", d.report_box(), before)
+        d.focus()
+        d.press("ctrl+m")
+        name = os.path.basename(path)
+        shown = _map(d, lambda m: m["visible"] and m["title"] == f"{name} - Chunk map" and len(m["tree"]) == len(tree))
+        c.equal(f"-rf64 {mode}: Ctrl+M then opens the map of the file", shown and shown["title"], f"{name} - Chunk map")
+        c.equal(f"-rf64 {mode}: its tree, the chunks as the report tool walks them, no report's reading",
+                shown and [(i if i is not None else t[0], cells[:3]) for (i, cells), t in zip(shown["tree"], tree)],
+                tree)
+        second = "ds64" if mode == "always" else "JUNK"
+        c.check(f"-rf64 {mode}: {first} then {second} first",
+                len(tree) > 1 and tree[0][1][1] == first and tree[1][1][1] == second, f"{tree}")
+        c.equal(f"-rf64 {mode}: its findings as the report tool words them", shown and shown["findings"], findings)
+        if artifacts and shown and mode == "always":
+            shot = os.path.join(artifacts, f"{d.artifact_name}-chunk-map-rf64.png")
+            d.screenshot_window(MAP_TITLE, shot)
+            c.check(f"screenshot kept: {shot}", os.path.getsize(shot) > 0)
+        d.close_window(MAP_TITLE)
+        _hidden(d)
 
 
 def _chunks(d, path):
@@ -376,6 +433,20 @@ def sjis_title(d, c, files, artifacts):
         shot = os.path.join(artifacts, f"{d.artifact_name}-chunk-map-sjis-title.png")
         d.screenshot_window(d.map_title_regex(), shot)
         c.check(f"screenshot kept: {shot}", os.path.getsize(shot) > 0)
+    if d.ui_language != "en" and artifacts:
+        # The RIFF chunk's rows: rows of digits only (the zeros of the audio at 0x60 to 0x90)
+        # beside rows with letters, in one fixed-width face under the user's Japanese.
+        rows = [i for i, (_, cells) in enumerate(shown["tree"]) if len(cells) > 1 and cells[1].strip() == "RIFF"]
+        if rows:
+            wid = wait_for(lambda: d.find_window_by_name(d.map_title_regex()), 10, "the chunk map window")
+            d.activate_window(wid)
+            x, y, w, h = shown["rows"]["tree"][rows[0]]
+            d.click_at(x + w // 2, y + h // 2, window=wid)
+            bytes_shown = _map(d, lambda m: m["bytes"].startswith('"RIFF"'))
+            c.check("a click on the RIFF chunk shows its bytes", bytes_shown is not None, f"{bytes_shown}")
+            shot = os.path.join(artifacts, f"{d.artifact_name}-chunk-map-bytes-ja.png")
+            d.screenshot_window(d.map_title_regex(), shot)
+            c.check(f"screenshot kept: {shot}", os.path.getsize(shot) > 0)
 
 
 def scaled_point(d, x, y):
@@ -405,4 +476,5 @@ def _wait_value(read, timeout=15):
 
 SCENARIOS_BEFORE_FILES = [("chunk_map_menu", chunk_map_menu)]
 SCENARIOS_AFTER_FILES = [("chunk_map_follows", chunk_map_follows), ("chunk_map_panes", chunk_map_panes),
+                         ("rf64_map", rf64_map),
                          ("sjis_title", sjis_title)]

@@ -389,7 +389,15 @@ class GtkApp(Driver):
     def dismiss_info_box(self, title):
         self._focus_toplevel(title)
         self.press("Return")
-        wait_for(lambda: self.info_box(title) is None, 10, "the box to close")
+
+        def closed():
+            try:
+                return self.info_box(title) is None
+            except SessionError as error:
+                if "does not exist" in str(error):  # it went while the reader walked it
+                    return True
+                raise
+        wait_for(closed, 10, "the box to close")
 
     # -- the long search (progress_scenarios.py)
 

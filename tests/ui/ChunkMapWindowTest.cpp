@@ -12,13 +12,16 @@
 #include "analysis/ChunkMap.h"
 #include "analysis/ChunkMapLayout.h"
 #include "analysis/NumberText.h"
+#include "analysis/Report.h"
 #include "analysis/ReportFields.h"
 #include "analysis/TerminalEscape.h"
+#include "core/Exceptions.h"
 #include "core/Translation.h"
 #include "framework/fake/FakeBackend.h"
 #include "tests/support/ChunkBytes.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
+#include "ui/BytePane.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -71,13 +74,21 @@ protected:
         fake::Press(*Map->Button1);
         return fake::ClipboardText().value_or("<nothing copied>");
     }
-    // What the window shows for the file at path: the tree, the findings, the title.
-    void ExpectShows(const std::string& path, const std::string& title) {
+    // What the window shows for the file at path: the tree (the report's reading first,
+    // unless the twenty lines failed), the findings or the one row saying there are none,
+    // the title.
+    void ExpectShows(const std::string& path, const std::string& title, bool reported = true) {
         const TChunkMap map = MapChunks(path);
-        std::vector<TListRow> tree{{0, TItemIcon::None, {"", "", "", "Report's reading"}}};
+        std::vector<TListRow> tree;
+        if (reported) tree.push_back({0, TItemIcon::None, {"", "", "", "Report's reading"}});
         Flatten(map.Chunks, 0, tree);
         EXPECT_EQ(CellsOf(Map->TreeView1->Rows()), CellsOf(tree)) << path;
-        ASSERT_EQ(Map->ListView1->Rows().size(), map.Findings.size()) << path;
+        if (map.Findings.empty())
+            EXPECT_EQ(CellsOf(Map->ListView1->Rows()),
+                      CellsOf({{0, TItemIcon::None, {"", "", "", "no findings: the chunks are in order"}}}))
+                << path;
+        else
+            ASSERT_EQ(Map->ListView1->Rows().size(), map.Findings.size()) << path;
         for (std::size_t i = 0; i < map.Findings.size(); ++i) {
             const TFinding& f = map.Findings[i];
             const TListRow& row = Map->ListView1->Rows()[i];
@@ -210,6 +221,16 @@ TEST_F(ChunkMapWindow, ItsWordsAreTheUsersLanguage) {
         << "the severity in the user's words; its code stays";
     EXPECT_EQ(fake::ShownCaption(*Map), "trailing.wav - チャンクマップ");
 
+    Browse(Canonical);
+    EXPECT_EQ(CellsOf(Map->ListView1->Rows()), CellsOf({{0, TItemIcon::None, {"", "", "", NoFindingsLine()}}}));
+    EXPECT_NE(NoFindingsLine(), "no findings: the chunks are in order");
+    Browse(Dir.Write("rf64.wav", Rf64WithDs64()));
+    ASSERT_EQ(fake::ErrorBoxes().size(), 1u);
+    const std::string& box = fake::ErrorBoxes()[0].Message;
+    const std::string sentence = "\nこのファイルの中身はチャンクマップ（Ctrl+M）で確かめられます。";
+    EXPECT_TRUE(box.size() > sentence.size() && box.compare(box.size() - sentence.size(), sentence.size(), sentence) == 0)
+        << box;
+
     fake::Choose(Item(1));
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
     EXPECT_EQ(fake::MessageBoxes()[0].Title, "Sondrel のバージョン情報");
@@ -254,15 +275,56 @@ TEST_F(ChunkMapWindow, ItFollowsEveryAnalysisAndKeepsItsMapWhenOneFails) {
     Bytes zeroAlign = CanonicalWav();
     zeroAlign[32] = 0;
     const std::string zero = Dir.Write("zero align.wav", zeroAlign);
-    for (const std::string& failing : {(Dir.Path() / "missing.wav").string(), zero, Dir.Path().string()}) {
+    for (const std::string& failing : {(Dir.Path() / "missing.wav").string(), Dir.Path().string()}) {
         const std::size_t boxes = fake::ErrorBoxes().size();
         Browse(failing);
         EXPECT_EQ(fake::ErrorBoxes().size(), boxes + 1) << failing;
         ExpectShows(Trailing, "trailing.wav - Chunk map");
     }
+    // The twenty lines fail on it, but the walk does not: the map shows it.
+    Browse(zero);
+    ExpectShows(zero, "zero align.wav - Chunk map", false);
 
     fake::Choose(Item(0));  // opened late, it shows the last file analysed
     Browse(Canonical);
+    ExpectShows(Canonical, "canonical.wav - Chunk map");
+}
+
+// A valid RF64 file: the report reads fixed offsets, where ds64 stands, and divides by a
+// sampling rate of 0. The error box says so and sends the user to the map, which shows the
+// file; the report box keeps the previous report.
+TEST_F(ChunkMapWindow, WhereTheTwentyLinesFailTheErrorBoxSendsTheUserToTheMapWhichShowsTheFile) {
+    const std::string rf64 = Dir.Write("rf64.wav", Rf64WithDs64());
+    std::string reportFailure;
+    try {
+        Analyze(rf64);
+    } catch (const Exception& error) {
+        reportFailure = error.Message();
+    }
+    ASSERT_EQ(reportFailure.rfind(rf64 + ": floating-point division by zero", 0), 0u) << reportFailure;
+
+    Browse(Canonical);
+    const std::string report = Form->Memo1->Text();
+    Browse(rf64);
+    ASSERT_EQ(fake::ErrorBoxes().size(), 1u);
+    EXPECT_EQ(fake::ErrorBoxes()[0].Message, reportFailure + "\nThe chunk map (Ctrl+M) explains this file.");
+    EXPECT_EQ(Form->Edit1->Text(), rf64);
+    EXPECT_EQ(Form->Memo1->Text(), report) << "the report box keeps the last report";
+    EXPECT_TRUE(Item(0).Enabled());
+    EXPECT_TRUE(fake::PressKeys(*Form, scCtrl | 'M'));
+    EXPECT_TRUE(Map->Visible());
+    ExpectShows(rf64, "rf64.wav - Chunk map", false);
+    EXPECT_EQ(Map->TreeView1->Rows().at(0).Cells.at(1), "RF64");
+    EXPECT_EQ(Map->TreeView1->Rows().at(1).Cells.at(1), "ds64");
+    EXPECT_EQ(Item(2).Enabled(), Map->CanRepair()) << "the menu's repair follows the map's";
+
+    fake::Choose(*fake::SystemMenuItems(*Form).at(0));  // a chunk selected shows its bytes, as for any file
+    fake::ClickRow(*Map->TreeView1, 1);
+    EXPECT_EQ(Map->ByteView1->Lines(), ChunkBytesText(MapChunks(rf64).Chunks.at(0).Children.at(0)).Lines);
+
+    Browse(Canonical);  // and the next file is reported as ever
+    EXPECT_EQ(fake::ErrorBoxes().size(), 1u);
+    EXPECT_EQ(Form->Memo1->Text(), report);
     ExpectShows(Canonical, "canonical.wav - Chunk map");
 }
 
@@ -395,14 +457,19 @@ TEST_F(ChunkMapWindow, TheMenuAddsTheBroadcastRulesFindingsAsTheReportToolDoes) 
     bext[320] = '6';  // an origination date not in EBU's form
     const std::string path = Dir.Write("rules.wav", Riff(Join({Pcm(), Chunk("bext", bext), Data(4)})));
     Browse(path);
-    const std::size_t walkFindings = Map->ListView1->Rows().size();
+    // The rows with a code: a list without findings holds one row that says so.
+    const auto findingRows = [&] {
+        return std::count_if(Map->ListView1->Rows().begin(), Map->ListView1->Rows().end(),
+                             [](const TListRow& row) { return !row.Cells.at(1).empty(); });
+    };
+    const std::ptrdiff_t walkFindings = findingRows();
     TPopupMenu* menu = fake::RightClickMenu(*Map);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->Items().at(2)->Caption(), "Broadcast rules: EBU Tech 3285");
     menu->Items().at(2)->Click();
     std::vector<std::string> codes;
     for (const TListRow& row : Map->ListView1->Rows()) codes.push_back(row.Cells.at(1));
-    EXPECT_EQ(codes.size(), walkFindings + 2) << ::testing::PrintToString(codes);
+    EXPECT_EQ(findingRows(), walkFindings + 2) << ::testing::PrintToString(codes);
     EXPECT_NE(std::find(codes.begin(), codes.end(), "ebu-date-form"), codes.end());
     EXPECT_NE(std::find(codes.begin(), codes.end(), "ebu-time-form"), codes.end());
     // The copy is what the report tool prints with --rules ebu.
@@ -413,9 +480,9 @@ TEST_F(ChunkMapWindow, TheMenuAddsTheBroadcastRulesFindingsAsTheReportToolDoes) 
     menu->Items().at(3)->Click();
     Browse(path);
     EXPECT_EQ(Map->Rules(), TRuleSet::Fadgi);
-    EXPECT_GT(Map->ListView1->Rows().size(), walkFindings);
+    EXPECT_GT(findingRows(), walkFindings);
     menu->Items().at(1)->Click();
-    EXPECT_EQ(Map->ListView1->Rows().size(), walkFindings);
+    EXPECT_EQ(findingRows(), walkFindings);
 }
 
 TEST_F(ChunkMapWindow, ChunksPastTheFirst4096ShowTheirPlaceButNoBytes) {

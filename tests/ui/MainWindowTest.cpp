@@ -135,7 +135,10 @@ TEST_F(MainWindow, FailuresShowTheErrorBoxAndKeepThePreviousReport) {
         bool whole;  // false: the message begins so, and the system's own reason follows
     } const cases[] = {
         {missing, missing + ": cannot open the file: ", false},
-        {zero, zero + ": floating-point division by zero: the block size (bytes per sample frame) is 0", true},
+        {zero,
+         zero + ": floating-point division by zero: the block size (bytes per sample frame) is 0\n"
+                "The chunk map (Ctrl+M) explains this file.",
+         true},
         {Dir.Path().string(), Dir.Path().string() + ": cannot open the file: it is a directory, not a regular file",
          true},
     };

@@ -78,7 +78,12 @@ public:
         if (Sample_ <= 0) return {true, limit};
         const auto upTo = [limit](std::int64_t end) { return std::min(limit, end); };
         switch (Phase_) {
-            case EPhase::TimeView: return {true, upTo((at / Sample_ + 1) * Sample_)};
+            case EPhase::TimeView: {
+                // A view that lost by far is timed over less: its stretch costs what it loses.
+                const std::int64_t sample =
+                    Weighed_ && ViewCost_ >= 4 * ReadCost_ ? std::max<std::int64_t>(Sample_ / 4, 1) : Sample_;
+                return {true, upTo((at / sample + 1) * sample)};
+            }
             case EPhase::TimeReads: return {false, upTo((at / Sample_ + 1) * Sample_)};
             case EPhase::Go: break;
         }
@@ -94,7 +99,8 @@ public:
                 Phase_ = EPhase::TimeReads;
                 return;
             case EPhase::TimeReads: {
-                const bool view = ViewCost_ <= perByte;
+                ReadCost_ = perByte;
+                const bool view = ViewCost_ <= ReadCost_;
                 Run_ = Weighed_ && view == View_ ? std::min(Run_ * 8, Longest_) : std::min<std::int64_t>(4, Longest_);
                 View_ = view;
                 Weighed_ = true;
@@ -112,7 +118,10 @@ private:
     std::int64_t Sample_;  // 0: the view throughout, untimed
     std::int64_t Longest_;
     EPhase Phase_ = EPhase::TimeView;
+    // The time per byte each way took when last timed: what the file costs where the search
+    // is (a part of it in memory, the rest on the disk).
     double ViewCost_ = 0;
+    double ReadCost_ = 0;
     bool View_ = true;
     bool Weighed_ = false;
     std::int64_t Run_ = 4;  // windows
@@ -123,12 +132,10 @@ private:
 // the part that reads to it) as searched. The first read ends at a multiple of first (first
 // == piece: no short start); a search that goes on past it tells the stream that it now
 // reads front to back, in whole pieces; past that, stretches are scanned in place where the
-// stream offers it, or read, whichever way is found faster.
+// stream offers it, or read, whichever way is found faster (way: what the part before found).
 std::int64_t SearchPart(TStream& stream, std::int64_t from, std::int64_t to, std::int64_t end, std::size_t first,
-                        std::size_t piece, const TSearchPlan& plan, TSearchProgress* progress,
+                        std::size_t piece, std::int64_t window, TWay& way, TSearchProgress* progress,
                         const std::atomic<bool>* stop) {
-    std::int64_t window = plan.Window;
-    TWay way(plan, window);
     std::int64_t readsTo = -1;  // the end of a stretch that is read, -1 between stretches
     std::int64_t readsFrom = 0;
     TClock::time_point readsSince;
@@ -216,7 +223,7 @@ std::int64_t SearchPart(TStream& stream, std::int64_t from, std::int64_t to, std
 // half's: as if read in one pass, a failure in the lower half comes first, and once the
 // lower half has its answer the upper one stops.
 std::int64_t SearchSplit(TStream& stream, TStream& other, std::int64_t from, std::int64_t to, std::int64_t end,
-                         const TSearchPlan& plan, TSearchProgress* progress) {
+                         const TSearchPlan& plan, TWay& way, TSearchProgress* progress) {
     const std::size_t piece = plan.Piece;
     const std::int64_t align = std::max<std::int64_t>(plan.Align, 1);
     const std::int64_t middle = std::max(from + 1, (from + (to - from) / 2) / align * align);
@@ -224,20 +231,21 @@ std::int64_t SearchSplit(TStream& stream, TStream& other, std::int64_t from, std
     std::int64_t upperHit = -1;
     std::exception_ptr upperFailure;
     std::thread upper;
+    TWay upperWay = way;  // each half goes on from what the stretch before them found
     try {
         upper = std::thread([&] {
             try {
-                upperHit = SearchPart(other, middle, to, end, piece, piece, plan, progress, &lowerKnown);
+                upperHit = SearchPart(other, middle, to, end, piece, piece, plan.Window, upperWay, progress, &lowerKnown);
             } catch (...) {
                 upperFailure = std::current_exception();
             }
         });
     } catch (const std::system_error&) {
-        return SearchPart(stream, from, to, end, piece, piece, plan, progress, nullptr);  // no thread to be had
+        return SearchPart(stream, from, to, end, piece, piece, plan.Window, way, progress, nullptr);  // no thread to be had
     }
     std::int64_t lowerHit = -1;
     try {
-        lowerHit = SearchPart(stream, from, middle, end, piece, piece, plan, progress, nullptr);
+        lowerHit = SearchPart(stream, from, middle, end, piece, piece, plan.Window, way, progress, nullptr);
     } catch (...) {
         lowerKnown = true;
         upper.join();
@@ -258,15 +266,17 @@ std::int64_t FindDataChunk(TStream& stream, std::int64_t start, std::int64_t end
     if (start < 0 || end - start < 4) return -1;
     const std::int64_t positions = end - 3;  // the last offset a match can begin at, plus one
     const std::int64_t alone = std::min(positions, start + std::max<std::int64_t>(plan.Alone, 1));
+    TWay way(plan, plan.Window);
     const std::int64_t hit =
-        SearchPart(stream, start, alone, end, plan.First, plan.Piece, plan, progress, nullptr);
+        SearchPart(stream, start, alone, end, plan.First, plan.Piece, plan.Window, way, progress, nullptr);
     if (hit >= 0 || alone == positions) return hit;
 
     const int processors = plan.Processors > 0 ? plan.Processors : UsableProcessorCount();
     std::unique_ptr<TStream> other;
     if (processors >= 2 && positions - alone >= std::max<std::int64_t>(plan.SplitFrom, 2)) other = stream.OpenAnother();
-    if (!other) return SearchPart(stream, alone, positions, end, plan.Piece, plan.Piece, plan, progress, nullptr);
-    return SearchSplit(stream, *other, alone, positions, end, plan, progress);
+    if (!other)
+        return SearchPart(stream, alone, positions, end, plan.Piece, plan.Piece, plan.Window, way, progress, nullptr);
+    return SearchSplit(stream, *other, alone, positions, end, plan, way, progress);
 }
 
 std::int64_t FindDataChunk(TStream& stream, std::int64_t start, std::int64_t end, TSearchProgress* progress) {

@@ -41,6 +41,14 @@ struct TSearchPlan {
     // nothing, often enough to count progress and take a cancel. Used for a stretch of a
     // piece or more; a shorter one is read.
     std::int64_t Window = 8 * 1024 * 1024;
+    // What the view saves (the copy a read makes) and what it costs (mapping each page)
+    // differ between systems: in some virtual machines a mapped page costs more than its
+    // copy. So the view and reads are each timed over a stretch of this many bytes (the view
+    // over a quarter of it once it lost by far), and the faster scans a run of windows (at
+    // most WeighEvery), then both are timed again.
+    // Windows of this many bytes or fewer are scanned in place untimed.
+    std::int64_t WeighOver = 1024 * 1024;
+    std::int64_t WeighEvery = 128;
     // Processors to use; 0: as many as the process may run on, at most two.
     int Processors = 0;
 };

@@ -373,20 +373,26 @@ void Batch(const std::string& dir, const std::string& report) {
     Million(dir, report, small);
 }
 
-// The search in a mapped view against the reads it saves, on the long searches: the twin
-// that reads (built beside this program) and sondrel-report, each against cat, warm with
-// every processor, warm on one, and cold; then sondrel-report's time over the twin's.
+// The search in a mapped view against the reads it saves, on the long searches of the worst
+// contents (no "data" anywhere, its first letters everywhere): the twin that reads (built
+// beside this program) and sondrel-report, each against cat, warm with every processor,
+// warm on one, and cold; then sondrel-report's time over the twin's.
 void MappedRows(const std::string& dir, const std::string& mapped, const std::string& byRead,
                 const std::string& wavgen) {
-    const std::string noData = dir + "/nodata-1g.wav", ta = dir + "/ta-1g.bin";
+    const std::string noData = dir + "/nodata-1g.wav", ta = dir + "/ta-1g.bin", da = dir + "/da-1g.bin",
+                      dat = dir + "/dat-1g.bin";
     Make(wavgen, {"nodata", "1G"}, noData);
     Make(wavgen, {"repeat", "ta", "1G"}, ta);
+    Make(wavgen, {"repeat", "da", "1G"}, da);
+    Make(wavgen, {"repeat", "dat", "1G"}, dat);
     constexpr int kNoData = 2;
     const auto row = [&](const char* title, bool oneCore, bool cold, int rounds) {
         std::printf("\n%-44s %9s %9s %9s %8s %8s %8s\n", title, "read", "mapped", "cat", "read/cat", "map/cat",
                     "map/read");
         for (const auto& [name, path] : {std::pair{"1 GiB, no \"data\", noise", noData},
-                                         std::pair{"1 GiB of \"ta\" repeated", ta}}) {
+                                         std::pair{"1 GiB of \"ta\" repeated", ta},
+                                         std::pair{"1 GiB of \"da\" repeated", da},
+                                         std::pair{"1 GiB of \"dat\" repeated", dat}}) {
             const auto on = [&](std::vector<std::string> argv) { return oneCore ? OnOneCore(argv) : argv; };
             const std::string file = path;
             const TRow r = CompareAll({{on({"/bin/cat", path})}, {on({byRead, path}), kNoData}, {on({mapped, path}), kNoData}},

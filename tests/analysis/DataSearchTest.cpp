@@ -61,6 +61,8 @@ struct TScript {
     std::int64_t FailAt = -1;
     bool InPlace = false;  // the readers scan the bytes where they lie, as a mapped view does
     int InPlaceScans = 0;
+    std::chrono::microseconds InPlaceDelay{0};  // per scan in place
+    std::int64_t InPlaceBytes = 0, ReadBytes = 0;
     std::int64_t GateFrom = 0;  // reads from here on wait at the gate
     std::int64_t SlowFrom = -1;
     std::chrono::microseconds Delay{0};
@@ -104,6 +106,10 @@ public:
         const std::int64_t n = std::max<std::int64_t>(0, std::min<std::int64_t>(count, size - Position_));
         if (Script_->FailAt >= Position_ && Script_->FailAt < Position_ + n) throw EReadError("cannot read the file: I/O error");
         if (n > 0) std::memcpy(buffer, Script_->Data.data() + Position_, static_cast<std::size_t>(n));
+        {
+            std::lock_guard lock(Script_->Mutex);
+            Script_->ReadBytes += n;
+        }
         Position_ += n;
         return static_cast<std::int32_t>(n);
     }
@@ -114,7 +120,9 @@ public:
         {
             std::lock_guard lock(Script_->Mutex);
             ++Script_->InPlaceScans;
+            Script_->InPlaceBytes += static_cast<std::int64_t>(length);
         }
+        std::this_thread::sleep_for(Script_->InPlaceDelay);
         if (offset + static_cast<std::int64_t>(length) > static_cast<std::int64_t>(Script_->Data.size()))
             throw EReadError("cannot read the file: it was cut short while it was read");
         return scan(Script_->Data.data() + offset, length);
@@ -191,6 +199,36 @@ TEST(DataSearchSplit, ScannedInPlaceFindsWhatByteByByteFindsAtEveryWindowBoundar
     shrunk->InPlace = true;
     shrunk->ClaimedSize = 600;
     EXPECT_EQ(Outcome(shrunk, one), "EReadError: cannot read the file: it was cut short while it was read");
+}
+
+TEST(DataSearchSplit, TheFasterOfViewAndReadsScansMostAndBothFindWhatByteByByteFinds) {
+    // Windows of 64 bytes, the two ways timed over 16 bytes each and the faster kept for
+    // four windows: whichever way is slow, a match is found as in one pass wherever it
+    // lies, across every change of way, and the slow way scans little of a long file.
+    TSearchPlan plan = SmallSplit();
+    plan.Window = 64;
+    plan.WeighOver = 16;
+    plan.WeighEvery = 4;
+    const auto slowly = [](Bytes bytes, bool slowView) {
+        auto script = Script(std::move(bytes));
+        script->InPlace = true;
+        (slowView ? script->InPlaceDelay : script->Delay) = std::chrono::microseconds(100);
+        if (!slowView) script->SlowFrom = 0;
+        return script;
+    };
+    const Bytes background = Background(1200);
+    for (const bool slowView : {true, false}) {
+        for (std::size_t p = 30; p + 4 <= background.size(); ++p) {
+            const Bytes bytes = With(background, {p});
+            ASSERT_EQ(Outcome(slowly(bytes, slowView), plan), std::to_string(ByteByByte(bytes, 36)))
+                << "at " << p << (slowView ? ", the view slow" : ", reads slow");
+        }
+        const auto script = slowly(Background(40'000), slowView);
+        EXPECT_EQ(Outcome(script, plan), "-1");
+        EXPECT_LT(slowView ? script->InPlaceBytes : script->ReadBytes, 40'000 / 4)
+            << (slowView ? "scanned in place" : "read") << " of 40,000 bytes, the other way being faster";
+        EXPECT_GT(slowView ? script->ReadBytes : script->InPlaceBytes, 40'000 / 2);
+    }
 }
 
 TEST(DataSearchSplit, FailuresAndShrinkingArriveAsInOnePass) {

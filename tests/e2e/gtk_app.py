@@ -98,9 +98,10 @@ class GtkApp(Driver):
     gdk_backend = "x11"
 
     def bytes_read(self):
-        """None: sondrel searches a long file in a mapped view, whose page faults no count of
-        bytes read (rchar) sees; the search's end is told by the progress box instead, and
-        that no second search follows by the main window's round trip."""
+        """None: sondrel searches a long file partly in a mapped view (whichever of the view
+        and plain reads it times faster), whose page faults no count of bytes read (rchar)
+        sees; the search's end is told by the progress box instead, and that no second
+        search follows by the main window's round trip."""
         return None
 
     def __init__(self, session, work_dir, xdnd_drop, exe, locale="C.UTF-8", theme=None, gdk_scale=None):

@@ -16,6 +16,7 @@ Usage: repair_end_to_end.py SONDREL-REPAIR SONDREL-REPORT
 import json
 import os
 import resource
+import shutil
 import signal
 import struct
 import subprocess
@@ -116,6 +117,58 @@ def start_until(args, folder, reached, **kw):
 def snapshot(path):
     with open(path, "rb") as f:
         return f.read(), os.stat(path).st_mtime_ns
+
+
+def long_recordings(folder, at):
+    """Repairs of sparse long recordings in folder: each copy read at the original's true
+    length by Sondrel, ffprobe, soxi and mediainfo, its audio the original's."""
+    pending = None  # the copy soxi is reading: (name, path, frames, process)
+
+    def soxi_judged():
+        nonlocal pending
+        if pending:
+            name, out, frames, started = pending
+            got = soxi_samples(started)
+            check(f"{name}: soxi reads {frames} samples, got {got}", got == frames)
+            os.remove(out)
+        pending = None
+
+    for name in ("sox-wrapped-past-4gib", "ffmpeg-pipe-past-4gib", "sox-pipe-killed-at-2.45gb",
+                 "ffmpeg-rf64-pipe-ds64-0-past-4gib"):
+        source, out = os.path.join(folder, name + ".wav"), os.path.join(folder, "repaired " + name + ".wav")
+        head, audio, rate, align, _ = long_headers.write_sparse(source, name)
+        frames = audio // align
+        judged_by_soxi = False
+        try:
+            status, text, err = run("--json", source, out)
+            check(f"{name}: repaired", status == 0 and os.path.exists(out), f"{status} {text} {err}")
+            if status != 0:
+                continue
+            row = json.loads(text)
+            check(f"{name}: the copy is {row.get('copy_size')} bytes", os.path.getsize(out) == row.get("copy_size"))
+            data, codes = sondrel_data(out)
+            check(f"{name}: Sondrel reads {frames} frames, got {data.get('frames')}",
+                  data.get("frames") == frames and data.get("size") == audio and "bytes_held" not in data, str(data))
+            check(f"{name}: Sondrel finds no size left wrong, got {codes}",
+                  not {"size-placeholder", "riff-over-4gib", "ds64-size-unused", "unwalked-bytes", "partial-frame"}
+                  & set(codes), str(codes))
+            got = mediainfo_samples(out)
+            check(f"{name}: mediainfo reads {frames} samples, got {got}", got == frames)
+            got = ffprobe_seconds(out)
+            check(f"{name}: ffprobe reads {frames / rate:.3f} s, got {got}",
+                  got is not None and abs(got - frames / rate) < 0.001)
+            check(f"{name}: the copy's audio is the original's",
+                  long_headers.same_audio(source, len(head), out, data.get("offset", 0) + 8, audio))
+            status, text, _ = run("--dry-run", out, at("again.wav"))
+            check(f"{name}: the copy has nothing left to repair", status == 1 and "nothing to repair" in text, text)
+            soxi_judged()  # the copy before: so that two copies at most are on the disk
+            pending = (name, out, frames, soxi_started(out))
+            judged_by_soxi = True
+        finally:
+            os.remove(source)
+            if os.path.exists(out) and not judged_by_soxi:
+                os.remove(out)
+    soxi_judged()
 
 
 with tempfile.TemporaryDirectory() as tmp:
@@ -244,44 +297,16 @@ w.close()
 
     # Long recordings past 2 and 4 GiB: one of sox's wrapped sizes, ffmpeg's stream, sox killed
     # at 2.45 GB, ffmpeg's RF64 with ds64 left 0. Each copy (a few GiB written) is judged, soxi
-    # in the background, then removed.
-    soxi_pending = []
-    for name in ("sox-wrapped-past-4gib", "ffmpeg-pipe-past-4gib", "sox-pipe-killed-at-2.45gb",
-                 "ffmpeg-rf64-pipe-ds64-0-past-4gib"):
-        source, out = at(name + ".wav"), at("repaired " + name + ".wav")
-        head, audio, rate, align, _ = long_headers.write_sparse(source, name)
-        frames = audio // align
-        try:
-            status, text, err = run("--json", source, out)
-            check(f"{name}: repaired", status == 0 and os.path.exists(out), f"{status} {text} {err}")
-            if status != 0:
-                continue
-            row = json.loads(text)
-            check(f"{name}: the copy is {row.get('copy_size')} bytes", os.path.getsize(out) == row.get("copy_size"))
-            data, codes = sondrel_data(out)
-            check(f"{name}: Sondrel reads {frames} frames, got {data.get('frames')}",
-                  data.get("frames") == frames and data.get("size") == audio and "bytes_held" not in data, str(data))
-            check(f"{name}: Sondrel finds no size left wrong, got {codes}",
-                  not {"size-placeholder", "riff-over-4gib", "ds64-size-unused", "unwalked-bytes", "partial-frame"}
-                  & set(codes), str(codes))
-            soxi_pending.append((name, out, frames, soxi_started(out)))
-            got = mediainfo_samples(out)
-            check(f"{name}: mediainfo reads {frames} samples, got {got}", got == frames)
-            got = ffprobe_seconds(out)
-            check(f"{name}: ffprobe reads {frames / rate:.3f} s, got {got}",
-                  got is not None and abs(got - frames / rate) < 0.001)
-            check(f"{name}: the copy's audio is the original's",
-                  long_headers.same_audio(source, len(head), out, data.get("offset", 0) + 8, audio))
-            status, text, _ = run("--dry-run", out, at("again.wav"))
-            check(f"{name}: the copy has nothing left to repair", status == 1 and "nothing to repair" in text, text)
-        finally:
-            os.remove(source)
-            if os.path.exists(out) and (not soxi_pending or soxi_pending[-1][1] != out):
-                os.remove(out)
-    for name, out, frames, started in soxi_pending:
-        got = soxi_samples(started)
-        check(f"{name}: soxi reads {frames} samples, got {got}", got == frames)
-        os.remove(out)
+    # in the background while the next is made; at most two copies are on the disk at once,
+    # in the build tree (a /tmp in memory may not hold them).
+    long_dir = os.path.dirname(os.path.dirname(os.path.abspath(REPAIR)))
+    free = shutil.disk_usage(long_dir).free
+    if free < 12 << 30:
+        print(f"note: the long recordings' repairs skipped: {free >> 30} GiB free in {long_dir}, "
+              "and they need 12", flush=True)
+    else:
+        with tempfile.TemporaryDirectory(prefix="long-recordings-", dir=long_dir) as long_tmp:
+            long_recordings(long_tmp, at)
 
     # The JSON, and a dry run that writes nothing.
     status, text, _ = run("--json", "--dry-run", at("sox-pipe.wav"))
@@ -381,21 +406,32 @@ w.close()
         f.write(streamed_header())
         f.truncate(256 << 20)
     big_before = snapshot(big)
+    copy = os.path.join(tmp, "killed", "copy.wav")
     for share in (0.01, 0.5, 1.0):
-        # The copy whole, its check ends a tenth of a second later: a loaded machine may
-        # see it end before the kill, and then it is tried again.
+        # The copy whole, its check ends a moment later (at once where the disk is memory): the
+        # repair may end, and put the whole copy in place, before the kill. That is no fault,
+        # but not what is tried here, so it is tried again.
+        caught, strays = False, []
         for attempt in range(3):
-            proc = start_until([big, os.path.join(tmp, "killed", "copy.wav")], at("killed"), int((256 << 20) * share))
+            proc = start_until([big, copy], at("killed"), int((256 << 20) * share))
             running = proc.poll() is None
             proc.kill()
             proc.communicate()
-            if running:
+            left = sorted(set(os.listdir(at("killed"))) - {"big.wav"})
+            finished = left == ["copy.wav"] and os.path.getsize(copy) == os.path.getsize(big)
+            if finished:
+                os.unlink(copy)
+            elif left:
+                strays = left
                 break
-            if os.path.exists(os.path.join(tmp, "killed", "copy.wav")):
-                os.unlink(os.path.join(tmp, "killed", "copy.wav"))
-        check(f"killed at {share:.0%} of the copy: it was still running", running, str(proc.returncode))
-        check(f"killed at {share:.0%} of the copy: nothing is left", os.listdir(at("killed")) == ["big.wav"],
-              str(os.listdir(at("killed"))))
+            if running and not left:
+                caught = True
+                break
+        check(f"killed at {share:.0%} of the copy: nothing is left", not strays, str(strays))
+        if share < 1.0:
+            check(f"killed at {share:.0%} of the copy: it was still running", caught)
+        elif not caught:
+            print("note: the repair ended before each kill at 100% of the copy", flush=True)
     check("the killed repairs leave the original as it was", snapshot(big) == big_before)
 
     # An original that grows while it is copied: refused, and no copy of the old length.

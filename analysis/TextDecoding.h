@@ -1,6 +1,7 @@
 #pragma once
 // Tag texts decoded by their declared encoding first, then by what they validly are, then by
 // the legacy code page the user's programs wrote in; and which of those was used.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ struct TDecodedText {
     std::string Encoding;  // "ASCII", "UTF-8", "CP932", ..., or "none" when nothing read them
 };
 
+// The length of the well-formed UTF-8 sequence that bytes begin with (1 to 4), or 0: no
+// overlong form, no surrogate, nothing past U+10FFFF, no sequence cut short.
+std::size_t Utf8SequenceLength(std::string_view bytes);
 bool IsValidUtf8(std::string_view bytes);
 
 // declared: an encoding the file names for the text ("" for none); legacy: the fallback.

@@ -48,29 +48,6 @@ std::string JsonUtf8String(std::string_view utf8) {
     return out + "\"";
 }
 
-namespace {
-
-// The length of the valid UTF-8 sequence at the start of bytes, or 0: no overlong form, no
-// surrogate, nothing past U+10FFFF.
-std::size_t Utf8SequenceLength(std::string_view bytes) {
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = at(0);
-    if (lead < 0x80) return 1;
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    if (length == 0 || bytes.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((at(i) & 0xC0) != 0x80) return 0;
-    const unsigned char second = at(1);
-    if (lead == 0xE0 && second < 0xA0) return 0;  // overlong
-    if (lead == 0xED && second > 0x9F) return 0;  // a surrogate
-    if (lead == 0xF0 && second < 0x90) return 0;  // overlong
-    if (lead == 0xF4 && second > 0x8F) return 0;  // past U+10FFFF
-    return length;
-}
-
-}  // namespace
-
 std::string JsonFileName(std::string_view name) {
     std::string out = "\"";
     for (std::size_t i = 0; i < name.size();) {

@@ -274,8 +274,16 @@ class WineApp(Driver):
         # A helper that prints nothing at all never reached its main (a helper always answers,
         # if only with an error): the loader failed, rarely, on a busy machine. Ask once more.
         for attempt in range(2):
-            result = subprocess.run([loader_for(exe), exe, *args], env=self.env, capture_output=True,
-                                    timeout=60 * session_module.deadline_scale)
+            # A helper now and then gets no answer from Wine's clipboard (seen in two full runs of
+            # sixty-odd scenarios each): it is ended at its limit and one started afresh asks again.
+            try:
+                result = subprocess.run([loader_for(exe), exe, *args], env=self.env, capture_output=True,
+                                        timeout=60 * session_module.deadline_scale)
+            except subprocess.TimeoutExpired:
+                if attempt == 1:
+                    raise
+                print(f"note: {name} did not answer within its limit; asking once more", flush=True)
+                continue
             line = result.stdout.decode("ascii", "replace").strip().splitlines()
             if line:
                 return json.loads(line[-1])

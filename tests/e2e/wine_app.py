@@ -274,8 +274,7 @@ class WineApp(Driver):
         # A helper that prints nothing at all never reached its main (a helper always answers,
         # if only with an error): the loader failed, rarely, on a busy machine. Ask once more.
         for attempt in range(2):
-            # A helper now and then gets no answer from Wine's clipboard (seen in two full runs of
-            # sixty-odd scenarios each): it is ended at its limit and one started afresh asks again.
+            # A helper that hangs for any other reason is ended at its limit and asked once more.
             try:
                 result = subprocess.run([loader_for(exe), exe, *args], env=self.env, capture_output=True,
                                         timeout=60 * session_module.deadline_scale)
@@ -454,10 +453,12 @@ class WineApp(Driver):
         return self._clipboard()["unicode"]
 
     def set_clipboard(self, text):
-        super().set_clipboard(text)
-        # Wine takes the X clipboard's new owner in a moment of its own: paste only once the
-        # programs of the prefix see the new text.
-        wait_for(lambda: self.clipboard_unicode() == text, 10, "Wine to see the new clipboard")
+        # Put straight into Wine's clipboard: text handed to X had to be fetched back by Wine,
+        # and now and then its reader waited on that for ever (twice in four full runs).
+        answer = self.helper("set_clipboard", text.encode("utf-16-le").hex())
+        if "error" in answer:
+            raise SessionError("set_clipboard: " + answer["error"])
+        wait_for(lambda: self.clipboard_unicode() == text, 10, "the programs of the prefix to see the new clipboard")
 
     def change_colors(self, scheme, themed):
         """Changes the colour scheme while the program runs, as the display settings do:

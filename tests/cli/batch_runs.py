@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """sondrel-report over whole archives: names from lists (NUL-separated too), folders walked,
 CSV, -j in input order and byte for byte what -j 1 prints, a closed pipe under -j, the
-summary, and the README's recipe for several machines with GNU parallel's local jobs.
+summary, and the recipe in docs/report.md for several machines with GNU parallel's local jobs.
 
 Usage: batch_runs.py SONDREL-REPORT CANONICAL-WAV
 """
@@ -181,7 +181,7 @@ with tempfile.TemporaryDirectory() as tmp:
         else:
             check("-j, closed pipe: ended by SIGPIPE", status == -signal.SIGPIPE, repr(status))
 
-    # Past one machine: the README's recipe, with local jobs for the machines.
+    # Past one machine: docs/report.md's recipe, with local jobs for the machines.
     parallel = shutil.which("parallel")
     check("GNU parallel is installed (scripts/install-deps)", parallel is not None)
     if parallel:

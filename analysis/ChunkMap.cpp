@@ -49,6 +49,7 @@ private:
     std::size_t Kept_ = 0;
 };
 
+// For the map alone.
 class TNoSink final : public TChunkSink {
 public:
     void Chunk(const TChunkHeaderView&, const TChunkSummary&) override {}

@@ -101,7 +101,8 @@ struct TTailRepairs {
 
 // What a plan takes from the walk of the original, kept as the walk goes: handed to the walk
 // as its sink (AnalyzeChunks, or MapChunks beside the map), then told the walk's result. The
-// plan then reads of the original only what follows the audio, never its headers again.
+// plan then reads of the original only the audio's end and what follows it: the headers
+// again only where the RIFF chunk is too short to hold the first kHeadBytes.
 class TWalkedOriginal final : public TChunkSink {
 public:
     void Chunk(const TChunkHeaderView& chunk, const TChunkSummary& summary) override;

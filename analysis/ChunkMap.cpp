@@ -49,6 +49,35 @@ private:
     std::size_t Kept_ = 0;
 };
 
+// For the map alone.
+class TNoSink final : public TChunkSink {
+public:
+    void Chunk(const TChunkHeaderView&, const TChunkSummary&) override {}
+};
+
+// Each chunk to the map's tree, then to another sink.
+class TBothSinks final : public TChunkSink {
+public:
+    TBothSinks(TChunkSink& first, TChunkSink& second) : First_(first), Second_(second) {}
+
+    void Chunk(const TChunkHeaderView& chunk, const TChunkSummary& summary) override {
+        First_.Chunk(chunk, summary);
+        Second_.Chunk(chunk, summary);
+    }
+    void ChunkBytes(const TChunkHeaderView& chunk, TChunkBody& body) override {
+        First_.ChunkBytes(chunk, body);
+        Second_.ChunkBytes(chunk, body);
+    }
+    void ListEnd(const TChunkHeaderView& list) override {
+        First_.ListEnd(list);
+        Second_.ListEnd(list);
+    }
+
+private:
+    TChunkSink& First_;
+    TChunkSink& Second_;
+};
+
 bool Holds(const TChunkNode& node, std::uint64_t offset) {
     if (offset < node.Offset) return false;
     // A size the writer never filled in can run past any offset: the sum saturates.
@@ -116,9 +145,17 @@ bool HasErrorFinding(const std::vector<TFinding>& Findings) {
 TChunkMap MapChunks(TStream& Stream) { return MapChunks(Stream, TSearchHint{}); }
 
 TChunkMap MapChunks(TStream& Stream, const TSearchHint& Hint) {
+    TNoSink none;
+    TWalkResult walk;
+    return MapChunks(Stream, Hint, none, walk);
+}
+
+TChunkMap MapChunks(TStream& Stream, const TSearchHint& Hint, TChunkSink& Also, TWalkResult& Walk) {
     TChunkMap map;
-    TTreeSink sink(map.Chunks);
+    TTreeSink tree(map.Chunks);
+    TBothSinks sink(tree, Also);
     TChunkAnalysis analysis = AnalyzeChunks(Stream, sink, Hint);
+    Walk = analysis.Walk;
     map.Form = analysis.Walk.Form;
     map.Findings = std::move(analysis.Findings);
     map.FileSize = analysis.Walk.FileSize;

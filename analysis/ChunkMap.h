@@ -70,6 +70,11 @@ TChunkMap MapChunks(const std::string& Path);
 TChunkMap MapChunks(TStream& Stream);
 // With the report's search result for "data", which the walk then does not search for again.
 TChunkMap MapChunks(TStream& Stream, const TSearchHint& Hint);
+// The same walk, each chunk handed to Also as well, and the walk's result left in Walk: one
+// walk for the map and for another reader of it (the repair plan's TWalkedOriginal).
+class TChunkSink;
+struct TWalkResult;
+TChunkMap MapChunks(TStream& Stream, const TSearchHint& Hint, TChunkSink& Also, TWalkResult& Walk);
 
 // Exactly the lines `sondrel-report --chunks` prints after the twenty report lines and the
 // blank line: the map (ids escaped like the plain report output) and the findings, or the

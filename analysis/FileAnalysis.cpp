@@ -4,7 +4,6 @@
 
 #include "analysis/ChunkAnalysis.h"
 #include "analysis/HeaderInfo.h"
-#include "analysis/RecentReads.h"
 #include "core/Exceptions.h"
 #include "core/FileStream.h"
 #include "core/Translation.h"
@@ -17,17 +16,17 @@ void NameFile(Exception& error, const std::string& path) {
     if (error.FileName().empty()) error.SetFileName(path);
 }
 
-// The plan walks the headers again from the search's hit and reads a few bytes (the appended
-// chunks' search: at most the file's last 16 MiB), never the audio.
-void PlanFromTheSameReading(TStream& stream, const TSearchHint& hint, TFileAnalysis& analysis) {
+// The plan takes the headers from the map's walk, and reads only a few bytes (the appended
+// chunks' search: at most the file's last 16 MiB; the bytes after the RIFF chunk), never the audio.
+void PlanFromTheSameReading(TStream& stream, const TWalkedOriginal& walked, TFileAnalysis& analysis) {
     try {
-        analysis.Repair = PlanRepair(stream, hint);
+        analysis.Repair = PlanRepair(stream, walked);
     } catch (const ERepairTail& asked) {
         analysis.RepairRefusal = asked.Reason();
         TTailRepairs tail{asked.Facts(), {}, {}};
         const auto answer = [&](TTailChoice choice) -> std::optional<TRepairPlan> {
             try {
-                return PlanRepair(stream, hint, {choice});
+                return PlanRepair(stream, walked, {choice});
             } catch (const Exception&) {
                 return std::nullopt;  // that answer is refused as well
             }
@@ -73,16 +72,18 @@ TFileAnalysis AnalyzeWithMap(const std::string& path, TSearchProgress* progress,
         } catch (EIntError& error) {
             KeepFailure(error, path, analysis, reportFailure);
         }
-        // The plan walks the headers that the map's walk read: from memory, not the file.
-        TRecentReads headers(*stream);
+        // The map's walk keeps what the plan takes of the headers: it does not walk them again.
+        TWalkedOriginal walked;
         try {
-            analysis.Map = MapChunks(headers, hint);
+            TWalkResult walk;
+            analysis.Map = MapChunks(*stream, hint, walked, walk);
+            walked.Walked(walk, analysis.Map.Findings);
         } catch (Exception& error) {
             if (reportFailure) std::rethrow_exception(reportFailure);  // nothing to show: as before
             NameFile(error, path);
             analysis.MapFailure = error.Message();
         }
-        if (analysis.MapFailure.empty()) PlanFromTheSameReading(headers, hint, analysis);
+        if (analysis.MapFailure.empty()) PlanFromTheSameReading(*stream, walked, analysis);
         // The walk does not look at the cancel: one asked for meanwhile still counts, so
         // that neither view changes once the user has cancelled.
         if (progress && progress->Cancelled()) throw ECancelled(Tr("the analysis was cancelled"));

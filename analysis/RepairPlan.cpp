@@ -51,33 +51,25 @@ std::vector<std::uint8_t> U64(std::uint64_t value) {
     return bytes;
 }
 
-// The top-level chunks as the walk gives them.
-class TTopChunks final : public TChunkSink {
-public:
-    void Chunk(const TChunkHeaderView& chunk, const TChunkSummary&) override {
-        if (TWaveChecks::IsTopLevel(chunk)) Chunks.push_back(chunk);
-    }
-    const TChunkHeaderView* First(const char* id) const {
-        for (const TChunkHeaderView& chunk : Chunks)
-            if (IdIs(chunk.Id, id)) return &chunk;
-        return nullptr;
-    }
-    std::vector<TChunkHeaderView> Chunks;
-};
+// The first top-level chunk of an id.
+const TChunkHeaderView* First(const std::vector<TChunkHeaderView>& top, const char* id) {
+    for (const TChunkHeaderView& chunk : top)
+        if (IdIs(chunk.Id, id)) return &chunk;
+    return nullptr;
+}
 
 [[noreturn]] void Refuse(const char* kind, const std::string& why) { throw ERepairRefused(kind, why); }
 
 class TPlanner {
 public:
-    TPlanner(TStream& original, TSearchHint hint, TRepairOptions options)
-        : Original_(original), Reader_(original), Hint_(hint), Options_(options) {}
+    TPlanner(TStream& original, const TWalkedOriginal& walked, TRepairOptions options)
+        : Reader_(original), Walked_(walked), Options_(options) {}
 
     TRepairPlan Run() {
-        const TChunkAnalysis analysis = AnalyzeChunks(Original_, Top_, Hint_);
-        FileSize_ = analysis.Walk.FileSize;
-        Check(analysis);
-        Format_ = ReadTheFormat();
-        Rf64_ = analysis.Walk.Form != "RIFF";
+        FileSize_ = Walked_.Walk.FileSize;
+        Check();
+        Format_ = TheFormat();
+        Rf64_ = Walked_.Walk.Form != "RIFF";
         ReadHeader();
         if (TailStart_) Tail();
         Lay();
@@ -88,15 +80,15 @@ public:
 
 private:
     // The files whose repair the bytes cannot answer.
-    void Check(const TChunkAnalysis& analysis) {
-        const TWalkResult& walk = analysis.Walk;
+    void Check() {
+        const TWalkResult& walk = Walked_.Walk;
         if (walk.Form == "RIFX") Refuse("rifx", Tr("the file is RIFX, the big-endian form of RIFF, which is not repaired"));
         if (walk.Form == "Wave64") Refuse("wave64", Tr("Wave64 files are not repaired"));
         if (!walk.Walked || !walk.Wave) Refuse("not-wave", Tr("the file is not a RIFF WAVE file"));
-        Data_ = Top_.First("data");
-        const TChunkHeaderView* fmt = Top_.First("fmt ");
+        Data_ = First(Walked_.Top, "data");
+        const TChunkHeaderView* fmt = First(Walked_.Top, "fmt ");
         FindTail(walk);
-        for (const TFinding& f : analysis.Findings) {
+        for (const TFinding& f : Walked_.Findings) {
             if (f.Code == "block-align-mismatch") AlignContradicted_ = f.Message;
             // What the walk says of the bytes after a sound RIFF chunk is the user's to answer.
             if (TailStart_ && f.Offset >= *TailStart_) continue;
@@ -123,7 +115,7 @@ private:
         const std::uint64_t end = walk.RiffEnd;
         if (!Data_ || Data_->Placeholder || Data_->Held < Data_->Size || Data_->BodyEnd > end || end >= FileSize_) return;
         const TChunkHeaderView* last = nullptr;
-        for (const TChunkHeaderView& chunk : Top_.Chunks) {
+        for (const TChunkHeaderView& chunk : Walked_.Top) {
             if (chunk.Offset < end && chunk.BodyEnd > end) return;  // a chunk across the RIFF chunk's end
             if (chunk.Offset < end) last = &chunk;
         }
@@ -139,13 +131,14 @@ private:
         TTailFacts facts;
         facts.Offset = start;
         facts.Length = FileSize_ - start;
-        facts.First.resize(static_cast<std::size_t>(std::min<std::uint64_t>(16, facts.Length)));
-        facts.First.resize(Reader_.ReadAt(start, facts.First.data(), facts.First.size()));
-        facts.Look = TailLook(Reader_, Format_, Data_->Offset + Data_->HeaderSize, Data_->BodyEnd, start, FileSize_);
         facts.CanExtend = DataIsLast_;
         const std::string count = ByteCount(facts.Length), at = Grouped(start);
-        const std::string first = HexBytes(facts.First.data(), facts.First.size());
         if (Options_.Tail == TTailChoice::Ask) {
+            // Only the question shows the bytes: an answer is planned without reading them again.
+            facts.First.resize(static_cast<std::size_t>(std::min<std::uint64_t>(16, facts.Length)));
+            facts.First.resize(Reader_.ReadAt(start, facts.First.data(), facts.First.size()));
+            facts.Look = TailLook(Reader_, Format_, Data_->Offset + Data_->HeaderSize, Data_->BodyEnd, start, FileSize_);
+            const std::string first = HexBytes(facts.First.data(), facts.First.size());
             const char* text =
                 facts.Look.empty()
                     ? Tr("{bytes} follow the RIFF chunk, which ends at {end} with its sizes right for what they "
@@ -174,22 +167,25 @@ private:
         Values(facts.Length, std::nullopt);
     }
 
-    TFormat ReadTheFormat() {
-        TChunkBody body(Reader_, Fmt_->Offset + Fmt_->HeaderSize, Fmt_->Held);
-        TFormat f = ReadFormat(body, Fmt_->Size);
+    // The fmt chunk as the walk read it.
+    TFormat TheFormat() const {
+        const TFormat f = Walked_.Format.value_or(TFormat{});
         if (!f.HasBasic) Refuse("zero-format", Tr("the fmt chunk is too short to read"));
         if (f.SampleRate == 0 || f.BlockAlign == 0)
             Refuse("zero-format", Tr("the fmt chunk gives a sampling rate or a block align of 0"));
         return f;
     }
 
+    // From the bytes the walk kept; a RIFF chunk too short to hold them leaves them to be read.
     void ReadHeader() {
-        std::uint8_t head[8];
-        Reader_.ReadAt(0, head, sizeof head);
+        std::uint8_t bytes[TWalkedOriginal::kHeadBytes]{};
+        const std::vector<std::uint8_t>& kept = Walked_.Head;
+        if (kept.size() == sizeof bytes || kept.size() == FileSize_) std::copy(kept.begin(), kept.end(), bytes);
+        else Reader_.ReadAt(0, bytes, sizeof bytes);
+        const std::uint8_t* head = bytes;
         RiffDeclared_ = ReadUInt32LE(head + 4);
         if (!Rf64_) return;
-        std::uint8_t ds64[8 + kDs64Size]{};
-        Reader_.ReadAt(12, ds64, sizeof ds64);
+        const std::uint8_t* ds64 = bytes + 12;
         Ds64Riff_ = ReadUInt64LE(ds64 + 8);
         Ds64Data_ = ReadUInt64LE(ds64 + 16);
         Ds64Samples_ = ReadUInt64LE(ds64 + 24);
@@ -297,7 +293,7 @@ private:
             Plan_.FramesDropped = held - newData;
         }
         // A plain RIFF of 4 GiB and more needs RF64's sizes; a JUNK chunk reserved at 12 makes room.
-        const TChunkHeaderView* junk = Top_.Chunks.empty() ? nullptr : &Top_.Chunks.front();
+        const TChunkHeaderView* junk = Walked_.Top.empty() ? nullptr : &Walked_.Top.front();
         const bool toRf64 = !Rf64_ && EstimatedSize(dataStart, newData, tailStart) - 8 > kMax32;
         const bool junkAt12 = toRf64 && junk && junk->Offset == 12 && IdIs(junk->Id, "JUNK") && junk->Size >= kDs64Size;
         const bool insertDs64 = toRf64 && !junkAt12;
@@ -492,13 +488,11 @@ private:
     // The fact chunk counts the samples the data holds: where the data size was never filled
     // in or the file was cut, the count written for the whole recording is not the copy's.
     void Fact(std::uint64_t newData, bool runsToEnd) {
-        const TChunkHeaderView* fact = Top_.First("fact");
+        const TChunkHeaderView* fact = First(Walked_.Top, "fact");
         if (!runsToEnd || !fact || fact->Held < 4 || fact->Offset > Data_->Offset || !AlignContradicted_.empty()) return;
         if (Format_.Unit() == TFormat::TUnit::Stream) return;
         if (Format_.Unit() == TFormat::TUnit::Block && Format_.BlockSamples() == 0) return;
-        std::uint8_t bytes[4];
-        Reader_.ReadAt(fact->Offset + 8, bytes, 4);
-        const std::uint64_t declared = ReadUInt32LE(bytes), frames = Frames(newData);
+        const std::uint64_t declared = ReadUInt32LE(Walked_.FactCount.data()), frames = Frames(newData);
         if (declared == frames || frames > kMax32) return;
         Patch(fact->Offset + 8, U32(frames));
         Change(fact->Offset + 8, "fact sample count", SizeValueText(declared), Grouped(frames),
@@ -513,11 +507,9 @@ private:
         Values(declared, frames);
     }
 
-    TStream& Original_;
     TChunkReader Reader_;
-    TSearchHint Hint_;
+    const TWalkedOriginal& Walked_;
     TRepairOptions Options_;
-    TTopChunks Top_;
     TRepairPlan Plan_;
     std::uint64_t FileSize_ = 0;
     const TChunkHeaderView* Data_ = nullptr;
@@ -533,13 +525,32 @@ private:
 
 }  // namespace
 
-TRepairPlan PlanRepair(TStream& original, const TRepairOptions& options) {
-    TRepairPlan plan = TPlanner(original, TSearchHint{}, options).Run();
-    plan.Tail = options.Tail;
-    return plan;
+void TWalkedOriginal::Chunk(const TChunkHeaderView& chunk, const TChunkSummary&) {
+    if (TWaveChecks::IsTopLevel(chunk)) Top.push_back(chunk);
 }
-TRepairPlan PlanRepair(TStream& original, const TSearchHint& hint, const TRepairOptions& options) {
-    TRepairPlan plan = TPlanner(original, hint, options).Run();
+
+void TWalkedOriginal::ChunkBytes(const TChunkHeaderView& chunk, TChunkBody& body) {
+    if (chunk.Depth == 0 && chunk.Offset == 0) Head = body.FromHeader(chunk.HeaderSize, kHeadBytes);
+    if (!TWaveChecks::IsTopLevel(chunk)) return;
+    if (IdIs(chunk.Id, "fmt ") && !Format) Format = ReadFormat(body, chunk.Size);
+    if (IdIs(chunk.Id, "fact") && !FactSeen_) FactCount = body.Bytes(0, 4);
+    if (IdIs(chunk.Id, "fact")) FactSeen_ = true;
+}
+
+void TWalkedOriginal::Walked(const TWalkResult& walk, std::vector<TFinding> findings) {
+    Walk = walk;
+    Findings = std::move(findings);
+}
+
+TRepairPlan PlanRepair(TStream& original, const TRepairOptions& options) {
+    TWalkedOriginal walked;
+    TChunkAnalysis analysis = AnalyzeChunks(original, walked);
+    walked.Walked(analysis.Walk, std::move(analysis.Findings));
+    return PlanRepair(original, walked, options);
+}
+
+TRepairPlan PlanRepair(TStream& original, const TWalkedOriginal& walked, const TRepairOptions& options) {
+    TRepairPlan plan = TPlanner(original, walked, options).Run();
     plan.Tail = options.Tail;
     return plan;
 }

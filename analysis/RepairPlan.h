@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ChunkAnalysis.h"
+#include "analysis/ChunkMap.h"
+#include "analysis/FormatChunk.h"
 #include "core/Exceptions.h"
 #include "core/Stream.h"
 
@@ -96,13 +99,34 @@ struct TTailRepairs {
     std::optional<TRepairPlan> Drop, Extend;
 };
 
+// What a plan takes from the walk of the original, kept as the walk goes: handed to the walk
+// as its sink (AnalyzeChunks, or MapChunks beside the map), then told the walk's result. The
+// plan then reads of the original only the audio's end and what follows it: the headers
+// again only where the RIFF chunk is too short to hold the first kHeadBytes.
+class TWalkedOriginal final : public TChunkSink {
+public:
+    void Chunk(const TChunkHeaderView& chunk, const TChunkSummary& summary) override;
+    void ChunkBytes(const TChunkHeaderView& chunk, TChunkBody& body) override;
+    void Walked(const TWalkResult& walk, std::vector<TFinding> findings);
+
+    TWalkResult Walk;
+    std::vector<TFinding> Findings;  // by offset
+    std::vector<TChunkHeaderView> Top;  // the top-level chunks, in file order
+    std::optional<TFormat> Format;      // the first top-level fmt chunk's
+    // The file's first bytes (the RIFF header, then where ds64 stands), as far as the RIFF
+    // chunk holds them, kHeadBytes at most; and the first top-level fact chunk's first four.
+    static constexpr std::size_t kHeadBytes = 48;
+    std::vector<std::uint8_t> Head, FactCount;
+
+private:
+    bool FactSeen_ = false;
+};
+
 // Throws ERepairRefused when the file cannot be walked to its end, has no fmt or data chunk,
 // a format with a zero rate or block size, is RIFX or Wave64, or has nothing to repair
 // (kind "nothing-to-repair"); a read error throws as reading does.
 TRepairPlan PlanRepair(TStream& original, const TRepairOptions& options = {});
-// The same, for a file whose "data" search has been done: its hit is taken, not searched for
-// again (ChunkAnalysis.h).
-struct TSearchHint;
-TRepairPlan PlanRepair(TStream& original, const TSearchHint& hint, const TRepairOptions& options = {});
+// The same, for a file walked already: the walk is taken, not made again.
+TRepairPlan PlanRepair(TStream& original, const TWalkedOriginal& walked, const TRepairOptions& options = {});
 
 }  // namespace sondrel

@@ -10,6 +10,7 @@
 #include "analysis/Report.h"
 #include "core/Stream.h"
 #include "tests/support/ChunkBytes.h"
+#include "tests/support/CountingStream.h"
 #include "tests/support/SparseStream.h"
 
 namespace sondrel::test {
@@ -121,6 +122,54 @@ TEST(RepairPlan, BrokenFilesGetTheSizesTheirBytesProve) {
         TBytesStream again(copy);
         EXPECT_THROW(PlanRepair(again), ERepairRefused) << c.name;
         EXPECT_FALSE(HasErrorFinding(Map(copy).Findings)) << c.name << ": " << Codes(Map(copy));
+    }
+}
+
+// Planned from a walk made already (the window's map), the plan is the one it makes walking
+// the file itself, and reads none of the headers again: only the audio's end and what follows.
+TEST(RepairPlan, APlanFromTheWalkReadsNoHeaderAgain) {
+    const Bytes sound = Riff(Join({Pcm(), Chunk("data", kAudio)}));
+    const Bytes ds64Zeros = Chunk("ds64", Bytes(28, 0));
+    const struct {
+        const char* name;
+        Bytes file;
+        TTailChoice tail;
+        std::uint64_t audio;  // where the audio starts, no read before it; 0: nothing read at all
+    } cases[] = {
+        {"RIFF size wrong", Riff(Join({Pcm(), Chunk("data", kAudio)}), "WAVE", 8), TTailChoice::Ask, 0},
+        {"nothing to repair", sound, TTailChoice::Ask, 0},
+        {"chunks appended after the RIFF chunk", Join({sound, InfoList()}), TTailChoice::Ask, 44},
+        {"sizes never filled in", Stream(0xFFFFFFFF, 0xFFFFFFFF), TTailChoice::Ask, 44},
+        {"tags appended", Join({Stream(0, 0), InfoList()}), TTailChoice::Ask, 44},
+        {"RF64 with ds64 left 0",
+         TWavBytes().Id("RF64").U32(0xFFFFFFFF).Id("WAVE").Raw(ds64Zeros).Raw(Pcm()).Id("data").U32(0xFFFFFFFF).Raw(kAudio),
+         TTailChoice::Ask, 80},
+        {"a tail asked about", Join({sound, Bytes(40, 0)}), TTailChoice::Ask, 44},
+        {"a tail dropped", Join({sound, Bytes(40, 0)}), TTailChoice::Drop, 44},
+        {"a tail taken as audio", Join({sound, Bytes(40, 0)}), TTailChoice::ExtendData, 44},
+    };
+    const auto outcome = [](TStream& stream, const TWalkedOriginal* walked, TTailChoice tail) {
+        try {
+            return Changes(walked ? PlanRepair(stream, *walked, {tail}) : PlanRepair(stream, {tail}));
+        } catch (const ERepairRefused& refused) {
+            return refused.Kind() + ": " + refused.Reason();
+        }
+    };
+    for (const auto& c : cases) {
+        TBytesStream walkedStream(c.file), alone(c.file);
+        TWalkedOriginal walked;
+        TChunkAnalysis analysis = AnalyzeChunks(walkedStream, walked);
+        walked.Walked(analysis.Walk, std::move(analysis.Findings));
+
+        TStreamUse use;
+        std::uint64_t lowest = c.file.size();
+        use.BeforeRead = [&](std::int64_t offset, std::int32_t) {
+            lowest = std::min(lowest, static_cast<std::uint64_t>(offset));
+        };
+        TCountingStream counted(std::make_unique<TBytesStream>(c.file), use);
+        EXPECT_EQ(outcome(counted, &walked, c.tail), outcome(alone, nullptr, c.tail)) << c.name;
+        if (c.audio == 0) EXPECT_EQ(use.BytesRead, 0) << c.name;
+        else EXPECT_GE(lowest, c.audio) << c.name;
     }
 }
 

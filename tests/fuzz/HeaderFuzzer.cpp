@@ -1,8 +1,9 @@
 // Arbitrary bytes from memory through the reader, the playing time, the report and its
 // escaping for a terminal, and through the chunk walk and its text; the search for "data",
 // by every kernel and split in two with tiny pieces, against the byte-by-byte answer; and
-// the repair: its plan, and the copy made from it in memory, checked byte for byte by the
-// copy's check and read back as the repair reads it.
+// the repair: its plan, the same from the map's walk as from a walk of its own, and the copy
+// made from it in memory, checked byte for byte by the copy's check and read back as the
+// repair reads it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -102,9 +103,40 @@ std::vector<std::uint8_t> CopyOf(std::span<const std::uint8_t> original, const s
     return copy;
 }
 
+// A plan's changes and pieces, or its refusal, for comparing two plans.
+std::string Outcome(sondrel::TStream& stream, const sondrel::TWalkedOriginal* walked, sondrel::TTailChoice tail) {
+    try {
+        const sondrel::TRepairPlan plan = walked ? sondrel::PlanRepair(stream, *walked, {tail}) : sondrel::PlanRepair(stream, {tail});
+        std::string text = std::to_string(plan.CopySize) + " " + std::to_string(plan.DataSize) + "\n";
+        for (const sondrel::TRepairChange& change : plan.Changes) text += change.Text() + "\n";
+        for (const sondrel::TCopyPiece& piece : plan.Pieces)
+            text += std::to_string(piece.From) + "+" + std::to_string(piece.Length) + " " +
+                    std::string(piece.Bytes.begin(), piece.Bytes.end()) + "\n";
+        return text;
+    } catch (const sondrel::ERepairTail& asked) {
+        const sondrel::TTailFacts& facts = asked.Facts();
+        return asked.Reason() + std::string(facts.First.begin(), facts.First.end()) + facts.Look;
+    } catch (const sondrel::ERepairRefused& refused) {
+        return refused.Kind() + ": " + refused.Reason();
+    }
+}
+
+// The window plans from its map's walk: the plan, or the refusal, that a walk of its own makes.
+void SamePlanFromTheMap(std::span<const std::uint8_t> bytes) {
+    sondrel::TBytesStream stream(bytes);
+    sondrel::TWalkedOriginal walked;
+    sondrel::TWalkResult walk;
+    const sondrel::TChunkMap map = sondrel::MapChunks(stream, sondrel::TSearchHint{}, walked, walk);
+    walked.Walked(walk, map.Findings);
+    for (const sondrel::TTailChoice tail :
+         {sondrel::TTailChoice::Ask, sondrel::TTailChoice::Drop, sondrel::TTailChoice::ExtendData})
+        if (Outcome(stream, &walked, tail) != Outcome(stream, nullptr, tail)) __builtin_trap();
+}
+
 // The plan never fails but by refusing, and its copy is read as the repair reads it back:
 // the map and, for a RIFF copy, the report.
 void Repair(std::span<const std::uint8_t> bytes) {
+    SamePlanFromTheMap(bytes);
     sondrel::TBytesStream stream(bytes);
     sondrel::TRepairPlan plan;
     try {

@@ -41,12 +41,16 @@ bool TNameList::Fetch(TNameEntry& entry) {
         if (FromFolders(entry)) return true;
         if (List_) {
             std::string name;
-            const TListRead read = ReadListName(name);
-            if (read == TListRead::Name) {
-                if (name.empty()) continue;  // a blank line, or the NUL after the last name
+            TListRead read = ReadListName(name);
+            if (read == TListRead::Name && !name.empty()) {
+                EmptyRun_ = 0;
                 if (Take(name, entry)) return true;
                 continue;
             }
+            // A blank line, or a NUL after another; a list of nothing else (/dev/zero with -0)
+            // is an error, as one without line ends is.
+            if (read == TListRead::Name && ++EmptyRun_ < kMaxEmptyNames) continue;
+            if (read == TListRead::Name) read = TListRead::OnlyEmpty;
             List_ = nullptr;
             OwnList_.reset();
             if (read == TListRead::Failed) {
@@ -60,6 +64,16 @@ bool TNameList::Fetch(TNameEntry& entry) {
                 entry = {ListName_, Fill(text, {{"number", Grouped(ListLine_)}, {"max", Grouped(kMaxListName)}})};
                 return true;
             }
+            if (read == TListRead::OnlyEmpty) {
+                const char* text =
+                    Options_.Separator == '\0'
+                        ? Tr("names {first} to {number} of the list are all empty ({max} in a row): not a list of names")
+                        : Tr("lines {first} to {number} of the list are all empty ({max} in a row): not a list of names");
+                entry = {ListName_, Fill(text, {{"first", Grouped(ListLine_ - kMaxEmptyNames + 1)},
+                                                {"number", Grouped(ListLine_)},
+                                                {"max", Grouped(kMaxEmptyNames)}})};
+                return true;
+            }
             continue;
         }
         if (NextSource_ == Sources_.size()) return false;
@@ -70,6 +84,7 @@ bool TNameList::Fetch(TNameEntry& entry) {
         }
         ListName_ = source.Text;
         ListLine_ = 0;
+        EmptyRun_ = 0;
         if (source.Text == "-") {
             List_ = &StandardInput_;
         } else {

@@ -44,7 +44,7 @@ private:
     bool Fetch(TNameEntry& entry);
     bool FromFolders(TNameEntry& entry);
     bool Take(const std::string& name, TNameEntry& entry);
-    enum class TListRead { Name, End, TooLong, Failed };
+    enum class TListRead { Name, End, TooLong, OnlyEmpty, Failed };
     TListRead ReadListName(std::string& name);
     bool Wanted(const TFolderEntry& entry) const;
 
@@ -62,6 +62,7 @@ private:
     std::istream* List_ = nullptr;
     std::string ListName_;
     std::uint64_t ListLine_ = 0;  // of the name last read from the list
+    std::uint64_t EmptyRun_ = 0;  // empty names read in a row
     std::vector<char> LineBuffer_;
     std::vector<TOpenFolder> Folders_;
     bool Ahead_ = false;
@@ -71,6 +72,10 @@ private:
 // The longest name a list's line may hold: a path's longest (PATH_MAX), so that a list without
 // line ends (/dev/zero, a binary file named by mistake) is an error, not memory without bound.
 constexpr std::size_t kMaxListName = 4096;
+
+// A list that holds this many empty names in a row ends there with an error: far more blank
+// lines than a list of names has, so that one of separators alone (/dev/zero with -0) ends.
+constexpr std::size_t kMaxEmptyNames = 4096;
 
 // Whether a file's name ends in .wav, .wave, .bwf, .rf64 or .w64, in any case.
 bool HasWaveExtension(const std::string& name);

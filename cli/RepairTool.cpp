@@ -8,6 +8,7 @@
 #include "analysis/TerminalEscape.h"
 #include "cli/ErrorKind.h"
 #include "cli/JsonWriter.h"
+#include "cli/OptionTable.h"
 #include "core/NewFile.h"
 #include "core/SystemError.h"
 #include "core/Translation.h"
@@ -205,23 +206,30 @@ int Usage(std::ostream& err, const std::string& why) {
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     TOptions options;
-    bool ended = false;
-    for (const std::string& arg : args) {
-        if (ended || arg.size() < 2 || arg[0] != '-') options.Files.push_back(arg);
-        else if (arg == "--") ended = true;
-        else if (arg == "--dry-run") options.DryRun = true;
-        else if (arg == "--json") options.Json = true;
-        else if (arg == "--force") options.Force = true;
-        else if (arg == "--drop-tail" || arg == "--extend-data") {
-            const TTailChoice choice = arg == "--drop-tail" ? TTailChoice::Drop : TTailChoice::ExtendData;
+    const auto flag = [](bool& setting) { return [&setting](const std::string&) { return setting = true, kReadOn; }; };
+    const auto tail = [&](TTailChoice choice) {
+        return [&options, &err, choice](const std::string&) {
             if (options.Tail != TTailChoice::Ask && options.Tail != choice)
                 return Usage(err, Tr("--drop-tail and --extend-data are two answers to one question: give one"));
             options.Tail = choice;
-        }
-        else if (arg == "--help") return out << Tr(kUsage) << '\n' << Tr(kHelp), kRepairDone;
-        else if (arg == "--version") return out << "sondrel-repair " << kSondrelVersion << '\n', kRepairDone;
-        else return Usage(err, Fill(Tr("unknown option '{option}'"), {{"option", arg}}));
-    }
+            return kReadOn;
+        };
+    };
+    const std::vector<TOption> table = {
+        {"--dry-run", "", false, nullptr, flag(options.DryRun)},
+        {"--json", "", false, nullptr, flag(options.Json)},
+        {"--force", "", false, nullptr, flag(options.Force)},
+        {"--drop-tail", "", false, nullptr, tail(TTailChoice::Drop)},
+        {"--extend-data", "", false, nullptr, tail(TTailChoice::ExtendData)},
+        {"--help", "", false, nullptr,
+         [&](const std::string&) { return out << Tr(kUsage) << '\n' << Tr(kHelp), kRepairDone; }},
+        {"--version", "", false, nullptr,
+         [&](const std::string&) { return out << "sondrel-repair " << kSondrelVersion << '\n', kRepairDone; }},
+    };
+    const int status = ReadCommandLine(args, table,
+                                       {[&](const std::string& name) { options.Files.push_back(name); },
+                                        [&](const std::string& why) { return Usage(err, why); }});
+    if (status != kReadOn) return status;
     // Machine output reads the same in every language.
     if (options.Json) UseEnglish();
     if (options.Files.empty()) return Usage(err, Tr("no FILE given"));

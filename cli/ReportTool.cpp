@@ -6,6 +6,7 @@
 #include "analysis/TerminalEscape.h"
 #include "cli/CsvReport.h"
 #include "cli/FileReport.h"
+#include "cli/OptionTable.h"
 #include "cli/OrderedRun.h"
 #include "cli/ReportOptions.h"
 #include "core/Processors.h"
@@ -128,86 +129,68 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         bool terminal) {
     TReportOptions options;
     options.Progress = terminal;
-    bool optionsEnded = false;
     bool summary = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const auto value = [&](const char* option) -> const std::string* {
-            if (i + 1 < args.size()) return &args[++i];
-            Usage(err, Fill(Tr("option {option} needs a value"), {{"option", option}}));
-            return nullptr;
-        };
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            options.Sources.push_back({false, arg});
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--json") {
-            options.Json = true;
-        } else if (arg == "--csv") {
-            options.Csv = true;
-        } else if (arg == "--no-header") {
-            options.CsvHeader = false;
-        } else if (arg == "--check") {
-            options.Check = true;
-        } else if (arg == "--chunks") {
-            options.Chunks = true;
-        } else if (arg == "--summary") {
-            summary = true;
-        } else if (arg == "-r" || arg == "--recursive") {
-            options.Names.Recursive = true;
-        } else if (arg == "--all-files") {
-            options.Names.AllFiles = true;
-        } else if (arg == "-0" || arg == "--null") {
-            options.Names.Separator = '\0';
-        } else if (arg == "--files-from" || arg.rfind("--files-from=", 0) == 0) {
-            const std::string* list = arg == "--files-from" ? value("--files-from") : nullptr;
-            if (arg == "--files-from" && !list) return kExitTrouble;
-            options.Sources.push_back({true, list ? *list : arg.substr(13)});
-        } else if (arg == "-j" || (arg.rfind("-j", 0) == 0 && arg.size() > 2)) {
-            const std::string* count = arg == "-j" ? value("-j") : &arg;
-            if (!count) return kExitTrouble;
-            const std::string digits = arg == "-j" ? *count : arg.substr(2);
-            if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos ||
-                std::stoi(digits) < 1)
-                return Usage(err, Fill(Tr("-j takes a number of jobs from 1 to 9999, not '{value}'"), {{"value", digits}}));
-            options.Jobs = std::stoi(digits);
-        } else if (arg == "--text-encoding" || arg.rfind("--text-encoding=", 0) == 0) {
-            const bool joined = arg != "--text-encoding";
-            if (!joined && i + 1 == args.size()) {
-                return Usage(err, Tr("--text-encoding needs a NAME"));
-            }
-            const std::string name = joined ? arg.substr(16) : args[++i];
-            if (name.empty() || !ConvertToUtf8("", name)) {
-                err << "sondrel-report: "
-                    << EscapeForTerminal(Fill(Tr("unknown text encoding '{name}'"), {{"name", name}})) << '\n';
-                return kExitTrouble;
-            }
-            options.ChunkOptions.TextEncoding = name;
-        } else if (arg == "--rules" || arg.rfind("--rules=", 0) == 0) {
-            const bool joined = arg != "--rules";
-            if (!joined && i + 1 == args.size()) {
-                return Usage(err, Tr("--rules needs ebu or fadgi"));
-            }
-            const std::string name = joined ? arg.substr(8) : args[++i];
-            if (!ParseRuleSet(name, options.ChunkOptions.Rules)) {
-                err << "sondrel-report: "
-                    << EscapeForTerminal(Fill(Tr("unknown rules '{name}' (ebu, fadgi or none)"), {{"name", name}})) << '\n';
-                return kExitTrouble;
-            }
-            options.Chunks = options.Chunks || options.ChunkOptions.Rules != TRuleSet::None;
-        } else if (arg == "--verify-md5") {
-            options.ChunkOptions.VerifyMd5 = true;
-            options.Chunks = true;  // its finding is in the map
-        } else if (arg == "--help") {
-            out << Tr(kUsage) << '\n' << Tr(kHelp);
-            return kExitOK;
-        } else if (arg == "--version") {
-            out << "sondrel-report " << kSondrelVersion << '\n';
-            return kExitOK;
-        } else {
-            return Usage(err, Fill(Tr("unknown option '{option}'"), {{"option", arg}}));
-        }
-    }
+    const auto flag = [](bool& setting, bool value = true) {
+        return [&setting, value](const std::string&) { return setting = value, kReadOn; };
+    };
+    const std::vector<TOption> table = {
+        {"--json", "", false, nullptr, flag(options.Json)},
+        {"--csv", "", false, nullptr, flag(options.Csv)},
+        {"--no-header", "", false, nullptr, flag(options.CsvHeader, false)},
+        {"--check", "", false, nullptr, flag(options.Check)},
+        {"--chunks", "", false, nullptr, flag(options.Chunks)},
+        {"--summary", "", false, nullptr, flag(summary)},
+        {"--recursive", "-r", false, nullptr, flag(options.Names.Recursive)},
+        {"--all-files", "", false, nullptr, flag(options.Names.AllFiles)},
+        {"--null", "-0", false, nullptr,
+         [&](const std::string&) { return options.Names.Separator = '\0', kReadOn; }},
+        {"--files-from", "", true, nullptr,
+         [&](const std::string& list) { return options.Sources.push_back({true, list}), kReadOn; }},
+        {"", "-j", true, nullptr,
+         [&](const std::string& digits) {
+             if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos ||
+                 std::stoi(digits) < 1)
+                 return Usage(err,
+                              Fill(Tr("-j takes a number of jobs from 1 to 9999, not '{value}'"), {{"value", digits}}));
+             options.Jobs = std::stoi(digits);
+             return kReadOn;
+         }},
+        {"--text-encoding", "", true, N_("--text-encoding needs a NAME"),
+         [&](const std::string& name) {
+             if (name.empty() || !ConvertToUtf8("", name)) {
+                 err << "sondrel-report: "
+                     << EscapeForTerminal(Fill(Tr("unknown text encoding '{name}'"), {{"name", name}})) << '\n';
+                 return kExitTrouble;
+             }
+             options.ChunkOptions.TextEncoding = name;
+             return kReadOn;
+         }},
+        {"--rules", "", true, N_("--rules needs ebu or fadgi"),
+         [&](const std::string& name) {
+             if (!ParseRuleSet(name, options.ChunkOptions.Rules)) {
+                 err << "sondrel-report: "
+                     << EscapeForTerminal(Fill(Tr("unknown rules '{name}' (ebu, fadgi or none)"), {{"name", name}}))
+                     << '\n';
+                 return kExitTrouble;
+             }
+             options.Chunks = options.Chunks || options.ChunkOptions.Rules != TRuleSet::None;
+             return kReadOn;
+         }},
+        {"--verify-md5", "", false, nullptr,
+         [&](const std::string&) {
+             options.ChunkOptions.VerifyMd5 = true;
+             options.Chunks = true;  // its finding is in the map
+             return kReadOn;
+         }},
+        {"--help", "", false, nullptr,
+         [&](const std::string&) { return out << Tr(kUsage) << '\n' << Tr(kHelp), kExitOK; }},
+        {"--version", "", false, nullptr,
+         [&](const std::string&) { return out << "sondrel-report " << kSondrelVersion << '\n', kExitOK; }},
+    };
+    const int status = ReadCommandLine(args, table,
+                                       {[&](const std::string& name) { options.Sources.push_back({false, name}); },
+                                        [&](const std::string& why) { return Usage(err, why); }});
+    if (status != kReadOn) return status;
     if (options.Json && options.Csv) return Usage(err, Tr("--json and --csv cannot be given together"));
     // Machine output reads the same in every language: its messages, and the run's, in English.
     if (options.Json || options.Csv) UseEnglish();

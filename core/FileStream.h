@@ -1,6 +1,7 @@
 #pragma once
 // A file opened for reading only, and without sharing where the system supports it.
-// One implementation per platform: FileStream_posix.cpp, FileStream_win32.cpp.
+// The reads by position and the errors in FileStream.cpp; the rest per platform:
+// FileStream_posix.cpp, FileStream_win32.cpp.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,11 @@ public:
 
 private:
     TFileStream(std::string fileName, std::intptr_t handle) : FileName_(std::move(fileName)), Handle_(handle) {}
+    // The errors, the same on every system, each with the system's reason: EFOpenError, or
+    // ENotRegularFile for what is not a regular file, naming path; EReadError naming the file.
+    [[noreturn]] static void FailOpen(const std::string& path, const std::string& why);
+    [[noreturn]] static void FailNotRegular(const std::string& path, const std::string& why);
+    [[noreturn]] void FailRead(const std::string& why) const;
 
     std::string FileName_;
     std::intptr_t Handle_;  // a file descriptor or a HANDLE, by platform

@@ -23,6 +23,12 @@ void TNewFile::CheckTarget(const std::string& target, const std::string& source,
     if (!replace && NameTaken(target)) RefuseExisting(target);
 }
 
+void TNewFile::Fail(const std::string& what, const std::string& why) const {
+    EWriteError error(Fill(what, {{"reason", why}}));
+    error.SetFileName(Target_);
+    throw error;
+}
+
 void TNewFile::RefuseExisting(const std::string& target) {
     ETargetRefused error(Tr("the file exists; it is not replaced unless asked (--force)"));
     error.SetFileName(target);

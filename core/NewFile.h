@@ -2,7 +2,7 @@
 // The one kind of file Sondrel writes: a new file that the user names (a repaired copy),
 // written beside its target as a temporary file that the system removes if the program dies
 // (on Linux one with no name at all), flushed to the disk, and put in place only when whole.
-// The refusals and the temporary's name in NewFile.cpp; the rest per platform:
+// The refusals, the errors and the temporary's name in NewFile.cpp; the rest per platform:
 // NewFile_posix.cpp, NewFile_win32.cpp.
 #include <cstdint>
 #include <functional>

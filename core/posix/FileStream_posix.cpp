@@ -22,13 +22,6 @@ namespace {
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
-template <typename Error = EFOpenError>
-[[noreturn]] void FailOpen(const std::string& path, const std::string& why) {
-    Error error(Fill(Tr("cannot open the file: {reason}"), {{"reason", why}}));
-    error.SetFileName(path);
-    throw error;
-}
-
 const char* KindOf(mode_t mode) {
     if (S_ISDIR(mode)) return Tr("it is a directory, not a regular file");
     if (S_ISFIFO(mode)) return Tr("it is a FIFO, not a regular file");
@@ -85,7 +78,7 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(-1)
     // ever opened.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) FailOpen(path, SystemErrorText(errno));
-    if (!S_ISREG(st.st_mode)) FailOpen<ENotRegularFile>(path, KindOf(st.st_mode));
+    if (!S_ISREG(st.st_mode)) FailNotRegular(path, KindOf(st.st_mode));
 
     // O_NONBLOCK so that a FIFO put in the file's place since could not hang the open; for a
     // regular file the flag changes nothing. The descriptor's own type is what counts.
@@ -98,7 +91,7 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(-1)
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        FailOpen<ENotRegularFile>(path, KindOf(st.st_mode));
+        FailNotRegular(path, KindOf(st.st_mode));
     }
     // No hint yet: most files need only their first page, and a doubled read-ahead would
     // read far past it. The search says when it goes on.
@@ -168,21 +161,9 @@ std::int64_t TFileStream::Size() { return Size_; }
 
 TFileState TFileStream::State() const {
     struct stat st {};
-    if (::fstat(Fd(Handle_), &st) != 0) {
-        EReadError error(Fill(Tr("cannot read the file: {reason}"), {{"reason", SystemErrorText(errno)}}));
-        error.SetFileName(FileName_);
-        throw error;
-    }
+    if (::fstat(Fd(Handle_), &st) != 0) FailRead(SystemErrorText(errno));
     return {static_cast<std::int64_t>(st.st_size),
             static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
-}
-
-void TFileStream::Seek(std::int64_t offset) { Position_ = offset; }
-
-std::int32_t TFileStream::Read(void* buffer, std::int32_t count) {
-    const std::int32_t done = ReadAt(Position_, buffer, count);
-    Position_ += done;
-    return done;
 }
 
 std::int32_t TFileStream::ReadAt(std::int64_t offset, void* buffer, std::int32_t count) const {
@@ -194,9 +175,7 @@ std::int32_t TFileStream::ReadAt(std::int64_t offset, void* buffer, std::int32_t
         if (n == 0) break;  // end of file
         if (n < 0) {
             if (errno == EINTR) continue;
-            EReadError error(Fill(Tr("cannot read the file: {reason}"), {{"reason", SystemErrorText(errno)}}));
-            error.SetFileName(FileName_);
-            throw error;
+            FailRead(SystemErrorText(errno));
         }
         done += static_cast<std::int32_t>(n);
     }

@@ -48,12 +48,6 @@ bool SameFile(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-void TNewFile::Fail(const std::string& what, const std::string& why) const {
-    EWriteError error(Fill(what, {{"reason", why}}));
-    error.SetFileName(Target_);
-    throw error;
-}
-
 namespace {
 
 // A file system without unnamed files says so in one of these ways (a kernel that predates

@@ -13,19 +13,6 @@ namespace {
 
 HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-template <typename Error = EFOpenError>
-[[noreturn]] void FailOpen(const std::string& path, const std::string& why) {
-    Error error(Fill(Tr("cannot open the file: {reason}"), {{"reason", why}}));
-    error.SetFileName(path);
-    throw error;
-}
-
-[[noreturn]] void FailRead(const std::string& path, DWORD code) {
-    EReadError error(Fill(Tr("cannot read the file: {reason}"), {{"reason", win32::SystemMessage(code)}}));
-    error.SetFileName(path);
-    throw error;
-}
-
 // Paths that name a device rather than a file, told from the name alone, since opening a
 // serial port, a console or a pipe is not free of effects: the device namespace (\\.\ and
 // \\?\ other than a drive or a share), and the reserved names CON, PRN, AUX, NUL, COM1-9,
@@ -64,10 +51,10 @@ const char* KindOf(DWORD type) {
 TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(0) {
     // Only disk files are opened: a device or a directory is refused from its name or its
     // attributes first, without opening it.
-    if (const char* device = DeviceKind(path)) FailOpen<ENotRegularFile>(path, device);
+    if (const char* device = DeviceKind(path)) FailNotRegular(path, device);
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        FailOpen<ENotRegularFile>(path, Tr("it is a directory, not a regular file"));
+        FailNotRegular(path, Tr("it is a directory, not a regular file"));
 
     // Sequential scan: the file is read front to back, so the cache reads further ahead.
     // Share mode 0: while we read, no one else may open the file, and a file someone else
@@ -80,7 +67,7 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(0) 
     const DWORD type = ::GetFileType(file);
     if (type != FILE_TYPE_DISK) {
         ::CloseHandle(file);
-        FailOpen<ENotRegularFile>(path, KindOf(type));
+        FailNotRegular(path, KindOf(type));
     }
     // The file's own attributes only: GetFileInformationByHandle would also ask the volume
     // for its serial number, a round trip to the system's mount manager that we never use.
@@ -92,7 +79,7 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(0) 
     }
     if (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         ::CloseHandle(file);
-        FailOpen<ENotRegularFile>(path, Tr("it is a directory, not a regular file"));
+        FailNotRegular(path, Tr("it is a directory, not a regular file"));
     }
     Handle_ = reinterpret_cast<std::intptr_t>(file);
 }
@@ -122,7 +109,7 @@ TFileStream::~TFileStream() { ::CloseHandle(Native(Handle_)); }
 std::int64_t TFileStream::Size() {
     if (Size_ >= 0) return Size_;  // share mode 0: no one can have changed it since
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(Native(Handle_), &size)) FailRead(FileName_, ::GetLastError());
+    if (!::GetFileSizeEx(Native(Handle_), &size)) FailRead(win32::SystemMessage(::GetLastError()));
     Size_ = size.QuadPart;
     return Size_;
 }
@@ -132,16 +119,8 @@ TFileState TFileStream::State() const {
     FILE_BASIC_INFO times{};
     if (!::GetFileSizeEx(Native(Handle_), &size) ||
         !::GetFileInformationByHandleEx(Native(Handle_), FileBasicInfo, &times, sizeof times))
-        FailRead(FileName_, ::GetLastError());
+        FailRead(win32::SystemMessage(::GetLastError()));
     return {size.QuadPart, times.ChangeTime.QuadPart};
-}
-
-void TFileStream::Seek(std::int64_t offset) { Position_ = offset; }
-
-std::int32_t TFileStream::Read(void* buffer, std::int32_t count) {
-    const std::int32_t done = ReadAt(Position_, buffer, count);
-    Position_ += done;
-    return done;
 }
 
 std::int32_t TFileStream::ReadAt(std::int64_t offset, void* buffer, std::int32_t count) const {
@@ -157,7 +136,7 @@ std::int32_t TFileStream::ReadAt(std::int64_t offset, void* buffer, std::int32_t
         if (!::ReadFile(Native(Handle_), out + done, static_cast<DWORD>(count - done), &n, &at)) {
             const DWORD code = ::GetLastError();
             if (code == ERROR_HANDLE_EOF) break;  // the offset is at or past the end
-            FailRead(FileName_, code);
+            FailRead(win32::SystemMessage(code));
         }
         if (n == 0) break;  // end of file
         done += static_cast<std::int32_t>(n);

@@ -60,12 +60,6 @@ bool SameFile(const std::string& a, const std::string& b) {
     return ia.Volume == ib.Volume && ia.High == ib.High && ia.Low == ib.Low;
 }
 
-void TNewFile::Fail(const std::string& what, const std::string& why) const {
-    EWriteError error(Fill(what, {{"reason", why}}));
-    error.SetFileName(Target_);
-    throw error;
-}
-
 TNewFile::TNewFile(const std::string& target, const std::string& source, bool replace)
     : Target_(target), Source_(source), Replace_(replace) {
     CheckTarget(target, source, replace);

@@ -85,6 +85,18 @@ with tempfile.TemporaryDirectory() as tmp:
     check("/dev/zero as a list: an error, not memory without bound",
           status == 2 and err == b"sondrel-report: /dev/zero: line 1 of the list is longer than a path can be (4,096 bytes)\n",
           err)
+    # Blank lines are skipped, however many a script leaves; a list of nothing else ends.
+    blanks = write(b"blanks.list", b"\n" * 4095 + odd[1] + b"\n" + b"\n" * 4096 + odd[2] + b"\n")
+    status, out, err = run("--json", "--files-from", blanks)
+    check("4,095 blank lines skipped, 4,096 in a row: said by the list, read no further",
+          status == 2 and [json.loads(line)["file"] for line in out.splitlines()]
+          == [os.fsdecode(odd[1]), os.fsdecode(blanks)]
+          and err.endswith(blanks + b": lines 4,097 to 8,192 of the list are all empty (4,096 in a row): "
+                           b"not a list of names\n"), err)
+    status, out, err = run("-0", "--files-from", "/dev/zero", timeout=20)
+    check("/dev/zero as a -0 list: an error, not empty names for ever",
+          status == 2 and err == b"sondrel-report: /dev/zero: names 1 to 4,096 of the list are all empty "
+                                 b"(4,096 in a row): not a list of names\n", err)
     status, out, err = run("--files-from", os.path.join(root, b"missing.list"))
     check("a list that cannot be opened: said by name", status == 2 and b"missing.list: cannot open the list" in err)
 

@@ -1,9 +1,18 @@
 #include "core/FileStream.h"
 
+#include <atomic>
+
 #include "core/Exceptions.h"
 #include "core/Translation.h"
 
 namespace sondrel {
+
+namespace {
+std::atomic<bool> SharedWithReaders{false};
+}  // namespace
+
+void ShareFilesWithReaders(bool shared) { SharedWithReaders = shared; }
+bool FilesSharedWithReaders() { return SharedWithReaders; }
 
 void TFileStream::FailOpen(const std::string& path, const std::string& why) {
     EFOpenError error(Fill(Tr("cannot open the file: {reason}"), {{"reason", why}}));

@@ -19,6 +19,12 @@ struct TFileState {
     bool operator==(const TFileState&) const = default;
 };
 
+// From now on, files are opened so that other readers may open them too, never writers.
+// The window keeps each file to itself while it reads it; the tools share with readers, as
+// one run may name a file twice and read it with two jobs at once. POSIX opens share always.
+void ShareFilesWithReaders(bool shared = true);
+bool FilesSharedWithReaders();
+
 class TFileStream final : public TStream {
 public:
     // Opens path for reading. Throws EFOpenError, naming the path and the system's reason,

@@ -58,8 +58,9 @@ TFileStream::TFileStream(const std::string& path) : FileName_(path), Handle_(0) 
 
     // Sequential scan: the file is read front to back, so the cache reads further ahead.
     // Share mode 0: while we read, no one else may open the file, and a file someone else
-    // holds open cannot be opened by us.
-    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    // holds open cannot be opened by us. The tools let other readers in, never a writer.
+    const DWORD share = FilesSharedWithReaders() ? FILE_SHARE_READ : 0;
+    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) FailOpen(path, win32::SystemMessage(::GetLastError()));
 

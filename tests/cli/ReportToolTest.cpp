@@ -14,6 +14,7 @@
 #include "cli/ErrorKind.h"
 #include "cli/JsonWriter.h"
 #include "cli/ReportTool.h"
+#include "core/FileStream.h"
 #include "tests/support/CanonicalReport.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
@@ -26,7 +27,14 @@ struct TRun {
     std::string out, err;
 };
 
+// As the tool's main does: its jobs may read one file named twice at once.
+struct TSharedWithReaders {
+    TSharedWithReaders() { ShareFilesWithReaders(true); }
+    ~TSharedWithReaders() { ShareFilesWithReaders(false); }
+};
+
 TRun RunTool(const std::vector<std::string>& args) {
+    const TSharedWithReaders shared;
     std::ostringstream out, err;
     const int status = RunReportTool(args, out, err);
     return {status, out.str(), err.str()};

@@ -85,6 +85,27 @@ TEST(FileStreamWin32, NoOneElseCanOpenTheFileWhileWeRead) {
     EXPECT_TRUE(TOtherHandle(path, GENERIC_READ, 0).Opened()) << "closed when the stream goes";
 }
 
+// The tools share a file with other readers (two jobs may read one file named twice), and
+// still with no writer; the window shares with no one.
+TEST(FileStreamWin32, SharedWithReadersAWriterStaysOut) {
+    TTempDir dir;
+    const std::string path = dir.Write("twice.wav", CanonicalWav());
+    ShareFilesWithReaders(true);
+    {
+        TFileStream first(path);
+        EXPECT_EQ(Reason(path), "opened") << "a second reader of ours";
+        EXPECT_TRUE(TOtherHandle(path, GENERIC_READ, kShareAll).Opened()) << "another reader";
+        const TOtherHandle writer(path, GENERIC_WRITE, kShareAll);
+        EXPECT_FALSE(writer.Opened());
+        EXPECT_EQ(writer.Error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        const TOtherHandle holder(path, GENERIC_READ, 0);
+        EXPECT_FALSE(holder.Opened()) << "a reader that would share nothing";
+    }
+    ShareFilesWithReaders(false);
+    TFileStream alone(path);
+    EXPECT_FALSE(TOtherHandle(path, GENERIC_READ, kShareAll).Opened()) << "the window's way again";
+}
+
 TEST(FileStreamWin32, OnlyDiskFilesAreOpened) {
     TTempDir dir;
     EXPECT_EQ(Reason(dir.Path().string()), "cannot open the file: it is a directory, not a regular file");

@@ -114,7 +114,9 @@ with tempfile.TemporaryDirectory() as tmp:
     while True:  # afresh each time: nothing of it in memory
         sparse_wav(path, size)
         status, out, seen = on_terminal(path, interrupt_after_progress=True)
-        if b"%" in seen or size >= 32 << 30:
+        # A busy machine may hold the signal back until the search has ended and the report
+        # is out (status 0): that run says nothing of Ctrl-C, so a longer file is tried.
+        if (b"%" in seen and status != 0) or size >= 32 << 30:
             break
         size *= 2
     check(f"Ctrl-C ends it as interrupted ({status})", status == -signal.SIGINT)

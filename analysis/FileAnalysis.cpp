@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "analysis/ChunkAnalysis.h"
-#include "analysis/HeaderInfo.h"
-#include "analysis/RecentReads.h"
+#include "analysis/map/ChunkAnalysis.h"
+#include "analysis/report/HeaderInfo.h"
+#include "analysis/repair/RecentReads.h"
 #include "core/Exceptions.h"
 #include "core/FileStream.h"
 #include "core/Translation.h"

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "analysis/map/ChunkAnalysis.h"
-#include "analysis/report/HeaderInfo.h"
+#include "analysis/report/HeaderReader.h"
 #include "analysis/repair/RecentReads.h"
 #include "core/Exceptions.h"
 #include "core/FileStream.h"

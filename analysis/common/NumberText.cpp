@@ -21,4 +21,6 @@ std::string ByteCount(std::uint64_t count) {
     return Fill(TrPlural("{count} byte", "{count} bytes", count), {{"count", Grouped(count)}});
 }
 
+std::string WithCount(const char* text, std::uint64_t count) { return Fill(text, {{"count", Grouped(count)}}); }
+
 }  // namespace sondrel

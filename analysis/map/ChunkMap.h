@@ -7,24 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "analysis/common/Finding.h"
 #include "analysis/metadata/MetadataContext.h"
+#include "core/Exceptions.h"
 #include "core/Stream.h"
 
 namespace sondrel {
 
 struct TSearchHint;  // ChunkAnalysis.h
 
-enum class TSeverity { Error, Warning, Info };
 const char* SeverityName(TSeverity Severity);  // "error", "warning", "info"
 // The same word in the user's language, for people: the map's text and the window's list.
 const char* SeverityText(TSeverity Severity);
-
-struct TFinding {
-    std::string Code;  // "riff-size-larger", ...
-    TSeverity Severity = TSeverity::Info;
-    std::uint64_t Offset = 0;
-    std::string Message;  // plain words, with the numbers
-};
 
 // The bytes the map keeps of each chunk for a view of them: its header and this many of its
 // body's first bytes, for the first kPreviewChunks chunks in file order only, so that a file

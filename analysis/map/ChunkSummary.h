@@ -7,34 +7,10 @@
 #include "analysis/walk/ChunkWalk.h"
 #include "analysis/walk/DataLength.h"
 #include "analysis/walk/FormatChunk.h"
+#include "analysis/common/SummaryBuilder.h"
 #include "analysis/metadata/MetadataContext.h"
 
 namespace sondrel {
-
-struct TSummaryField {
-    enum TKind {
-        Number,   // Value
-        String,   // Text: the bytes as the file holds them
-        Decimal,  // Text: the digits ("10.000", "-23.00")
-        Utf8,     // Text: text decoded to UTF-8
-        Null,     // no value: a field the file marks unset
-        TextList,    // Items: UTF-8 texts, in order
-        RecordList,  // Records: one object of fields each
-    } Kind = Number;
-    std::string Name;  // as the JSON names it: "channels", "sample_rate", ...
-    std::uint64_t Value = 0;
-    std::string Text;
-    std::vector<std::string> Items;
-    std::vector<std::vector<TSummaryField>> Records;
-};
-
-struct TChunkSummary {
-    std::string Text;  // "" for none; bytes from the file stand as they are
-    std::vector<TSummaryField> Fields;
-    // Rows under the chunk's own, one field each ("originator: Someone"), in UTF-8 or the
-    // file's bytes: the map's text and the window's tree show them under the chunk.
-    std::vector<std::string> Rows;
-};
 
 TChunkSummary SummarizeFormat(const TFormat& format);
 // The data chunk: its frames and duration when a format came before it.

@@ -1,7 +1,7 @@
 #pragma once
 // The broadcast extension chunk (bext): every field, from one bounded read.
 #include "analysis/walk/ChunkReader.h"
-#include "analysis/map/ChunkSummary.h"
+#include "analysis/common/SummaryBuilder.h"
 #include "analysis/metadata/MetadataContext.h"
 
 namespace sondrel {

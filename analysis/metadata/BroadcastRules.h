@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/map/ChunkMap.h"
-
-#include "analysis/common/FindingCodes.h"
+#include "analysis/walk/FindingList.h"
 #include "analysis/metadata/MetadataContext.h"
 
 namespace sondrel {

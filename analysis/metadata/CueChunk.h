@@ -3,7 +3,7 @@
 // LIST/adtl, joined to the cue points they name.
 #include "analysis/walk/ChunkIds.h"
 #include "analysis/walk/ChunkReader.h"
-#include "analysis/map/ChunkSummary.h"
+#include "analysis/common/SummaryBuilder.h"
 #include "analysis/metadata/MetadataContext.h"
 
 namespace sondrel {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/walk/ChunkReader.h"
-#include "analysis/map/ChunkSummary.h"
+#include "analysis/common/SummaryBuilder.h"
 
 namespace sondrel {
 

@@ -5,7 +5,7 @@
 #include "analysis/walk/ChunkIds.h"
 #include "analysis/walk/ChunkReader.h"
 #include "analysis/walk/ChunkWalk.h"
-#include "analysis/map/ChunkSummary.h"
+#include "analysis/common/SummaryBuilder.h"
 #include "analysis/metadata/MetadataContext.h"
 
 namespace sondrel {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/walk/ChunkReader.h"
-#include "analysis/map/ChunkSummary.h"
+#include "analysis/common/SummaryBuilder.h"
 #include "analysis/metadata/MetadataContext.h"
 
 namespace sondrel {

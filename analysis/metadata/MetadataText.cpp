@@ -35,8 +35,6 @@ std::string SampleCount(std::uint64_t samples, std::uint32_t rate) {
                 {{"count", Grouped(samples)}, {"time", ClockTime(samples, rate)}});
 }
 
-std::string WithCount(const char* text, std::uint64_t count) { return Fill(text, {{"count", Grouped(count)}}); }
-
 std::string HexString(const std::uint8_t* bytes, std::size_t count) {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string text;

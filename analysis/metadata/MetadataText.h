@@ -15,9 +15,6 @@ std::string ClockTime(std::uint64_t samples, std::uint32_t rate);
 std::string SamplesAndTime(std::uint64_t samples, std::uint32_t rate);
 // "22,050 samples (00:00:00.500)"; without the time at rate 0. In the user's language.
 std::string SampleCount(std::uint64_t samples, std::uint32_t rate);
-// A counted text with its {count} filled in, grouped: WithCount(TrPlural("{count} loop",
-// "{count} loops", n), n). The plural is chosen where the text is marked, for the catalog.
-std::string WithCount(const char* text, std::uint64_t count);
 // Bytes as hex without spaces: "0A1B..."
 std::string HexString(const std::uint8_t* bytes, std::size_t count);
 // In quotes, for a line.

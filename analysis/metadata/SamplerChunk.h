@@ -6,7 +6,7 @@
 #include <string>
 
 #include "analysis/walk/ChunkReader.h"
-#include "analysis/map/ChunkSummary.h"
+#include "analysis/common/SummaryBuilder.h"
 #include "analysis/metadata/MetadataContext.h"
 
 namespace sondrel {

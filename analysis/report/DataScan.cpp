@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstring>
 
-#include "analysis/report/DataScanKernels.h"
+#include "analysis/report/DataScan.h"
 #include "analysis/report/DataSearch.h"
 
 #if defined(__i386__) || defined(__x86_64__)

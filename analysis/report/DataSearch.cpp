@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/report/DataScanKernels.h"
+#include "analysis/report/DataScan.h"
 #include "core/Exceptions.h"
 #include "core/Processors.h"
 #include "core/Translation.h"

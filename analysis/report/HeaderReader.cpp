@@ -3,9 +3,9 @@
 
 #include "core/FileStream.h"
 #include "core/Translation.h"
-#include "analysis/report/DataScanKernels.h"
+#include "analysis/report/DataScan.h"
 #include "analysis/report/DataSearch.h"
-#include "analysis/report/HeaderInfo.h"
+#include "analysis/report/HeaderReader.h"
 #include "analysis/common/Int32.h"
 #include "analysis/common/LittleEndian.h"
 

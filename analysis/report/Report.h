@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/report/HeaderInfo.h"
+#include "analysis/report/HeaderReader.h"
 #include "analysis/report/PlayTime.h"
 
 namespace sondrel {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/report/HeaderInfo.h"
+#include "analysis/common/ChunkId.h"
 
 namespace sondrel {
 

@@ -8,8 +8,8 @@
 
 #include "analysis/walk/ChunkIds.h"
 #include "analysis/walk/ChunkReader.h"
-#include "analysis/common/FindingCodes.h"
-#include "analysis/report/HeaderInfo.h"
+#include "analysis/walk/FindingList.h"
+#include "analysis/common/ChunkId.h"
 
 namespace sondrel {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "analysis/metadata/MetadataText.h"
 #include "analysis/common/NumberText.h"
 #include "core/Translation.h"
 

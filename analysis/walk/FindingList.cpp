@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "analysis/common/FindingCodes.h"
+#include "analysis/walk/FindingList.h"
 #include "analysis/common/NumberText.h"
 #include "core/Translation.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/common/FindingCodes.h"
+#include "analysis/walk/FindingList.h"
 
 namespace sondrel {
 

@@ -4,7 +4,7 @@
 // RIFF name ("riff", "wave", "fmt ", "data", ...), which stands for them in the map.
 #include <cstdint>
 
-#include "analysis/report/HeaderInfo.h"
+#include "analysis/common/ChunkId.h"
 
 namespace sondrel {
 

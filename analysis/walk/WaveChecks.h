@@ -7,7 +7,7 @@
 
 #include "analysis/walk/ChunkWalk.h"
 #include "analysis/walk/DataLength.h"
-#include "analysis/common/FindingCodes.h"
+#include "analysis/walk/FindingList.h"
 #include "analysis/walk/FormatChunk.h"
 
 namespace sondrel {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <memory>
 
-#include "analysis/report/HeaderInfo.h"
+#include "analysis/report/HeaderReader.h"
 #include "analysis/report/Report.h"
 #include "core/FileStream.h"
 #include "tests/support/ExpectThrow.h"

@@ -18,8 +18,8 @@
 #include <fstream>
 #include <thread>
 
-#include "analysis/report/DataScanKernels.h"
-#include "analysis/report/HeaderInfo.h"
+#include "analysis/report/DataScan.h"
+#include "analysis/report/HeaderReader.h"
 #include "analysis/report/Report.h"
 #include "core/FileStream.h"
 #include "tests/support/Fixtures.h"

@@ -14,7 +14,7 @@
 
 #include "analysis/map/ChunkMap.h"
 #include "analysis/repair/CopyCheck.h"
-#include "analysis/report/DataScanKernels.h"
+#include "analysis/report/DataScan.h"
 #include "analysis/repair/RepairPlan.h"
 #include "analysis/report/Report.h"
 #include "analysis/common/TerminalEscape.h"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "analysis/map/ChunkAnalysis.h"
-#include "analysis/report/DataScanKernels.h"
+#include "analysis/report/DataScan.h"
 #include "analysis/report/DataSearch.h"
-#include "analysis/report/HeaderInfo.h"
+#include "analysis/report/HeaderReader.h"
 #include "core/Exceptions.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/WavBytes.h"

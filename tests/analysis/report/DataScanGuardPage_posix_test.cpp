@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "analysis/report/DataScanKernels.h"
+#include "analysis/report/DataScan.h"
 
 namespace sondrel::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <random>
 
-#include "analysis/report/DataScanKernels.h"
+#include "analysis/report/DataScan.h"
 #include "analysis/report/DataSearch.h"
 #include "core/Stream.h"
 #include "tests/support/WavBytes.h"

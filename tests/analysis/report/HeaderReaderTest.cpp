@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/report/HeaderInfo.h"
+#include "analysis/report/HeaderReader.h"
 #include "core/Stream.h"
 #include "tests/support/ExpectThrow.h"
 #include "tests/support/Fixtures.h"

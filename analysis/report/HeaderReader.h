@@ -6,12 +6,11 @@
 #include <string>
 
 #include "core/Exceptions.h"
+#include "analysis/common/ChunkId.h"
 #include "analysis/report/DataSearch.h"
 #include "core/Stream.h"
 
 namespace sondrel {
-
-using TChunkId = std::array<std::uint8_t, 4>;
 
 // The file's first 36 bytes: the RIFF header and the standard fields of the format chunk,
 // always at these offsets whatever the ids and the format chunk's size say.

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "analysis/ChunkAnalysis.h"
-#include "analysis/HeaderInfo.h"
+#include "analysis/map/ChunkAnalysis.h"
+#include "analysis/report/HeaderReader.h"
 #include "core/Exceptions.h"
 #include "core/FileStream.h"
 #include "core/Translation.h"

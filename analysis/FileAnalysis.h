@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "analysis/ChunkMap.h"
-#include "analysis/DataSearch.h"
-#include "analysis/RepairPlan.h"
-#include "analysis/Report.h"
+#include "analysis/map/ChunkMap.h"
+#include "analysis/report/DataSearch.h"
+#include "analysis/repair/RepairPlan.h"
+#include "analysis/report/Report.h"
 #include "core/Stream.h"
 
 namespace sondrel {

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "analysis/ChunkMapLayout.h"
+#include "analysis/map/ChunkMapLayout.h"
 #include "cli/JsonWriter.h"
 #include "core/FileStream.h"
 

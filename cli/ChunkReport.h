@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/ChunkAnalysis.h"
+#include "analysis/map/ChunkAnalysis.h"
 
 namespace sondrel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/Report.h"
+#include "analysis/report/Report.h"
 #include "cli/ChunkReport.h"
 
 namespace sondrel {

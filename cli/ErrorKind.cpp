@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "analysis/HeaderInfo.h"
+#include "analysis/report/HeaderReader.h"
 #include "core/Exceptions.h"
 
 namespace sondrel {

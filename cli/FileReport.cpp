@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "analysis/Report.h"
-#include "analysis/TerminalEscape.h"
+#include "analysis/report/Report.h"
+#include "analysis/common/TerminalEscape.h"
 #include "cli/ChunkReport.h"
 #include "cli/CsvReport.h"
 #include "cli/ErrorKind.h"

@@ -3,7 +3,7 @@
 // summary. The same bytes whether it is written at once or held until its turn.
 #include <ostream>
 
-#include "analysis/DataSearch.h"
+#include "analysis/report/DataSearch.h"
 #include "cli/NameList.h"
 #include "cli/ReportOptions.h"
 

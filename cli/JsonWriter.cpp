@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "analysis/TextDecoding.h"
+#include "analysis/common/TextDecoding.h"
 
 namespace sondrel {
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "analysis/NumberText.h"
+#include "analysis/common/NumberText.h"
 #include "core/Exceptions.h"
 #include "core/Translation.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <future>
 
-#include "analysis/TerminalEscape.h"
+#include "analysis/common/TerminalEscape.h"
 #include "core/Translation.h"
 
 namespace sondrel {

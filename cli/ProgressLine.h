@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "analysis/Report.h"
+#include "analysis/report/Report.h"
 
 namespace sondrel {
 

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <optional>
 
-#include "analysis/NumberText.h"
-#include "analysis/RepairCopy.h"
-#include "analysis/TerminalEscape.h"
+#include "analysis/common/NumberText.h"
+#include "analysis/repair/RepairCopy.h"
+#include "analysis/common/TerminalEscape.h"
 #include "cli/ErrorKind.h"
 #include "cli/JsonWriter.h"
 #include "cli/OptionTable.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "analysis/Report.h"
+#include "analysis/report/Report.h"
 
 namespace sondrel {
 

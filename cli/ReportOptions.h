@@ -2,7 +2,7 @@
 // sondrel-report's options, as read from its command line.
 #include <vector>
 
-#include "analysis/ChunkAnalysis.h"
+#include "analysis/map/ChunkAnalysis.h"
 #include "cli/NameList.h"
 
 namespace sondrel {

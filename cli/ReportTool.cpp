@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <iostream>
 
-#include "analysis/TerminalEscape.h"
+#include "analysis/common/TerminalEscape.h"
 #include "cli/CsvReport.h"
 #include "cli/FileReport.h"
 #include "cli/OptionTable.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "analysis/HexDump.h"
-#include "analysis/LittleEndian.h"
-#include "analysis/NumberText.h"
-#include "analysis/ReportFields.h"
-#include "analysis/TerminalEscape.h"
+#include "analysis/common/HexDump.h"
+#include "analysis/common/LittleEndian.h"
+#include "analysis/common/NumberText.h"
+#include "analysis/report/ReportFields.h"
+#include "analysis/common/TerminalEscape.h"
 #include "ui/Captions.h"
 #include "framework/NarrowFill.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/ChunkMap.h"
-#include "analysis/Report.h"
+#include "analysis/map/ChunkMap.h"
+#include "analysis/report/Report.h"
 #include "framework/ComCtrls.h"
 
 struct TPaneText {

@@ -1,8 +1,8 @@
 #include "ui/RepairTexts.h"
 
-#include "analysis/ChunkIds.h"
-#include "analysis/NumberText.h"
-#include "analysis/TerminalEscape.h"
+#include "analysis/walk/ChunkIds.h"
+#include "analysis/common/NumberText.h"
+#include "analysis/common/TerminalEscape.h"
 #include "framework/SysUtils.h"
 #include "ui/Captions.h"
 

@@ -3,7 +3,7 @@
 // the save dialog proposes, and the result with the copy's checks. UTF-8 for the boxes.
 #include <string>
 
-#include "analysis/RepairCopy.h"
+#include "analysis/repair/RepairCopy.h"
 
 // The changes, one a line as sondrel-repair prints them, in the question before the dialog.
 std::string RepairQuestionText(const std::string& Path, const sondrel::TRepairPlan& Plan);

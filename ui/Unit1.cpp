@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "analysis/DataSearch.h"
-#include "analysis/Report.h"
+#include "analysis/report/DataSearch.h"
+#include "analysis/report/Report.h"
 #include "core/Exceptions.h"
 #include "framework/SysUtils.h"
 #include "ui/Captions.h"

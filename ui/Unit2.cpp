@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "analysis/ChunkMapLayout.h"
-#include "analysis/NumberText.h"
-#include "analysis/TerminalEscape.h"
+#include "analysis/map/ChunkMapLayout.h"
+#include "analysis/common/NumberText.h"
+#include "analysis/common/TerminalEscape.h"
 #include "core/Exceptions.h"
 #include "framework/Clipboard.h"
 #include "framework/SysUtils.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/BroadcastRules.h"
-#include "analysis/ChunkMap.h"
-#include "analysis/RepairCopy.h"
-#include "analysis/Report.h"
+#include "analysis/metadata/BroadcastRules.h"
+#include "analysis/map/ChunkMap.h"
+#include "analysis/repair/RepairCopy.h"
+#include "analysis/report/Report.h"
 #include "framework/ComCtrls.h"
 #include "framework/Dialogs.h"
 #include "framework/Forms.h"

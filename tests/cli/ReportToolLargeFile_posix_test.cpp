@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "analysis/ChunkMap.h"
-#include "analysis/Report.h"
+#include "analysis/map/ChunkMap.h"
+#include "analysis/report/Report.h"
 #include "cli/ReportTool.h"
 #include "tests/support/CanonicalReport.h"
 #include "tests/support/TempDir.h"

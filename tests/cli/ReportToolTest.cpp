@@ -7,9 +7,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "analysis/ChunkMap.h"
-#include "analysis/Report.h"
-#include "analysis/TerminalEscape.h"
+#include "analysis/map/ChunkMap.h"
+#include "analysis/report/Report.h"
+#include "analysis/common/TerminalEscape.h"
 #include "cli/CsvReport.h"
 #include "cli/ErrorKind.h"
 #include "cli/JsonWriter.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <memory>
 
-#include "analysis/HeaderInfo.h"
-#include "analysis/Report.h"
+#include "analysis/report/HeaderReader.h"
+#include "analysis/report/Report.h"
 #include "core/FileStream.h"
 #include "tests/support/ExpectThrow.h"
 #include "tests/support/Fixtures.h"

@@ -18,9 +18,9 @@
 #include <fstream>
 #include <thread>
 
-#include "analysis/DataScanKernels.h"
-#include "analysis/HeaderInfo.h"
-#include "analysis/Report.h"
+#include "analysis/report/DataScan.h"
+#include "analysis/report/HeaderReader.h"
+#include "analysis/report/Report.h"
 #include "core/FileStream.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/HeaderInfo.h"
+#include "analysis/report/HeaderReader.h"
 #include "core/FileStream.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"

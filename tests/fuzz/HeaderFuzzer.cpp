@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/ChunkMap.h"
-#include "analysis/CopyCheck.h"
-#include "analysis/DataScanKernels.h"
-#include "analysis/RepairPlan.h"
-#include "analysis/Report.h"
-#include "analysis/TerminalEscape.h"
+#include "analysis/map/ChunkMap.h"
+#include "analysis/repair/CopyCheck.h"
+#include "analysis/report/DataScan.h"
+#include "analysis/repair/RepairPlan.h"
+#include "analysis/report/Report.h"
+#include "analysis/common/TerminalEscape.h"
 #include "core/Stream.h"
 
 namespace {

@@ -29,7 +29,18 @@ RULES = {
     "core": (("core/", "!core/posix/", "!core/win32/"), ()),
     "core/posix": (("core/",), ("posix",)),
     "core/win32": (("core/",), ("win32",)),
+    # The analysis by job, each over those below it: the shared words and texts, then the
+    # report and the walk side by side, the decoders over the walk, the map over them all,
+    # the repair over the map, and the window's one reading (analysis/ itself) above.
     "analysis": (("core/", "analysis/"), ()),
+    "analysis/common": (("core/", "analysis/common/"), ()),
+    "analysis/report": (("core/", "analysis/common/", "analysis/report/"), ()),
+    "analysis/walk": (("core/", "analysis/common/", "analysis/walk/"), ()),
+    "analysis/metadata": (("core/", "analysis/common/", "analysis/walk/", "analysis/metadata/"), ()),
+    "analysis/map": (("core/", "analysis/common/", "analysis/report/", "analysis/walk/", "analysis/metadata/",
+                      "analysis/map/"), ()),
+    "analysis/repair": (("core/", "analysis/common/", "analysis/report/", "analysis/walk/", "analysis/metadata/",
+                         "analysis/map/", "analysis/repair/"), ()),
     "cli": (("core/", "analysis/", "cli/"), ()),
     # The portable component layer: never a backend, never a platform header.
     "framework": (("core/",) + PORTABLE_FRAMEWORK, ()),
@@ -44,6 +55,11 @@ RULES = {
     "tools": (("core/", "analysis/"), ()),
     "bench": (("core/", "analysis/"), ("posix",)),
 }
+# The analysis's tests sit as the code they test does (tests/analysis/map/ for the map): each
+# may include what its folder in analysis/ may, and the tests' support.
+TESTS = "tests/"
+TEST_FOLDERS = ("tests/analysis",)
+TEST_SUPPORT = ("tests/support/",)
 SOURCES = (".h", ".cpp", ".c")
 # Files made by the build, included by their bare names.
 GENERATED = {"Version.h"}
@@ -71,13 +87,17 @@ def allowed(target, patterns):
 
 def check(root):
     faults = []
-    for folder in sorted({f.split("/")[0] for f in RULES}):
+    for folder in sorted({f.split("/")[0] for f in RULES}) + list(TEST_FOLDERS):
         for dirpath, _, files in os.walk(os.path.join(root, folder)):
             for name in sorted(files):
                 if not name.endswith(SOURCES):
                     continue
                 path = os.path.relpath(os.path.join(dirpath, name), root)
-                layer, (projects, platforms) = rule_for(path)
+                test = path.startswith(TESTS)
+                layer, (projects, platforms) = rule_for(path[len(TESTS):] if test else path)
+                if test:
+                    # A test's own platform headers are its file name's business (_posix_test).
+                    layer, projects, platforms = TESTS + layer, projects + TEST_SUPPORT, tuple(PLATFORM_HEADERS)
                 with open(os.path.join(root, path), encoding="utf-8") as f:
                     text = f.read()
                 for number, line in enumerate(text.splitlines(), 1):

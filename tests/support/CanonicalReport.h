@@ -2,7 +2,7 @@
 // The twenty lines of the canonical file (CanonicalWav()), the one copy every test compares with.
 #include <string>
 
-#include "analysis/Report.h"
+#include "analysis/report/Report.h"
 
 namespace sondrel::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/ChunkMap.h"
+#include "analysis/map/ChunkMap.h"
 #include "tests/support/WavBytes.h"
 
 namespace sondrel::test {

@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "analysis/BroadcastRules.h"
-#include "analysis/ChunkMap.h"
-#include "analysis/ChunkMapLayout.h"
-#include "analysis/NumberText.h"
-#include "analysis/Report.h"
-#include "analysis/ReportFields.h"
-#include "analysis/TerminalEscape.h"
+#include "analysis/metadata/BroadcastRules.h"
+#include "analysis/map/ChunkMap.h"
+#include "analysis/map/ChunkMapLayout.h"
+#include "analysis/common/NumberText.h"
+#include "analysis/report/Report.h"
+#include "analysis/report/ReportFields.h"
+#include "analysis/common/TerminalEscape.h"
 #include "core/Exceptions.h"
 #include "core/Translation.h"
 #include "framework/fake/FakeBackend.h"

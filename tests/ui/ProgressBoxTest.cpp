@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "analysis/ChunkMap.h"
+#include "analysis/map/ChunkMap.h"
 #include "core/Exceptions.h"
 #include "framework/fake/FakeBackend.h"
 #include "tests/support/CanonicalReport.h"

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <thread>
 
-#include "analysis/RepairPlan.h"
+#include "analysis/repair/RepairPlan.h"
 #include "core/Exceptions.h"
 #include "core/FileStream.h"
 #include "framework/fake/FakeBackend.h"

@@ -1,0 +1,21 @@
+#pragma once
+// The one-line summaries of the chunks people look for, from bounded reads: never the audio.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/walk/ChunkWalk.h"
+#include "analysis/walk/DataLength.h"
+#include "analysis/walk/FormatChunk.h"
+#include "analysis/common/SummaryBuilder.h"
+#include "analysis/metadata/MetadataContext.h"
+
+namespace sondrel {
+
+TChunkSummary SummarizeFormat(const TFormat& format);
+// The data chunk: its frames and duration when a format came before it.
+TChunkSummary SummarizeData(const TDataLength& length);
+// Every other chunk (fmt and data aside); context holds what earlier chunks said.
+TChunkSummary SummarizeChunk(const TChunkHeaderView& chunk, TChunkBody& body, TMetadataContext& context);
+
+}  // namespace sondrel

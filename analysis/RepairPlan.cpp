@@ -7,6 +7,7 @@
 
 #include "analysis/ChunkAnalysis.h"
 #include "analysis/ChunkReader.h"
+#include "analysis/FindingCodes.h"
 #include "analysis/FormatChunk.h"
 #include "analysis/LittleEndian.h"
 #include "analysis/NumberText.h"
@@ -97,15 +98,15 @@ private:
         const TChunkHeaderView* fmt = Top_.First("fmt ");
         FindTail(walk);
         for (const TFinding& f : analysis.Findings) {
-            if (f.Code == "block-align-mismatch") AlignContradicted_ = f.Message;
+            if (f.Code == finding::BlockAlignMismatch.Code) AlignContradicted_ = f.Message;
             // What the walk says of the bytes after a sound RIFF chunk is the user's to answer.
             if (TailStart_ && f.Offset >= *TailStart_) continue;
-            if (f.Code == "unwalked-bytes")
+            if (f.Code == finding::UnwalkedBytes.Code)
                 Refuse("unwalked", Fill(Tr("the walk stops at {offset}, short of the end of the file: {finding}"),
                                         {{"offset", Grouped(f.Offset)}, {"finding", f.Message}}));
-            if (f.Code == "ds64-missing") Refuse("no-ds64", f.Message);
+            if (f.Code == finding::Ds64Missing.Code) Refuse("no-ds64", f.Message);
             // Only a cut in the data is answered by the bytes; a cut elsewhere took what no one knows.
-            if (f.Code == "chunk-truncated" && (!Data_ || f.Offset != Data_->Offset))
+            if (f.Code == finding::ChunkTruncated.Code && (!Data_ || f.Offset != Data_->Offset))
                 Refuse("cut", Fill(Tr("the file was cut short at {offset}, where no repair can tell what is missing: "
                                       "{finding}"),
                                    {{"offset", Grouped(f.Offset)}, {"finding", f.Message}}));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "analysis/BextChunk.h"
 #include "analysis/LittleEndian.h"
 #include "analysis/MetadataText.h"
 #include "analysis/NumberText.h"
@@ -115,8 +116,9 @@ void CheckBroadcastRules(TRuleSet rules, const TMetadataContext& c, TFindingList
     if (rules == TRuleSet::None) return;
     const bool ebu = rules == TRuleSet::Ebu;
     const std::vector<std::uint8_t>& b = c.BextBytes;
-    const std::string description = FixedText(b, 0, 256), originator = FixedText(b, 256, 32),
-                      reference = FixedText(b, 288, 32);
+    const std::string description = FixedText(b, bext::kDescription.At, bext::kDescription.Width),
+                      originator = FixedText(b, bext::kOriginator.At, bext::kOriginator.Width),
+                      reference = FixedText(b, bext::kReference.At, bext::kReference.Width);
     // Both sets: the time reference told alike, a comment on one line.
     if (c.BextTimeReference && c.IxmlTimestamp && *c.BextTimeReference != *c.IxmlTimestamp)
         findings.Add(ebu ? finding::EbuTimeReference : finding::FadgiTimeReference, c.BextOffset,
@@ -166,37 +168,38 @@ void CheckBroadcastRules(TRuleSet rules, const TMetadataContext& c, TFindingList
         findings.Add(finding::EbuNoBext, 0, Tr("there is no bext chunk, which a broadcast wave file carries"));
         return;
     }
-    if (b.size() < 602) {
+    if (b.size() < bext::kHistory) {
         findings.Add(finding::EbuBextShort, c.BextOffset,
                      Fill(Tr("the bext chunk holds {bytes}, fewer than the 602 of its fixed fields"),
                           {{"bytes", ByteCount(b.size())}}));
         return;
     }
-    const std::string date = FixedText(b, 320, 10), time = FixedText(b, 330, 8);
+    const std::string date = FixedText(b, bext::kDate.At, bext::kDate.Width),
+                      time = FixedText(b, bext::kTime.At, bext::kTime.Width);
     if (!IsEbuDate(date))
         findings.Add(finding::EbuDateForm, c.BextOffset,
                      Fill(Tr("the origination date \"{date}\" is not yyyy-mm-dd"), {{"date", date}}));
     if (!IsEbuTime(time))
         findings.Add(finding::EbuTimeForm, c.BextOffset,
                      Fill(Tr("the origination time \"{time}\" is not hh:mm:ss"), {{"time", time}}));
-    const std::uint16_t version = ReadUInt16LE(&b[346]);
+    const std::uint16_t version = ReadUInt16LE(&b[bext::kVersion.At]);
     if (version > 2)
         findings.Add(finding::EbuVersion, c.BextOffset,
                      Fill(Tr("the bext version is {version}, past 2, the last defined"),
                           {{"version", std::to_string(version)}}));
     // What a version does not use is reserved, and zero.
-    const std::size_t used = version == 0 ? 348 : version == 1 ? 412 : 422;
-    if (std::any_of(b.begin() + static_cast<std::ptrdiff_t>(used), b.begin() + 602, [](std::uint8_t x) { return x != 0; }))
+    const std::size_t used = version == 0 ? bext::kUmid.At : version == 1 ? bext::kLoudness.At : bext::kReserved.At;
+    if (std::any_of(b.begin() + static_cast<std::ptrdiff_t>(used), b.begin() + bext::kHistory,
+                    [](std::uint8_t x) { return x != 0; }))
         findings.Add(finding::EbuReserved, c.BextOffset,
                      Fill(Tr("bytes {first} to 601 of the bext chunk are reserved in version {version}, and not all "
                              "zero"),
                           {{"first", std::to_string(used)}, {"version", std::to_string(version)}}));
-    if (version >= 2 && std::all_of(b.begin() + 412, b.begin() + 422, [](std::uint8_t x) { return x == 0; }))
+    const auto loudness = b.begin() + bext::kLoudness.At;
+    if (version >= 2 && std::all_of(loudness, loudness + bext::kLoudness.Width, [](std::uint8_t x) { return x == 0; }))
         findings.Add(finding::EbuLoudnessZero, c.BextOffset,
                      Tr("every loudness value is 0; one not measured is 0x7FFF, not 0"));
-    std::string history;
-    for (std::size_t i = 602; i < b.size() && b[i] != 0; ++i) history += static_cast<char>(b[i]);
-    if (const THistoryFault fault = FindHistoryFault(history); fault.Row > 0)
+    if (const THistoryFault fault = FindHistoryFault(c.BextHistory); fault.Row > 0)
         findings.Add(finding::EbuCodingHistory, c.BextOffset,
                      fault.Ending ? Fill(Tr("the coding history's row {row} does not end with CR LF"),
                                          {{"row", std::to_string(fault.Row)}})

@@ -3,6 +3,7 @@
 #include <bit>
 #include <iterator>
 
+#include "analysis/MetadataText.h"
 #include "analysis/NumberText.h"
 #include "analysis/RiffSizeFindings.h"
 #include "core/Translation.h"
@@ -16,8 +17,6 @@ constexpr const char* kOnceOnly[] = {"fmt ", "data", "fact", "ds64", "bext", "cu
                                      "smpl", "inst", "iXML", "axml", "cart", "acid"};
 
 constexpr std::uint64_t kSearchStart = 36;  // where the report's search for "data" starts
-
-std::string Quoted(const std::string& id) { return "\"" + id + "\""; }
 
 // Bytes past the last whole frame or block, where they are a fault: not in a stream format,
 // whose block align is no frame size, and not where the file was cut (its finding says so).

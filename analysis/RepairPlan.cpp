@@ -96,7 +96,7 @@ public:
         ReadHeader();
         if (TailStart_) Tail();
         Lay();
-        if (Plan_.Changes.empty()) Refuse("nothing-to-repair", Tr("nothing to repair: the sizes agree with the file"));
+        if (Plan_.Changes.empty()) Refuse(kNothingToRepair, Tr("nothing to repair: the sizes agree with the file"));
         for (const TCopyPiece& piece : Plan_.Pieces) Plan_.CopySize += piece.Length;
         return std::move(Plan_);
     }

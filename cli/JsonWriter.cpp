@@ -21,11 +21,8 @@ std::string JsonString(std::string_view bytes) {
                     char escape[8];
                     std::snprintf(escape, sizeof escape, "\\u%04x", byte);
                     out += escape;
-                } else if (byte < 0x80) {
-                    out += c;
-                } else {  // U+0080..U+00FF in two UTF-8 bytes
-                    out += static_cast<char>(0xC0 | (byte >> 6));
-                    out += static_cast<char>(0x80 | (byte & 0x3F));
+                } else {  // each byte as its code point: U+0080..U+00FF in two UTF-8 bytes
+                    AppendUtf8(out, byte);
                 }
         }
     }

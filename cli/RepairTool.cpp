@@ -123,7 +123,7 @@ public:
         } catch (const ERepairTail& error) {
             return Failed(file, target, error, kRepairRefused, &error.Facts());
         } catch (const ERepairRefused& error) {
-            return Failed(file, target, error, error.Kind() == "nothing-to-repair" ? kRepairNothing : kRepairRefused);
+            return Failed(file, target, error, error.Kind() == kNothingToRepair ? kRepairNothing : kRepairRefused);
         } catch (const EWriteError& error) {
             return Failed(file, target, error, kRepairWriteError);
         } catch (const Exception& error) {
@@ -180,7 +180,7 @@ private:
         if (O_.Json) {
             TJsonObject json;
             json.AddFileName("file", file).AddFileName("copy", target);
-            json.Add("result", status == kRepairNothing ? "nothing-to-repair" : "failed");
+            json.Add("result", status == kRepairNothing ? kNothingToRepair : "failed");
             json.Add("kind", KindOf(error)).Add("error", reason);
             if (tail) json.AddRaw("tail", TailJson(*tail));
             Out_ << json.Text() << '\n';

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "analysis/common/TerminalEscape.h"
+#include "analysis/common/NumberText.h"
 #include "cli/CsvReport.h"
 #include "cli/FileReport.h"
 #include "cli/OptionTable.h"
@@ -86,17 +87,6 @@ int Usage(std::ostream& err, const std::string& what) {
     return kExitTrouble;
 }
 
-// 9812 as "9,812".
-std::string Thousands(long long value) {
-    const std::string digits = std::to_string(value);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-        text += digits[i];
-    }
-    return text;
-}
-
 // "10,000 files: 9,812 OK, 150 NG, 38 errors": one sentence for each count of files, its
 // form chosen by the count of errors.
 std::string SummaryLine(const TRunTotals& totals) {
@@ -106,10 +96,10 @@ std::string SummaryLine(const TRunTotals& totals) {
                                       "{files} file: {ok} OK, {ng} NG, {errors} errors", errors)
                            : TrPlural("{files} files: {ok} OK, {ng} NG, {errors} error",
                                       "{files} files: {ok} OK, {ng} NG, {errors} errors", errors);
-    return Fill(line, {{"files", Thousands(totals.Files)},
-                       {"ok", Thousands(totals.OK)},
-                       {"ng", Thousands(totals.NG)},
-                       {"errors", Thousands(totals.Errors)}});
+    return Fill(line, {{"files", Grouped(static_cast<std::uint64_t>(totals.Files))},
+                       {"ok", Grouped(static_cast<std::uint64_t>(totals.OK))},
+                       {"ng", Grouped(static_cast<std::uint64_t>(totals.NG))},
+                       {"errors", Grouped(errors)}});
 }
 
 // A report written nowhere must not pass for one shown: a full disk, a closed output or a

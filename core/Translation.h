@@ -15,6 +15,9 @@
 
 // Marks a text for the catalog where it is defined; Tr translates it where it is shown.
 #define N_(text) text
+// The same for a counted text's two English forms, given on as two arguments; TrPlural
+// translates them where they are shown.
+#define NP_(singular, plural) singular, plural
 
 namespace sondrel {
 

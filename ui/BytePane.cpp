@@ -47,7 +47,7 @@ std::string Span(std::uint64_t from, std::uint64_t count) { return Grouped(from)
 TPaneText ChunkBytesText(const TChunkNode& Chunk) {
     TPaneText pane;
     const std::size_t header = Chunk.HeaderSize;
-    const bool wave64 = header > 8;
+    const bool wave64 = Chunk.Wave64;
     const std::string id = EscapeForTerminal(Chunk.Id);
     const std::size_t shown = Chunk.Preview.size() > header ? Chunk.Preview.size() - header : 0;
     const char* heading = captions::kChunkWhole;
@@ -66,9 +66,8 @@ TPaneText ChunkBytesText(const TChunkNode& Chunk) {
 
     // The id, then the size; a list's type after its header.
     const std::size_t idLength = wave64 ? 16 : 4, sizeLength = wave64 ? 8 : 4;
-    std::string declared = Grouped(Chunk.Size);
-    if (Chunk.Preview.size() >= header)
-        declared = Grouped(wave64 ? ReadUInt64LE(&Chunk.Preview[16]) : ReadUInt32LE(&Chunk.Preview[4]));
+    // Told apart from the size taken where the header's bytes are shown below.
+    const std::string declared = Grouped(Chunk.Preview.size() >= header ? Chunk.Declared : Chunk.Size);
     const std::string idText = NarrowFill(Tr(wave64 ? captions::kGuidField : captions::kIdField),
                                           {{"bytes", Span(Chunk.Offset, idLength)}, {"id", id}});
     // A Wave64 size counts its own header, and an RF64 size may stand for ds64's.

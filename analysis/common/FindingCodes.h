@@ -53,8 +53,42 @@ inline constexpr TFindingKind DataPadByte{"data-pad-byte", TSeverity::Info};
 inline constexpr TFindingKind Md5Match{"md5-match", TSeverity::Info};
 inline constexpr TFindingKind Md5Mismatch{"md5-mismatch", TSeverity::Error};
 inline constexpr TFindingKind Md5Missing{"md5-missing", TSeverity::Info};
+// The broadcast rules, when asked for: EBU Tech 3285 and FADGI, each by its own prefix.
+inline constexpr TFindingKind EbuNoBext{"ebu-no-bext", TSeverity::Warning};
+inline constexpr TFindingKind EbuBextShort{"ebu-bext-short", TSeverity::Warning};
+inline constexpr TFindingKind EbuDateForm{"ebu-date-form", TSeverity::Warning};
+inline constexpr TFindingKind EbuTimeForm{"ebu-time-form", TSeverity::Warning};
+inline constexpr TFindingKind EbuVersion{"ebu-version", TSeverity::Warning};
+inline constexpr TFindingKind EbuReserved{"ebu-reserved-not-zero", TSeverity::Warning};
+inline constexpr TFindingKind EbuLoudnessZero{"ebu-loudness-zero", TSeverity::Info};
+inline constexpr TFindingKind EbuCodingHistory{"ebu-coding-history", TSeverity::Warning};
+inline constexpr TFindingKind EbuReference{"ebu-originator-reference", TSeverity::Info};
+inline constexpr TFindingKind EbuTimeReference{"ebu-time-reference-ixml", TSeverity::Warning};
+inline constexpr TFindingKind EbuIcmtBreak{"ebu-icmt-line-break", TSeverity::Warning};
+inline constexpr TFindingKind FadgiNoBext{"fadgi-no-bext", TSeverity::Warning};
+inline constexpr TFindingKind FadgiNoDescription{"fadgi-no-description", TSeverity::Warning};
+inline constexpr TFindingKind FadgiNoReference{"fadgi-no-originator-reference", TSeverity::Warning};
+inline constexpr TFindingKind FadgiOriginator{"fadgi-originator-form", TSeverity::Warning};
+inline constexpr TFindingKind FadgiIarlMissing{"fadgi-iarl-missing", TSeverity::Warning};
+inline constexpr TFindingKind FadgiIarl{"fadgi-iarl-originator", TSeverity::Warning};
+inline constexpr TFindingKind FadgiIcrd{"fadgi-icrd-date", TSeverity::Warning};
+inline constexpr TFindingKind FadgiTimeReference{"fadgi-time-reference-ixml", TSeverity::Warning};
+inline constexpr TFindingKind FadgiIcmtBreak{"fadgi-icmt-line-break", TSeverity::Warning};
 // The list itself.
 inline constexpr TFindingKind MoreFindings{"more-findings", TSeverity::Info};
+
+// Every kind above, once each: a code names one kind only.
+inline constexpr const TFindingKind* kAll[] = {
+    &NotRiff, &RifxNotWalked, &NotWave, &RiffSizeLarger, &RiffSizeSmaller, &Ds64Missing, &SizePlaceholder,
+    &RiffOver4GiB, &PadByteOutsideRiff, &ChunkTruncated, &ChunkOutsideRiff, &MissingPadByte, &BadChunkId,
+    &Ds64SizeUnused, &UnwalkedBytes, &NoFmt, &FmtTooShort, &NoData, &DataBeforeFmt, &DuplicateChunk,
+    &ZeroChannels, &ZeroRate, &ZeroBlockAlign, &BlockAlignMismatch, &ByteRateMismatch, &BitsInvalid,
+    &ExtensibleMismatch, &PartialFrame, &NoFact, &FmtNotAt12, &SearchHitElsewhere, &DataNotSearched,
+    &ChunksAfterData, &DataPadByte, &Md5Match, &Md5Mismatch, &Md5Missing, &EbuNoBext, &EbuBextShort,
+    &EbuDateForm, &EbuTimeForm, &EbuVersion, &EbuReserved, &EbuLoudnessZero, &EbuCodingHistory, &EbuReference,
+    &EbuTimeReference, &EbuIcmtBreak, &FadgiNoBext, &FadgiNoDescription, &FadgiNoReference, &FadgiOriginator,
+    &FadgiIarlMissing, &FadgiIarl, &FadgiIcrd, &FadgiTimeReference, &FadgiIcmtBreak, &MoreFindings,
+};
 
 }  // namespace finding
 

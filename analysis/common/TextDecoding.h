@@ -30,6 +30,10 @@ std::string EncodingShown(const std::string& encoding);
 // A RIFF CSET chunk's code page as an encoding name ("CP932"; "" for 0, which names none).
 std::string CodePageEncoding(std::uint16_t codePage);
 
+// A code point as UTF-8, in one to four bytes; the caller keeps to U+10FFFF and leaves out
+// surrogates.
+void AppendUtf8(std::string& out, std::uint32_t point);
+
 // Latin-1 bytes as UTF-8.
 std::string Latin1ToUtf8(std::string_view bytes);
 

@@ -37,8 +37,12 @@ public:
             const TDataLength length = MeasureData(chunk, Checks_.CurrentFormat(), Fact_);
             Checks_.Data(chunk, length);
             summary = SummarizeData(length);
+        } else if (top && IdIs(chunk.Id, "fact")) {
+            // The samples it counts, which a compressed data chunk's length comes from.
+            const std::optional<std::uint32_t> count = ReadFactCount(body);
+            if (!Fact_ && count) Fact_ = *count;
+            summary = SummarizeFact(count);
         } else {
-            if (top && IdIs(chunk.Id, "fact") && !Fact_) ReadFact(body);
             summary = SummarizeChunk(chunk, body, Context_);
         }
         Checks_.Chunk(chunk);
@@ -52,12 +56,6 @@ public:
     std::optional<std::pair<std::uint64_t, std::uint64_t>> Audio_;
 
 private:
-    // The samples the fact chunk counts, which a compressed data chunk's length comes from.
-    void ReadFact(TChunkBody& body) {
-        const std::vector<std::uint8_t> b = body.Bytes(0, 4);
-        if (b.size() == 4) Fact_ = ReadUInt32LE(b.data());
-    }
-
     TChunkSink& Sink_;
     TWaveChecks& Checks_;
     TMetadataContext& Context_;

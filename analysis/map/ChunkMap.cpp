@@ -28,6 +28,8 @@ public:
         node.PadByte = chunk.PadByte;
         node.OutsideRiff = chunk.OutsideRiff;
         node.HeaderSize = chunk.HeaderSize;
+        node.Wave64 = chunk.Wave64;
+        node.Declared = chunk.Wave64 ? chunk.Declared64 : chunk.DeclaredSize;
         node.Held = chunk.Held;
         Last_ = &node;
         if (chunk.IsList) Open_.push_back(&node);  // siblings are not added to while it is open

@@ -40,6 +40,8 @@ struct TChunkNode {
     bool PadByte = false;      // an odd size, followed by its pad byte
     bool OutsideRiff = false;  // starts at or after the RIFF chunk's declared end
     std::uint32_t HeaderSize = 8;  // 24 in Wave64: a GUID and a 64-bit size
+    bool Wave64 = false;           // that header, whose size counts the header itself
+    std::uint64_t Declared = 0;    // the size field as the header holds it, whatever Size takes
     std::uint64_t Held = 0;        // the body's bytes the file holds
     // The header, then up to kPreviewBodyBytes of the body, as the file holds them; empty
     // for the chunks after the first kPreviewChunks.

@@ -25,13 +25,22 @@ bool IsPadding(const TChunkId& id) {
     return IdIs(id, "JUNK") || IdIs(id, "junk") || IdIs(id, "PAD ") || IdIs(id, "FLLR") || IdIs(id, "FILR");
 }
 
-TChunkSummary Fact(TChunkBody& body) {
+}  // namespace
+
+std::optional<std::uint32_t> ReadFactCount(TChunkBody& body) {
     const auto b = body.Bytes(0, 4);
-    if (b.size() < 4) return {};
-    const std::uint32_t length = ReadUInt32LE(b.data());
+    if (b.size() < 4) return std::nullopt;
+    return ReadUInt32LE(b.data());
+}
+
+TChunkSummary SummarizeFact(std::optional<std::uint32_t> count) {
+    if (!count) return {};
+    const std::uint32_t length = *count;
     const std::string text = WithCount(TrPlural("{count} sample frame", "{count} sample frames", length), length);
     return TBuilder().Number("sample_length", length, text).Take();
 }
+
+namespace {
 
 TChunkSummary Ds64(TChunkBody& body) {
     const auto b = body.Bytes(0, 28);
@@ -130,7 +139,7 @@ TChunkSummary SummarizeChunk(const TChunkHeaderView& chunk, TChunkBody& body, TM
     if (chunk.IsList) return TBuilder().Part(IdBytes(chunk.ListType)).Take();
     if (IdIs(chunk.ParentType, "INFO")) return SummarizeInfoTag(chunk, body, context);
     if (IsPadding(id)) return TBuilder().Part(Tr("padding")).Take();
-    if (IdIs(id, "fact")) return Fact(body);
+    if (IdIs(id, "fact")) return SummarizeFact(ReadFactCount(body));
     if (IdIs(id, "ds64")) return Ds64(body);
     if (IdIs(id, "bext")) {
         if (!context.HasBext) context.BextOffset = chunk.Offset;

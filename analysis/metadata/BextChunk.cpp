@@ -15,23 +15,26 @@ namespace sondrel {
 
 namespace {
 
-// The fixed part: description 256, originator 32, its reference 32, date 10, time 8, time
-// reference 8, version 2, UMID 64, five loudness values of 2, 180 reserved; then the history.
-constexpr std::size_t kTimeReference = 338, kVersion = 346, kUmid = 348, kLoudnessAt = 412, kHistory = 602;
 // The coding history is read up to here: many rows, each a line.
 constexpr std::size_t kMaxHistory = 16 * 1024;
 constexpr std::size_t kMaxHistoryRows = 256;
 
-std::vector<std::string> HistoryLines(const std::vector<std::uint8_t>& b) {
+std::string HistoryText(const std::vector<std::uint8_t>& b) {
+    std::string history;
+    for (std::size_t i = bext::kHistory; i < b.size() && b[i] != 0; ++i) history += static_cast<char>(b[i]);
+    return history;
+}
+
+std::vector<std::string> HistoryLines(const std::string& history) {
     std::vector<std::string> lines;
     std::string line;
     auto end = [&] {
         if (!line.empty() && lines.size() < kMaxHistoryRows) lines.push_back(line);
         line.clear();
     };
-    for (std::size_t i = kHistory; i < b.size() && b[i] != 0; ++i) {
-        if (b[i] == '\r' || b[i] == '\n') end();
-        else line += static_cast<char>(b[i]);
+    for (const char c : history) {
+        if (c == '\r' || c == '\n') end();
+        else line += c;
     }
     end();
     return lines;
@@ -61,14 +64,18 @@ std::string LoudnessText(std::uint16_t raw) {
 }
 
 TChunkSummary SummarizeBext(TChunkBody& body, TMetadataContext& context) {
-    const auto b = body.Bytes(0, kHistory + kMaxHistory);
+    const auto b = body.Bytes(0, bext::kHistory + kMaxHistory);
+    const std::string history = HistoryText(b);
     if (!context.HasBext) {
         context.HasBext = true;
         context.BextBytes = b;
+        context.BextHistory = history;
     }
     TSummaryBuilder s;
-    const std::string description = FixedText(b, 0, 256), originator = FixedText(b, 256, 32),
-                      reference = FixedText(b, 288, 32), date = FixedText(b, 320, 10), time = FixedText(b, 330, 8);
+    const std::string description = FixedText(b, bext::kDescription.At, bext::kDescription.Width),
+                      originator = FixedText(b, bext::kOriginator.At, bext::kOriginator.Width),
+                      reference = FixedText(b, bext::kReference.At, bext::kReference.Width),
+                      date = FixedText(b, bext::kDate.At, bext::kDate.Width), time = FixedText(b, bext::kTime.At, bext::kTime.Width);
     auto shown = [&](const std::string& bytes) { return DecodeText(bytes, "", context.LegacyEncoding).Text; };
     s.Text("description", description).Text("originator", originator).Text("originator_reference", reference);
     s.Text("origination_date", date).Text("origination_time", time);
@@ -78,8 +85,8 @@ TChunkSummary SummarizeBext(TChunkBody& body, TMetadataContext& context) {
     s.Row(Tr("description"), shown(description)).Row(Tr("originator"), shown(originator));
     s.Row(Tr("originator reference"), shown(reference)).Row(Tr("origination date"), shown(date));
     s.Row(Tr("origination time"), shown(time));
-    if (b.size() >= kTimeReference + 8) {
-        const std::uint64_t samples = ReadUInt64LE(&b[kTimeReference]);
+    if (b.size() >= bext::kTimeReference.At + bext::kTimeReference.Width) {
+        const std::uint64_t samples = ReadUInt64LE(&b[bext::kTimeReference.At]);
         if (!context.BextTimeReference) context.BextTimeReference = samples;
         const std::string clock = ClockTime(samples, context.SampleRate), count = Grouped(samples);
         s.Number("time_reference", samples,
@@ -91,31 +98,30 @@ TChunkSummary SummarizeBext(TChunkBody& body, TMetadataContext& context) {
               clock.empty() ? Fill(Tr("{count} samples"), {{"count", count}})
                             : Fill(Tr("{count} samples ({time})"), {{"count", count}, {"time", clock}}));
     }
-    if (b.size() < kVersion + 2) return s.Take();
-    const std::uint16_t version = ReadUInt16LE(&b[kVersion]);
+    if (b.size() < bext::kVersion.At + bext::kVersion.Width) return s.Take();
+    const std::uint16_t version = ReadUInt16LE(&b[bext::kVersion.At]);
     s.Number("version", version, Fill(Tr("version {version}"), {{"version", Grouped(version)}}))
         .Row(Tr("version"), Grouped(version));
-    if (b.size() >= kUmid + 64) {
+    if (b.size() >= bext::kUmid.At + bext::kUmid.Width) {
         // A basic UMID is 32 bytes, an extended one 64; all zero is none.
-        const auto first = b.begin() + kUmid;
+        const auto first = b.begin() + bext::kUmid.At;
         const bool extended = std::any_of(first + 32, first + 64, [](std::uint8_t x) { return x != 0; });
         const bool any = extended || std::any_of(first, first + 32, [](std::uint8_t x) { return x != 0; });
-        const std::string umid = any ? HexString(&b[kUmid], extended ? 64 : 32) : "";
+        const std::string umid = any ? HexString(&b[bext::kUmid.At], extended ? 64 : 32) : "";
         if (any) s.Text("umid", umid);
         s.Row("UMID", any ? umid : std::string(Tr("none")));
     }
-    if (version >= 2 && b.size() >= kLoudnessAt + 10) {
+    if (version >= 2 && b.size() >= bext::kLoudness.At + bext::kLoudness.Width) {
         for (std::size_t i = 0; i < std::size(kLoudness); ++i) {
-            const std::string value = LoudnessText(ReadUInt16LE(&b[kLoudnessAt + 2 * i]));
+            const std::string value = LoudnessText(ReadUInt16LE(&b[bext::kLoudness.At + 2 * i]));
             if (value.empty()) s.Null(kLoudness[i].Name);
             else s.Decimal(kLoudness[i].Name, value);
             s.Row(Tr(kLoudness[i].Label), value.empty() ? std::string(Tr("not set")) : value + " " + kLoudness[i].Unit);
         }
     }
-    const std::vector<std::string> history = HistoryLines(b);
-    if (b.size() > kHistory) {
+    if (b.size() > bext::kHistory) {
         std::vector<std::string> decoded;
-        for (const std::string& line : history) {
+        for (const std::string& line : HistoryLines(history)) {
             decoded.push_back(shown(line));
             s.Row(Tr("coding history"), decoded.back());
         }

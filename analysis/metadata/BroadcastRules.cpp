@@ -6,35 +6,12 @@
 #include "analysis/common/LittleEndian.h"
 #include "analysis/metadata/MetadataText.h"
 #include "analysis/common/NumberText.h"
+#include "analysis/metadata/BextChunk.h"
 #include "core/Translation.h"
 
 namespace sondrel {
 
 namespace {
-
-namespace rule {
-using S = TSeverity;
-inline constexpr TFindingKind EbuNoBext{"ebu-no-bext", S::Warning};
-inline constexpr TFindingKind EbuBextShort{"ebu-bext-short", S::Warning};
-inline constexpr TFindingKind EbuDateForm{"ebu-date-form", S::Warning};
-inline constexpr TFindingKind EbuTimeForm{"ebu-time-form", S::Warning};
-inline constexpr TFindingKind EbuVersion{"ebu-version", S::Warning};
-inline constexpr TFindingKind EbuReserved{"ebu-reserved-not-zero", S::Warning};
-inline constexpr TFindingKind EbuLoudnessZero{"ebu-loudness-zero", S::Info};
-inline constexpr TFindingKind EbuCodingHistory{"ebu-coding-history", S::Warning};
-inline constexpr TFindingKind EbuReference{"ebu-originator-reference", S::Info};
-inline constexpr TFindingKind EbuTimeReference{"ebu-time-reference-ixml", S::Warning};
-inline constexpr TFindingKind EbuIcmtBreak{"ebu-icmt-line-break", S::Warning};
-inline constexpr TFindingKind FadgiNoBext{"fadgi-no-bext", S::Warning};
-inline constexpr TFindingKind FadgiNoDescription{"fadgi-no-description", S::Warning};
-inline constexpr TFindingKind FadgiNoReference{"fadgi-no-originator-reference", S::Warning};
-inline constexpr TFindingKind FadgiOriginator{"fadgi-originator-form", S::Warning};
-inline constexpr TFindingKind FadgiIarlMissing{"fadgi-iarl-missing", S::Warning};
-inline constexpr TFindingKind FadgiIarl{"fadgi-iarl-originator", S::Warning};
-inline constexpr TFindingKind FadgiIcrd{"fadgi-icrd-date", S::Warning};
-inline constexpr TFindingKind FadgiTimeReference{"fadgi-time-reference-ixml", S::Warning};
-inline constexpr TFindingKind FadgiIcmtBreak{"fadgi-icmt-line-break", S::Warning};
-}  // namespace rule
 
 bool Digits(const std::string& text, std::size_t at, std::size_t count) {
     if (at + count > text.size()) return false;
@@ -139,32 +116,33 @@ void CheckBroadcastRules(TRuleSet rules, const TMetadataContext& c, TFindingList
     if (rules == TRuleSet::None) return;
     const bool ebu = rules == TRuleSet::Ebu;
     const std::vector<std::uint8_t>& b = c.BextBytes;
-    const std::string description = FixedText(b, 0, 256), originator = FixedText(b, 256, 32),
-                      reference = FixedText(b, 288, 32);
+    const std::string description = FixedText(b, bext::kDescription.At, bext::kDescription.Width),
+                      originator = FixedText(b, bext::kOriginator.At, bext::kOriginator.Width),
+                      reference = FixedText(b, bext::kReference.At, bext::kReference.Width);
     // Both sets: the time reference told alike, a comment on one line.
     if (c.BextTimeReference && c.IxmlTimestamp && *c.BextTimeReference != *c.IxmlTimestamp)
-        findings.Add(ebu ? rule::EbuTimeReference : rule::FadgiTimeReference, c.BextOffset,
+        findings.Add(ebu ? finding::EbuTimeReference : finding::FadgiTimeReference, c.BextOffset,
                      Fill(Tr("bext's time reference is {bext} samples, iXML's timestamp {ixml}"),
                           {{"bext", Grouped(*c.BextTimeReference)}, {"ixml", Grouped(*c.IxmlTimestamp)}}));
     if (const auto icmt = c.InfoTexts.find("ICMT");
         icmt != c.InfoTexts.end() && icmt->second.second.find_first_of("\r\n") != std::string::npos)
-        findings.Add(ebu ? rule::EbuIcmtBreak : rule::FadgiIcmtBreak, icmt->second.first,
+        findings.Add(ebu ? finding::EbuIcmtBreak : finding::FadgiIcmtBreak, icmt->second.first,
                      Tr("the ICMT comment holds a line break, which one-line fields of other tools cut"));
 
     if (!ebu) {
         if (!c.HasBext) {
-            findings.Add(rule::FadgiNoBext, 0, Tr("there is no bext chunk, where FADGI puts the description and origin"));
+            findings.Add(finding::FadgiNoBext, 0, Tr("there is no bext chunk, where FADGI puts the description and origin"));
         } else {
             if (description.empty())
-                findings.Add(rule::FadgiNoDescription, c.BextOffset, Tr("the bext description is empty"));
+                findings.Add(finding::FadgiNoDescription, c.BextOffset, Tr("the bext description is empty"));
             if (reference.empty())
-                findings.Add(rule::FadgiNoReference, c.BextOffset, Tr("the bext originator reference is empty"));
+                findings.Add(finding::FadgiNoReference, c.BextOffset, Tr("the bext originator reference is empty"));
             const bool plain = !originator.empty() && originator.front() != ' ' && originator.back() != ' ' &&
                                std::all_of(originator.begin(), originator.end(), [](char ch) {
                                    return static_cast<unsigned char>(ch) >= 0x20 && static_cast<unsigned char>(ch) < 0x7F;
                                });
             if (!plain)
-                findings.Add(rule::FadgiOriginator, c.BextOffset,
+                findings.Add(finding::FadgiOriginator, c.BextOffset,
                              originator.empty()
                                  ? std::string(Tr("the bext originator is empty: FADGI names the archive there"))
                                  : Fill(Tr("the bext originator \"{originator}\" is not plain ASCII text without "
@@ -172,63 +150,64 @@ void CheckBroadcastRules(TRuleSet rules, const TMetadataContext& c, TFindingList
                                         {{"originator", originator}}));
             const auto iarl = c.InfoTexts.find("IARL");
             if (iarl == c.InfoTexts.end())
-                findings.Add(rule::FadgiIarlMissing, c.BextOffset,
+                findings.Add(finding::FadgiIarlMissing, c.BextOffset,
                              Tr("there is no IARL, the archival location, to match the originator"));
             else if (iarl->second.second != originator)
-                findings.Add(rule::FadgiIarl, iarl->second.first,
+                findings.Add(finding::FadgiIarl, iarl->second.first,
                              Fill(Tr("IARL is \"{iarl}\", the bext originator \"{originator}\""),
                                   {{"iarl", iarl->second.second}, {"originator", originator}}));
         }
         const auto icrd = c.InfoTexts.find("ICRD");
         if (icrd != c.InfoTexts.end() && !IsIso8601Date(icrd->second.second))
-            findings.Add(rule::FadgiIcrd, icrd->second.first,
+            findings.Add(finding::FadgiIcrd, icrd->second.first,
                          Fill(Tr("ICRD is \"{icrd}\", not an ISO 8601 date (yyyy-mm-dd)"), {{"icrd", icrd->second.second}}));
         return;
     }
 
     if (!c.HasBext) {
-        findings.Add(rule::EbuNoBext, 0, Tr("there is no bext chunk, which a broadcast wave file carries"));
+        findings.Add(finding::EbuNoBext, 0, Tr("there is no bext chunk, which a broadcast wave file carries"));
         return;
     }
-    if (b.size() < 602) {
-        findings.Add(rule::EbuBextShort, c.BextOffset,
+    if (b.size() < bext::kHistory) {
+        findings.Add(finding::EbuBextShort, c.BextOffset,
                      Fill(Tr("the bext chunk holds {bytes}, fewer than the 602 of its fixed fields"),
                           {{"bytes", ByteCount(b.size())}}));
         return;
     }
-    const std::string date = FixedText(b, 320, 10), time = FixedText(b, 330, 8);
+    const std::string date = FixedText(b, bext::kDate.At, bext::kDate.Width),
+                      time = FixedText(b, bext::kTime.At, bext::kTime.Width);
     if (!IsEbuDate(date))
-        findings.Add(rule::EbuDateForm, c.BextOffset,
+        findings.Add(finding::EbuDateForm, c.BextOffset,
                      Fill(Tr("the origination date \"{date}\" is not yyyy-mm-dd"), {{"date", date}}));
     if (!IsEbuTime(time))
-        findings.Add(rule::EbuTimeForm, c.BextOffset,
+        findings.Add(finding::EbuTimeForm, c.BextOffset,
                      Fill(Tr("the origination time \"{time}\" is not hh:mm:ss"), {{"time", time}}));
-    const std::uint16_t version = ReadUInt16LE(&b[346]);
+    const std::uint16_t version = ReadUInt16LE(&b[bext::kVersion.At]);
     if (version > 2)
-        findings.Add(rule::EbuVersion, c.BextOffset,
+        findings.Add(finding::EbuVersion, c.BextOffset,
                      Fill(Tr("the bext version is {version}, past 2, the last defined"),
                           {{"version", std::to_string(version)}}));
     // What a version does not use is reserved, and zero.
-    const std::size_t used = version == 0 ? 348 : version == 1 ? 412 : 422;
-    if (std::any_of(b.begin() + static_cast<std::ptrdiff_t>(used), b.begin() + 602, [](std::uint8_t x) { return x != 0; }))
-        findings.Add(rule::EbuReserved, c.BextOffset,
+    const std::size_t used = version == 0 ? bext::kUmid.At : version == 1 ? bext::kLoudness.At : bext::kReserved.At;
+    if (std::any_of(b.begin() + static_cast<std::ptrdiff_t>(used), b.begin() + bext::kHistory,
+                    [](std::uint8_t x) { return x != 0; }))
+        findings.Add(finding::EbuReserved, c.BextOffset,
                      Fill(Tr("bytes {first} to 601 of the bext chunk are reserved in version {version}, and not all "
                              "zero"),
                           {{"first", std::to_string(used)}, {"version", std::to_string(version)}}));
-    if (version >= 2 && std::all_of(b.begin() + 412, b.begin() + 422, [](std::uint8_t x) { return x == 0; }))
-        findings.Add(rule::EbuLoudnessZero, c.BextOffset,
+    const auto loudness = b.begin() + bext::kLoudness.At;
+    if (version >= 2 && std::all_of(loudness, loudness + bext::kLoudness.Width, [](std::uint8_t x) { return x == 0; }))
+        findings.Add(finding::EbuLoudnessZero, c.BextOffset,
                      Tr("every loudness value is 0; one not measured is 0x7FFF, not 0"));
-    std::string history;
-    for (std::size_t i = 602; i < b.size() && b[i] != 0; ++i) history += static_cast<char>(b[i]);
-    if (const THistoryFault fault = FindHistoryFault(history); fault.Row > 0)
-        findings.Add(rule::EbuCodingHistory, c.BextOffset,
+    if (const THistoryFault fault = FindHistoryFault(c.BextHistory); fault.Row > 0)
+        findings.Add(finding::EbuCodingHistory, c.BextOffset,
                      fault.Ending ? Fill(Tr("the coding history's row {row} does not end with CR LF"),
                                          {{"row", std::to_string(fault.Row)}})
                                   : Fill(Tr("the coding history's row {row} holds \"{part}\", not one of A=, F=, B=, "
                                             "W=, M=, T="),
                                          {{"row", std::to_string(fault.Row)}, {"part", fault.Part}}));
     if (!reference.empty() && !IsR99Reference(reference))
-        findings.Add(rule::EbuReference, c.BextOffset,
+        findings.Add(finding::EbuReference, c.BextOffset,
                      Fill(Tr("the originator reference \"{reference}\" is not in R99's form (CC OOO, 12 serial, "
                              "hhmmss, 9 random)"),
                           {{"reference", reference}}));

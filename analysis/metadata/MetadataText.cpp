@@ -45,6 +45,5 @@ std::string HexString(const std::uint8_t* bytes, std::size_t count) {
     return text;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace sondrel

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/common/Quoted.h"
+
 namespace sondrel {
 
 // A fixed-width text field: up to its first NUL, within the bytes there are.
@@ -17,7 +19,4 @@ std::string SamplesAndTime(std::uint64_t samples, std::uint32_t rate);
 std::string SampleCount(std::uint64_t samples, std::uint32_t rate);
 // Bytes as hex without spaces: "0A1B..."
 std::string HexString(const std::uint8_t* bytes, std::size_t count);
-// In quotes, for a line.
-std::string Quoted(const std::string& text);
-
 }  // namespace sondrel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/common/NumberText.h"
+#include "analysis/common/FindingCodes.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -11,8 +12,8 @@ namespace {
 
 // The findings that say a size is still not the true one: a repair leaves none of them.
 bool SizeLeftWrong(const std::string& code) {
-    return code == "size-placeholder" || code == "riff-over-4gib" || code == "ds64-size-unused" ||
-           code == "unwalked-bytes";
+    return code == finding::SizePlaceholder.Code || code == finding::RiffOver4GiB.Code ||
+           code == finding::Ds64SizeUnused.Code || code == finding::UnwalkedBytes.Code;
 }
 
 const TChunkNode* DataChunk(const TChunkMap& map) {
@@ -53,7 +54,7 @@ void JudgeCopy(TRepairResult& result, const TChunkMap& map, const TAnalysis* rep
     if (result.DataSizeOK) return;
     // By the report's own rule, bytes after the data make line 20 NG: the copy says why.
     for (const TFinding& f : map.Findings)
-        if (f.Code == "chunks-after-data" || f.Code == "data-pad-byte") result.DataCheckNote = f.Message;
+        if (f.Code == finding::ChunksAfterData.Code || f.Code == finding::DataPadByte.Code) result.DataCheckNote = f.Message;
     if (result.DataCheckNote.empty()) Failed(target, Tr("its data size check says NG"));
 }
 

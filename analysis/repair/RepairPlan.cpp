@@ -13,6 +13,7 @@
 #include "analysis/walk/RiffSizeFindings.h"
 #include "analysis/repair/TailLook.h"
 #include "analysis/walk/WaveChecks.h"
+#include "analysis/common/FindingCodes.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -60,6 +61,20 @@ const TChunkHeaderView* First(const std::vector<TChunkHeaderView>& top, const ch
 
 [[noreturn]] void Refuse(const char* kind, const std::string& why) { throw ERepairRefused(kind, why); }
 
+// A part of a change, from one pattern: in English for machine output, and in the user's
+// language for its line.
+struct TSaid {
+    std::string English, Shown;
+};
+using TValues = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+TSaid Said(const char* pattern, TValues values) { return {Fill(pattern, values), Fill(Tr(pattern), values)}; }
+TSaid Said(const char* singular, const char* plural, std::uint64_t count, TValues values) {
+    return {Fill(count == 1 ? singular : plural, values), Fill(TrPlural(singular, plural, count), values)};
+}
+// A number or a form's bytes, the same in every language.
+TSaid Plain(const std::string& text) { return {text, text}; }
+TSaid None() { return Said(N_("none"), {}); }
+
 class TPlanner {
 public:
     TPlanner(TStream& original, const TWalkedOriginal& walked, TRepairOptions options)
@@ -73,7 +88,7 @@ public:
         ReadHeader();
         if (TailStart_) Tail();
         Lay();
-        if (Plan_.Changes.empty()) Refuse("nothing-to-repair", Tr("nothing to repair: the sizes agree with the file"));
+        if (Plan_.Changes.empty()) Refuse(kNothingToRepair, Tr("nothing to repair: the sizes agree with the file"));
         for (const TCopyPiece& piece : Plan_.Pieces) Plan_.CopySize += piece.Length;
         return std::move(Plan_);
     }
@@ -89,15 +104,15 @@ private:
         const TChunkHeaderView* fmt = First(Walked_.Top, "fmt ");
         FindTail(walk);
         for (const TFinding& f : Walked_.Findings) {
-            if (f.Code == "block-align-mismatch") AlignContradicted_ = f.Message;
+            if (f.Code == finding::BlockAlignMismatch.Code) AlignContradicted_ = f.Message;
             // What the walk says of the bytes after a sound RIFF chunk is the user's to answer.
             if (TailStart_ && f.Offset >= *TailStart_) continue;
-            if (f.Code == "unwalked-bytes")
+            if (f.Code == finding::UnwalkedBytes.Code)
                 Refuse("unwalked", Fill(Tr("the walk stops at {offset}, short of the end of the file: {finding}"),
                                         {{"offset", Grouped(f.Offset)}, {"finding", f.Message}}));
-            if (f.Code == "ds64-missing") Refuse("no-ds64", f.Message);
+            if (f.Code == finding::Ds64Missing.Code) Refuse("no-ds64", f.Message);
             // Only a cut in the data is answered by the bytes; a cut elsewhere took what no one knows.
-            if (f.Code == "chunk-truncated" && (!Data_ || f.Offset != Data_->Offset))
+            if (f.Code == finding::ChunkTruncated.Code && (!Data_ || f.Offset != Data_->Offset))
                 Refuse("cut", Fill(Tr("the file was cut short at {offset}, where no repair can tell what is missing: "
                                       "{finding}"),
                                    {{"offset", Grouped(f.Offset)}, {"finding", f.Message}}));
@@ -159,11 +174,9 @@ private:
             return;
         }
         FileSize_ = start;
-        Change(start, "bytes after the RIFF chunk", Grouped(facts.Length), "none",
-               "the copy ends where the RIFF chunk ends",
-               Fill(Tr("bytes after the RIFF chunk at {offset}: {count} -> none (the copy ends where the RIFF chunk "
-                       "ends)"),
-                    {{"offset", at}, {"count", Grouped(facts.Length)}}));
+        Change(start, "bytes after the RIFF chunk", Plain(Grouped(facts.Length)), None(),
+               Said(N_("the copy ends where the RIFF chunk ends"), {}),
+               N_("bytes after the RIFF chunk at {offset}: {before} -> {after} ({reason})"));
         Values(facts.Length, std::nullopt);
     }
 
@@ -229,16 +242,20 @@ private:
         return false;
     }
 
-    // A change's English parts, for machine output, and its whole line in the user's language.
-    void Change(std::uint64_t offset, std::string field, std::string before, std::string after, std::string reason,
-                std::string line) {
+    // A change's English parts, for machine output, and its whole line in the user's language,
+    // filled from the same parts: line names the field, {offset}, {before}, {after} and {reason}.
+    void Change(std::uint64_t offset, std::string field, const TSaid& before, const TSaid& after, const TSaid& reason,
+                const char* line) {
         TRepairChange change;
         change.Offset = offset;
         change.Field = std::move(field);
-        change.Before = std::move(before);
-        change.After = std::move(after);
-        change.Reason = std::move(reason);
-        change.Line = std::move(line);
+        change.Before = before.English;
+        change.After = after.English;
+        change.Reason = reason.English;
+        change.Line = Fill(Tr(line), {{"offset", Grouped(offset)},
+                                      {"before", before.Shown},
+                                      {"after", after.Shown},
+                                      {"reason", reason.Shown}});
         Plan_.Changes.push_back(std::move(change));
     }
 
@@ -309,9 +326,8 @@ private:
         // the file harms no reader, and is not added.
         if (runsToEnd && newData % 2 == 1 && audioEnd < FileSize_) {
             Own({0});
-            Change(dataStart + newData, "pad byte", "none", "0", "the data's new size is odd",
-                   Fill(Tr("pad byte at {offset}: none -> 0 (the data's new size is odd)"),
-                        {{"offset", Grouped(dataStart + newData)}}));
+            Change(dataStart + newData, "pad byte", None(), Plain("0"), Said(N_("the data's new size is odd"), {}),
+                   N_("pad byte at {offset}: {before} -> {after} ({reason})"));
             Values(std::nullopt, 0);
         }
         const std::uint64_t tailEnd = FileSize_;
@@ -321,22 +337,17 @@ private:
         std::uint64_t copySize = 0;
         for (const TCopyPiece& piece : Plan_.Pieces) copySize += piece.Length;
         const std::uint64_t riffSize = copySize - 8;
-        const std::string ends = "the copy ends at " + Grouped(copySize);
+        const std::string end = Grouped(copySize);
 
         if (insertDs64) Plan_.Pieces[1].Bytes = Ds64Chunk(riffSize, newData);  // laid out second, after bytes 0-11
         if (runsToEnd) {
-            std::string why = "the audio runs to " + std::string(audioEnd < FileSize_ ? "the chunks appended at " + Grouped(audioEnd)
-                                                                                 : "the end of the file");
-            if (Plan_.FramesDropped)
-                why += "; the " + ByteCount(Plan_.FramesDropped) + " of a part frame at the cut are left out";
-            DataSize(data, newData, why, DataWhyShown(audioEnd), toRf64);
+            DataSize(data, newData, DataWhy(audioEnd), toRf64);
         } else if (toRf64) {
             // A size that wrapped past 4 GiB is the true one less 4 GiB: RF64 readers would take it.
-            DataSize(data, newData, "its true size needs more than 32 bits", Tr("its true size needs more than 32 bits"),
-                     true);
+            DataSize(data, newData, Said(N_("its true size needs more than 32 bits"), {}), true);
         }
-        RiffSize(riffSize, copySize, ends, toRf64);
-        if (toRf64) Ds64(junkAt12, riffSize, newData, copySize, ends);
+        RiffSize(riffSize, end, toRf64);
+        if (toRf64) Ds64(junkAt12, riffSize, newData, end);
         Fact(newData, runsToEnd);
     }
 
@@ -357,40 +368,37 @@ private:
                                    {{"finding", AlignContradicted_}}));
     }
 
-    // Why the data's size changes, as the user reads it: where the audio ends, and the part
-    // frame left out at the cut.
-    std::string DataWhyShown(std::uint64_t audioEnd) const {
+    // Why the data's size changes: where the audio ends, and the part frame left out at the cut.
+    TSaid DataWhy(std::uint64_t audioEnd) const {
         const std::uint64_t part = Plan_.FramesDropped;
         const std::string end = Grouped(audioEnd), count = Grouped(part);
         if (audioEnd < FileSize_) {
-            if (part == 0) return Fill(Tr("the audio runs to the chunks appended at {end}"), {{"end", end}});
-            return Fill(TrPlural("the audio runs to the chunks appended at {end}; the {count} byte of a part frame at "
-                                 "the cut are left out",
-                                 "the audio runs to the chunks appended at {end}; the {count} bytes of a part frame at "
-                                 "the cut are left out",
-                                 part),
-                        {{"end", end}, {"count", count}});
+            if (part == 0) return Said(N_("the audio runs to the chunks appended at {end}"), {{"end", end}});
+            return Said(NP_("the audio runs to the chunks appended at {end}; the {count} byte of a part frame at "
+                            "the cut are left out",
+                            "the audio runs to the chunks appended at {end}; the {count} bytes of a part frame at "
+                            "the cut are left out"),
+                        part, {{"end", end}, {"count", count}});
         }
-        if (part == 0) return Tr("the audio runs to the end of the file");
-        return Fill(TrPlural("the audio runs to the end of the file; the {count} byte of a part frame at the cut are "
-                             "left out",
-                             "the audio runs to the end of the file; the {count} bytes of a part frame at the cut are "
-                             "left out",
-                             part),
-                    {{"count", count}});
+        if (part == 0) return Said(N_("the audio runs to the end of the file"), {});
+        return Said(NP_("the audio runs to the end of the file; the {count} byte of a part frame at the cut are "
+                        "left out",
+                        "the audio runs to the end of the file; the {count} bytes of a part frame at the cut are "
+                        "left out"),
+                    part, {{"count", count}});
     }
 
-    void DataSize(const TChunkHeaderView& data, std::uint64_t newData, const std::string& why, const std::string& shown,
-                  bool toRf64) {
+    // A 32-bit size that stands for ds64's.
+    static TSaid InDs64(std::uint64_t size) {
+        return Said(N_("0xFFFFFFFF (in ds64: {size})"), {{"size", Grouped(size)}});
+    }
+
+    void DataSize(const TChunkHeaderView& data, std::uint64_t newData, const TSaid& why, bool toRf64) {
         if (Rf64_ && data.DeclaredSize == kMax32) {
             if (Ds64Data_ != newData) {
                 Patch(28, U64(newData));
-                Change(28, "ds64 data size", SizeValueText(Ds64Data_), Grouped(newData), why,
-                       Fill(Tr("ds64 data size at {offset}: {before} -> {after} ({reason})"),
-                            {{"offset", Grouped(28)},
-                             {"before", SizeValueText(Ds64Data_)},
-                             {"after", Grouped(newData)},
-                             {"reason", shown}}));
+                Change(28, "ds64 data size", Plain(SizeValueText(Ds64Data_)), Plain(Grouped(newData)), why,
+                       N_("ds64 data size at {offset}: {before} -> {after} ({reason})"));
                 Values(Ds64Data_, newData);
             }
             return;
@@ -398,56 +406,38 @@ private:
         const std::uint64_t field = toRf64 ? kMax32 : newData;
         if (data.DeclaredSize == field && !toRf64) return;
         Patch(data.Offset + 4, U32(field));
-        const char* line = toRf64 ? Tr("data size at {offset}: {before} -> 0xFFFFFFFF (in ds64: {after}) ({reason})")
-                                  : Tr("data size at {offset}: {before} -> {after} ({reason})");
-        Change(data.Offset + 4, "data size", SizeValueText(data.DeclaredSize),
-               toRf64 ? "0xFFFFFFFF (in ds64: " + Grouped(newData) + ")" : Grouped(newData), why,
-               Fill(line, {{"offset", Grouped(data.Offset + 4)},
-                           {"before", SizeValueText(data.DeclaredSize)},
-                           {"after", Grouped(newData)},
-                           {"reason", shown}}));
+        Change(data.Offset + 4, "data size", Plain(SizeValueText(data.DeclaredSize)),
+               toRf64 ? InDs64(newData) : Plain(Grouped(newData)), why,
+               N_("data size at {offset}: {before} -> {after} ({reason})"));
         Values(data.DeclaredSize, field);
     }
 
-    void RiffSize(std::uint64_t riffSize, std::uint64_t copySize, const std::string& ends, bool toRf64) {
-        const std::string end = Grouped(copySize);
+    void RiffSize(std::uint64_t riffSize, const std::string& end, bool toRf64) {
+        const TSaid ends = Said(N_("the copy ends at {end}"), {{"end", end}});
         if (Rf64_ && RiffDeclared_ == kMax32) {
             if (Ds64Riff_ != riffSize) {
                 Patch(20, U64(riffSize));
-                Change(20, "ds64 RIFF size", SizeValueText(Ds64Riff_), Grouped(riffSize), ends,
-                       Fill(Tr("ds64 RIFF size at {offset}: {before} -> {after} (the copy ends at {end})"),
-                            {{"offset", Grouped(20)},
-                             {"before", SizeValueText(Ds64Riff_)},
-                             {"after", Grouped(riffSize)},
-                             {"end", end}}));
+                Change(20, "ds64 RIFF size", Plain(SizeValueText(Ds64Riff_)), Plain(Grouped(riffSize)), ends,
+                       N_("ds64 RIFF size at {offset}: {before} -> {after} ({reason})"));
                 Values(Ds64Riff_, riffSize);
             }
             return;
         }
         if (toRf64) {
             Patch(0, {'R', 'F', '6', '4'});
-            Change(0, "form", "RIFF", "RF64", "the copy's sizes need more than 32 bits: " + ends,
-                   Fill(Tr("form at {offset}: RIFF -> RF64 (the copy's sizes need more than 32 bits: the copy ends at "
-                           "{end})"),
-                        {{"offset", Grouped(0)}, {"end", end}}));
+            Change(0, "form", Plain("RIFF"), Plain("RF64"),
+                   Said(N_("the copy's sizes need more than 32 bits: the copy ends at {end}"), {{"end", end}}),
+                   N_("form at {offset}: {before} -> {after} ({reason})"));
             Patch(4, U32(kMax32));
-            Change(4, "RIFF size", SizeValueText(RiffDeclared_), "0xFFFFFFFF (in ds64: " + Grouped(riffSize) + ")", ends,
-                   Fill(Tr("RIFF size at {offset}: {before} -> 0xFFFFFFFF (in ds64: {after}) (the copy ends at {end})"),
-                        {{"offset", Grouped(4)},
-                         {"before", SizeValueText(RiffDeclared_)},
-                         {"after", Grouped(riffSize)},
-                         {"end", end}}));
+            Change(4, "RIFF size", Plain(SizeValueText(RiffDeclared_)), InDs64(riffSize), ends,
+                   N_("RIFF size at {offset}: {before} -> {after} ({reason})"));
             Values(RiffDeclared_, kMax32);
             return;
         }
         if (RiffDeclared_ == riffSize) return;
         Patch(4, U32(riffSize));
-        Change(4, "RIFF size", SizeValueText(RiffDeclared_), Grouped(riffSize), ends,
-               Fill(Tr("RIFF size at {offset}: {before} -> {after} (the copy ends at {end})"),
-                    {{"offset", Grouped(4)},
-                     {"before", SizeValueText(RiffDeclared_)},
-                     {"after", Grouped(riffSize)},
-                     {"end", end}}));
+        Change(4, "RIFF size", Plain(SizeValueText(RiffDeclared_)), Plain(Grouped(riffSize)), ends,
+               N_("RIFF size at {offset}: {before} -> {after} ({reason})"));
         Values(RiffDeclared_, riffSize);
     }
 
@@ -466,23 +456,20 @@ private:
         return chunk;
     }
 
-    void Ds64(bool overJunk, std::uint64_t riffSize, std::uint64_t newData, std::uint64_t copySize,
-              const std::string& ends) {
-        const std::string what = "RIFF size " + Grouped(riffSize) + ", data size " + Grouped(newData);
-        const std::string riff = Grouped(riffSize), size = Grouped(newData), end = Grouped(copySize);
+    void Ds64(bool overJunk, std::uint64_t riffSize, std::uint64_t newData, const std::string& end) {
+        const std::string riff = Grouped(riffSize), size = Grouped(newData);
+        const char* line = N_("ds64 chunk at {offset}: {before} -> {after} ({reason})");
         if (overJunk) {
             Patch(12, {'d', 's', '6', '4'});
             Patch(20, Ds64Body(riffSize, newData));
-            Change(12, "ds64 chunk", "JUNK", "ds64 (" + what + ")", "the writer reserved the JUNK chunk for it; " + ends,
-                   Fill(Tr("ds64 chunk at {offset}: JUNK -> ds64 (RIFF size {riff}, data size {data}) (the writer "
-                           "reserved the JUNK chunk for it; the copy ends at {end})"),
-                        {{"offset", Grouped(12)}, {"riff", riff}, {"data", size}, {"end", end}}));
+            Change(12, "ds64 chunk", Plain("JUNK"),
+                   Said(N_("ds64 (RIFF size {riff}, data size {data})"), {{"riff", riff}, {"data", size}}),
+                   Said(N_("the writer reserved the JUNK chunk for it; the copy ends at {end}"), {{"end", end}}), line);
             return;
         }
-        Change(12, "ds64 chunk", "none", "ds64 (" + what + "), inserted", "no JUNK chunk at 12 holds room for it; " + ends,
-               Fill(Tr("ds64 chunk at {offset}: none -> ds64 (RIFF size {riff}, data size {data}), inserted (no JUNK "
-                       "chunk at 12 holds room for it; the copy ends at {end})"),
-                    {{"offset", Grouped(12)}, {"riff", riff}, {"data", size}, {"end", end}}));
+        Change(12, "ds64 chunk", None(),
+               Said(N_("ds64 (RIFF size {riff}, data size {data}), inserted"), {{"riff", riff}, {"data", size}}),
+               Said(N_("no JUNK chunk at 12 holds room for it; the copy ends at {end}"), {{"end", end}}), line);
     }
 
     // The fact chunk counts the samples the data holds: where the data size was never filled
@@ -495,15 +482,10 @@ private:
         const std::uint64_t declared = ReadUInt32LE(Walked_.FactCount.data()), frames = Frames(newData);
         if (declared == frames || frames > kMax32) return;
         Patch(fact->Offset + 8, U32(frames));
-        Change(fact->Offset + 8, "fact sample count", SizeValueText(declared), Grouped(frames),
-               "the copy's data holds " + Grouped(frames) + (frames == 1 ? " frame" : " frames"),
-               Fill(TrPlural("fact sample count at {offset}: {before} -> {after} (the copy's data holds {count} frame)",
-                             "fact sample count at {offset}: {before} -> {after} (the copy's data holds {count} frames)",
-                             frames),
-                    {{"offset", Grouped(fact->Offset + 8)},
-                     {"before", SizeValueText(declared)},
-                     {"after", Grouped(frames)},
-                     {"count", Grouped(frames)}}));
+        Change(fact->Offset + 8, "fact sample count", Plain(SizeValueText(declared)), Plain(Grouped(frames)),
+               Said(NP_("the copy's data holds {count} frame", "the copy's data holds {count} frames"), frames,
+                    {{"count", Grouped(frames)}}),
+               N_("fact sample count at {offset}: {before} -> {after} ({reason})"));
         Values(declared, frames);
     }
 

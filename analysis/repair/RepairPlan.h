@@ -73,6 +73,9 @@ private:
     std::string Kind_;
 };
 
+// The kind of a refusal that is no failure: the sizes already agree with the file.
+inline constexpr char kNothingToRepair[] = "nothing-to-repair";
+
 // The bytes after the RIFF chunk, as the user is shown them to choose.
 struct TTailFacts {
     std::uint64_t Offset = 0;  // the RIFF chunk's end

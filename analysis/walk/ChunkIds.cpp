@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "analysis/common/Quoted.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -26,7 +27,7 @@ bool IdIs(const TChunkId& id, const char* four) { return std::memcmp(id.data(), 
 
 std::string IdBytes(const TChunkId& id) { return {reinterpret_cast<const char*>(id.data()), id.size()}; }
 
-std::string QuotedId(const TChunkId& id) { return "\"" + IdBytes(id) + "\""; }
+std::string QuotedId(const TChunkId& id) { return Quoted(IdBytes(id)); }
 
 std::string HexBytes(const std::uint8_t* bytes, std::size_t count) {
     static constexpr char kDigits[] = "0123456789ABCDEF";

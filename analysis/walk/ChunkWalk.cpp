@@ -145,11 +145,13 @@ private:
         view.Id = ReadId(head);
         view.IsList = true;
         view.HeaderSize = static_cast<std::uint32_t>(HeaderSize());
+        view.Wave64 = Wave64_;
         if (Wave64_) {
             const std::uint64_t declared = ReadUInt64LE(head + 16);
             bool known = false;
             view.ListType = Wave64Id(head + 24, known);
             view.DeclaredSize = static_cast<std::uint32_t>(declared);
+            view.Declared64 = declared;
             view.Size = declared > kWave64Header ? declared - kWave64Header : 0;
         } else {
             view.ListType = ReadId(head + 8);
@@ -382,6 +384,7 @@ private:
         view.Id = h.Id;
         view.DeclaredSize = h.Declared;
         view.Declared64 = h.Declared64;
+        view.Wave64 = Wave64_;
         view.FromDs64 = h.FromDs64;
         view.Size = h.Size;
         view.BodyEnd = h.BodyEnd;

@@ -19,6 +19,7 @@ struct TChunkHeaderView {
     TChunkId Id{};                   // in Wave64, the GUID's first four bytes
     std::uint32_t DeclaredSize = 0;  // as the header says (Wave64: its low 32 bits)
     std::uint64_t Declared64 = 0;    // Wave64's 64-bit size field, which counts the header
+    bool Wave64 = false;             // a Wave64 header: a GUID, then that 64-bit size
     bool FromDs64 = false;           // Size is ds64's
     std::uint64_t Size = 0;          // the size taken: ds64's where RF64/BW64 says 0xFFFFFFFF, the
                                      // true size where a plain RIFF's data went past 4 GiB

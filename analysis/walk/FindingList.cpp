@@ -1,11 +1,25 @@
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "analysis/walk/FindingList.h"
 #include "analysis/common/NumberText.h"
 #include "core/Translation.h"
 
 namespace sondrel {
+
+namespace {
+
+constexpr bool CodesDiffer() {
+    for (std::size_t i = 0; i < std::size(finding::kAll); ++i)
+        for (std::size_t j = i + 1; j < std::size(finding::kAll); ++j)
+            if (std::string_view(finding::kAll[i]->Code) == finding::kAll[j]->Code) return false;
+    return true;
+}
+static_assert(CodesDiffer(), "two finding kinds share a code: scripts could not tell them apart");
+
+}  // namespace
 
 void TFindingList::Add(const TFindingKind& kind, std::uint64_t offset, std::string message) {
     if (kind.Severity == TSeverity::Error) ++Errors_;

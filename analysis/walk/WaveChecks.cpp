@@ -5,6 +5,7 @@
 
 #include "analysis/common/NumberText.h"
 #include "analysis/walk/RiffSizeFindings.h"
+#include "analysis/common/Quoted.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -16,8 +17,6 @@ constexpr const char* kOnceOnly[] = {"fmt ", "data", "fact", "ds64", "bext", "cu
                                      "smpl", "inst", "iXML", "axml", "cart", "acid"};
 
 constexpr std::uint64_t kSearchStart = 36;  // where the report's search for "data" starts
-
-std::string Quoted(const std::string& id) { return "\"" + id + "\""; }
 
 // Bytes past the last whole frame or block, where they are a fault: not in a stream format,
 // whose block align is no frame size, and not where the file was cut (its finding says so).

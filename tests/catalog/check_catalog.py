@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The Japanese catalog against the sources: every text the sources mark (Tr, TrPlural, N_) has
+"""The Japanese catalog against the sources: every text the sources mark (Tr, TrPlural, N_, NP_) has
 a translation in po/ja.po that is neither empty nor fuzzy, each translation names the same
 placeholders ({count}, {file}, ...) as its original, msgfmt --check passes, and the catalog holds
 no text that the sources no longer have."""
@@ -11,7 +11,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 SOURCES = ["analysis", "cli", "core", "framework", "ui"]
-KEYWORDS = ["Tr", "TrPlural:1,2", "N_"]
+KEYWORDS = ["Tr", "TrPlural:1,2", "N_", "NP_:1,2"]
 PLACEHOLDER = re.compile(r"\{[a-z_]+\}")
 
 

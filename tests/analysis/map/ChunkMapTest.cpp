@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "analysis/map/ChunkMap.h"
 #include "analysis/common/TerminalEscape.h"
+#include "analysis/metadata/BroadcastRules.h"
+#include "analysis/common/FindingCodes.h"
 #include "core/Stream.h"
 #include "tests/support/ChunkBytes.h"
 #include "tests/support/Fixtures.h"
@@ -16,6 +20,25 @@ Bytes ManyOddIds(int count) {
     chunks.Raw(Pcm()).Raw(Data(4));
     for (int i = 0; i < count; ++i) chunks.Id(" odd").U32(0);
     return Riff(chunks);
+}
+
+// What the walk and the rules find, over every fixture, is in the one list of codes, with the
+// severity the list gives it: scripts read the codes by that list.
+TEST(ChunkMap, EveryFindingIsInTheListOfCodes) {
+    int findings = 0;
+    for (const auto& [name, file] : AllFixtures()) {
+        const TChunkMap map = Map(file);
+        for (const TRuleSet rules : {TRuleSet::None, TRuleSet::Ebu, TRuleSet::Fadgi}) {
+            for (const TFinding& f : WithRuleFindings(map.Findings, map.Metadata.get(), rules)) {
+                ++findings;
+                const auto kind = std::find_if(std::begin(finding::kAll), std::end(finding::kAll),
+                                               [&](const TFindingKind* k) { return f.Code == k->Code; });
+                ASSERT_NE(kind, std::end(finding::kAll)) << name << ": " << f.Code;
+                EXPECT_EQ(f.Severity, (*kind)->Severity) << name << ": " << f.Code;
+            }
+        }
+    }
+    EXPECT_GT(findings, 50) << "the fixtures gave findings to look at";
 }
 
 TEST(ChunkMap, CanonicalFileHasNoFindings) {

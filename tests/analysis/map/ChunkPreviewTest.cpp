@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "analysis/map/ChunkMap.h"
+#include "analysis/common/LittleEndian.h"
 #include "tests/support/ChunkBytes.h"
 #include "tests/support/Fixtures.h"
 
@@ -44,6 +45,8 @@ TEST(ChunkPreview, EachChunkKeepsItsHeaderAndTheFirstBytesOfItsBody) {
             const Bytes expected(file.begin() + static_cast<std::ptrdiff_t>(c.Offset),
                                  file.begin() + static_cast<std::ptrdiff_t>(c.Offset + kept));
             EXPECT_EQ(c.Preview, expected) << name << " at " << c.Offset;
+            EXPECT_FALSE(c.Wave64) << name << " at " << c.Offset;
+            EXPECT_EQ(c.Declared, ReadUInt32LE(&file[c.Offset + 4])) << name << " at " << c.Offset << ": as the header says";
         });
     }
     EXPECT_GT(chunks, 50) << "the fixtures' chunks were all looked at";

@@ -212,6 +212,8 @@ TEST(ChunkWalkWriters, Wave64ChunksKeepTheirWholeHeaders) {
     ASSERT_EQ(riff.Children.size(), 2u);
     for (const TChunkNode* c : {&riff, &riff.Children[0], &riff.Children[1]}) {
         EXPECT_EQ(c->HeaderSize, 24u) << c->Id;
+        EXPECT_TRUE(c->Wave64) << c->Id;
+        EXPECT_EQ(c->Declared, 24 + c->Size) << c->Id << ": its size field counts the header";
         const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(c->Held, 256) + 24);
         EXPECT_EQ(c->Preview, Bytes(file.begin() + static_cast<std::ptrdiff_t>(c->Offset),
                                     file.begin() + static_cast<std::ptrdiff_t>(c->Offset + kept)))

@@ -28,6 +28,7 @@ struct TWMDropFiles {
 //   BEGIN_MESSAGE_MAP
 //     VCL_MESSAGE_HANDLER(WM_DROPFILES, TWMDropFiles, WMDropFiles)
 //   END_MESSAGE_MAP(TForm)
+// clang-format off: the switch opens in one macro and closes in another.
 #define BEGIN_MESSAGE_MAP                                     \
     void Dispatch(::sondrel::TMessage& Message) override {   \
         switch (Message.Msg) {
@@ -43,3 +44,4 @@ struct TWMDropFiles {
         BASE::Dispatch(Message); \
         }                       \
         }
+// clang-format on

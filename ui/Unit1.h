@@ -55,9 +55,11 @@ private:
     // Makes the menus and the chunk map window, hidden until asked for.
     void CreateMenus();
 
+    // clang-format off: a table of handlers, not statements.
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(sondrel::WM_DROPFILES, sondrel::TWMDropFiles, WMDropFiles)
     END_MESSAGE_MAP(sondrel::TForm)
+    // clang-format on
 };
 
 extern TForm1* Form1;

@@ -9,7 +9,8 @@ namespace sondrel {
 namespace {
 
 // The columns, in order; CsvRow and CsvErrorRow give exactly these many fields.
-// clang-format off: a line for each group of columns.
+// Laid out by hand: a line for each group of columns.
+// clang-format off
 constexpr const char* kColumns[] = {
     "schema", "file", "status", "kind", "error",
     "RiffId", "RiffSize", "WaveId", "FmtId", "FmtSize", "FormatId", "Channels", "SamplingRate", "Speed",
@@ -89,7 +90,8 @@ std::string CsvField(std::string_view text) {
 std::string CsvRow(const std::string& path, const char* status, const TAnalysis& a, const TChunkCounts* chunks) {
     const THeaderBlock& b = a.Info.Block;
     TRow row = Start(path, status, "", "");
-    // clang-format off: the fields by group, as the columns are.
+    // Laid out by hand: the fields by group, as the columns are.
+    // clang-format off
     row.Add(Id(b.RiffId)).Add(b.RiffSize).Add(Id(b.WaveId)).Add(Id(b.FmtId)).Add(b.FmtSize).Add(b.FormatId)
         .Add(b.Channels).Add(b.SamplingRate).Add(b.Speed).Add(b.BlockAlign).Add(b.BitsPerSample)
         .Add(Id(a.Info.Data.Id)).Add(a.Info.Data.Size).Add(a.Info.DataLoc).Add(a.Info.FileSize)

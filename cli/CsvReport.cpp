@@ -9,12 +9,15 @@ namespace sondrel {
 namespace {
 
 // The columns, in order; CsvRow and CsvErrorRow give exactly these many fields.
+// Laid out by hand: a line for each group of columns.
+// clang-format off
 constexpr const char* kColumns[] = {
     "schema", "file", "status", "kind", "error",
     "RiffId", "RiffSize", "WaveId", "FmtId", "FmtSize", "FormatId", "Channels", "SamplingRate", "Speed",
     "BlockAlign", "BitsPerSample", "DataId", "DataSize", "DataLoc", "FileSize",
     "HeaderSize", "MatsubiSize", "RiffDiff", "PlayTime", "RiffSizeOK", "DataSizeOK",
     "chunk_errors", "chunk_warnings", "chunk_infos", "finding_codes", "frames", "duration_seconds"};
+// clang-format on
 constexpr std::size_t kHeaderFields = 21;  // RiffId to RiffSizeOK, DataSizeOK
 constexpr std::size_t kChunkFields = 6;
 
@@ -87,12 +90,15 @@ std::string CsvField(std::string_view text) {
 std::string CsvRow(const std::string& path, const char* status, const TAnalysis& a, const TChunkCounts* chunks) {
     const THeaderBlock& b = a.Info.Block;
     TRow row = Start(path, status, "", "");
+    // Laid out by hand: the fields by group, as the columns are.
+    // clang-format off
     row.Add(Id(b.RiffId)).Add(b.RiffSize).Add(Id(b.WaveId)).Add(Id(b.FmtId)).Add(b.FmtSize).Add(b.FormatId)
         .Add(b.Channels).Add(b.SamplingRate).Add(b.Speed).Add(b.BlockAlign).Add(b.BitsPerSample)
         .Add(Id(a.Info.Data.Id)).Add(a.Info.Data.Size).Add(a.Info.DataLoc).Add(a.Info.FileSize)
         .Add(a.Sizes.HeaderSize).Add(a.Sizes.MatsubiSize).Add(a.Sizes.RiffDiff)
         .Add(a.Lines.size() > 17 ? a.Lines[17] : std::string())
         .Add(Bool(a.Sizes.RiffSizeOK)).Add(Bool(a.Sizes.DataSizeOK));
+    // clang-format on
     AddChunks(row, chunks);
     return row.Take();
 }

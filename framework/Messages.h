@@ -28,6 +28,8 @@ struct TWMDropFiles {
 //   BEGIN_MESSAGE_MAP
 //     VCL_MESSAGE_HANDLER(WM_DROPFILES, TWMDropFiles, WMDropFiles)
 //   END_MESSAGE_MAP(TForm)
+// Laid out by hand: the switch opens in one macro and closes in another.
+// clang-format off
 #define BEGIN_MESSAGE_MAP                                     \
     void Dispatch(::sondrel::TMessage& Message) override {   \
         switch (Message.Msg) {
@@ -43,3 +45,4 @@ struct TWMDropFiles {
         BASE::Dispatch(Message); \
         }                       \
         }
+// clang-format on

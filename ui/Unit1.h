@@ -55,9 +55,12 @@ private:
     // Makes the menus and the chunk map window, hidden until asked for.
     void CreateMenus();
 
+    // Laid out by hand: a table of handlers, not statements.
+    // clang-format off
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(sondrel::WM_DROPFILES, sondrel::TWMDropFiles, WMDropFiles)
     END_MESSAGE_MAP(sondrel::TForm)
+    // clang-format on
 };
 
 extern TForm1* Form1;

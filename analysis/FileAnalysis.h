@@ -7,8 +7,8 @@
 #include <string>
 
 #include "analysis/map/ChunkMap.h"
-#include "analysis/report/DataSearch.h"
 #include "analysis/repair/RepairPlan.h"
+#include "analysis/report/DataSearch.h"
 #include "analysis/report/Report.h"
 #include "core/Stream.h"
 

@@ -2,22 +2,22 @@
 // run: warm with every processor, warm pinned to one, and cold; and compares peak memory on
 // a small and a large file. Every figure is a median over rounds that alternate the two
 // commands, so a drift in the machine's speed hits both.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,7 +89,8 @@ TSample TimeChecked(const TCommand& command) {
 }
 
 // Alternates A and B for rounds, after one warm-up of each; before runs before each run.
-TPair Compare(const TCommand& a, const TCommand& b, int rounds, const std::function<void()>& before = [] {}) {
+TPair Compare(
+    const TCommand& a, const TCommand& b, int rounds, const std::function<void()>& before = [] {}) {
     before(), TimeChecked(a), before(), TimeChecked(b);
     std::vector<double> ta, tb, ratios;
     long peak = 0;
@@ -141,9 +142,10 @@ void DropCache(const std::string& path) {
         }
         if (fd >= 0) ::close(fd);
         if (how < 0)
-            std::printf("(cold: cannot drop the page cache (%s); the file's own pages are evicted before each run "
-                        "instead; a virtual machine's host may still cache them)\n",
-                        std::strerror(errno));
+            std::printf(
+                "(cold: cannot drop the page cache (%s); the file's own pages are evicted before each run "
+                "instead; a virtual machine's host may still cache them)\n",
+                std::strerror(errno));
         how = 1;
     }
     const int fd = ::open(path.c_str(), O_RDONLY);
@@ -162,9 +164,7 @@ void MakeStreamed(const std::string& path, std::uint64_t audio) {
         std::fprintf(stderr, "sondrel-bench: cannot write %s\n", partial.c_str());
         std::exit(1);
     }
-    const auto le32 = [](std::uint32_t v) {
-        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-    };
+    const auto le32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
     const std::string header = "RIFF" + le32(static_cast<std::uint32_t>(36 + audio)) + "WAVEfmt " + le32(16) +
                                std::string("\x01\x00\x02\x00", 4) + le32(44100) + le32(176400) +
                                std::string("\x04\x00\x10\x00", 4) + "data" + le32(0);
@@ -195,7 +195,8 @@ int DurableCopy(const char* from, const char* to) {
     constexpr off_t kPiece = 8 << 20;
     for (off_t done = 0; done < st.st_size;) {
         loff_t inAt = done, outAt = done;
-        const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt, static_cast<size_t>(std::min(kPiece, st.st_size - done)), 0);
+        const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt,
+                                            static_cast<size_t>(std::min(kPiece, st.st_size - done)), 0);
         if (n <= 0) return std::perror("sondrel-bench --durable-copy"), 1;
         ::sync_file_range(out, done, n, SYNC_FILE_RANGE_WRITE);
         done += n;
@@ -223,8 +224,8 @@ void RepairRows(const std::string& dir, const std::string& repair) {
     std::printf("\n%-44s %10s %10s %8s\n", "repair of a streamed 4 GiB file, warm", "repair", "other", "ratio");
     const TPair plain = Compare(fix, {{"/bin/cp", streamed, copied}}, kRounds, clear);
     std::printf("%-44s %8.0fms %8.0fms %8.3f\n", "against cp", plain.a * 1e3, plain.b * 1e3, plain.ratio);
-    const TPair durable =
-        Compare(fix, {{"/bin/sh", "-c", "cp \"$0\" \"$1\" && sync \"$1\"", streamed, copied}}, kRounds, clear);
+    const TPair durable = Compare(fix, {{"/bin/sh", "-c", "cp \"$0\" \"$1\" && sync \"$1\"", streamed, copied}},
+                                  kRounds, clear);
     std::printf("%-44s %8.0fms %8.0fms %8.3f\n", "against cp, then sync of the copy", durable.a * 1e3, durable.b * 1e3,
                 durable.ratio);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -270,7 +271,8 @@ struct TRow {
     std::vector<double> Seconds, KiB, Ratio, KiBRatio;
 };
 
-TRow CompareAll(const std::vector<TCommand>& commands, int rounds, const std::function<void()>& before = [] {}) {
+TRow CompareAll(
+    const std::vector<TCommand>& commands, int rounds, const std::function<void()>& before = [] {}) {
     const std::size_t n = commands.size();
     std::vector<std::vector<double>> t(n), kib(n), ratio(n), kibRatio(n);
     for (const TCommand& c : commands) before(), TimeChecked(c);  // warm-up
@@ -327,7 +329,8 @@ void Million(const std::string& dir, const std::string& report, const std::vecto
                                  {{report, "--files-from", list}},
                                  {{report, "--chunks", "--files-from", list}}},
                                 3);
-    for (const auto& [name, i] : {std::pair{"sondrel-report --files-from", 1}, std::pair{"sondrel-report --chunks --files-from", 2}})
+    for (const auto& [name, i] :
+         {std::pair{"sondrel-report --files-from", 1}, std::pair{"sondrel-report --chunks --files-from", 2}})
         std::printf("%-44s %9.2fs %9.2fs %8.3f\n", name, row.Seconds[i], row.Seconds[0], 1 / row.Ratio[i]);
     std::printf("%-44s %8.1fus %8.1fus\n", "  per file", row.Seconds[1] / n * 1e6, row.Seconds[0] / n * 1e6);
     std::printf("%-44s %8.1fus\n", "  per file, --chunks", row.Seconds[2] / n * 1e6);
@@ -354,19 +357,19 @@ void Batch(const std::string& dir, const std::string& report) {
     }
     const std::string soxi = "/usr/bin/soxi", head = "/usr/bin/head";
     std::printf("\n%-44s %10s %10s %10s\n", "100 files of 20 MB, cold", "sondrel", "soxi", "head -c 4096");
-    const TRow cold = CompareAll({{With({report}, large)}, {With({soxi}, large)}, {With({head, "-c", "4096"}, large)}}, 5,
-                                 [&] { DropCache(large[0]); });
+    const TRow cold = CompareAll({{With({report}, large)}, {With({soxi}, large)}, {With({head, "-c", "4096"}, large)}},
+                                 5, [&] { DropCache(large[0]); });
     std::printf("%-44s %8.1fms %8.1fms %8.1fms   sondrel/soxi %.2f\n", "  time", cold.Seconds[0] * 1e3,
                 cold.Seconds[1] * 1e3, cold.Seconds[2] * 1e3, cold.Ratio[1]);
     std::printf("%-44s %7.0fKiB %7.0fKiB %7.0fKiB   sondrel/head %.2f\n", "  read from the disk (pgpgin), per file",
                 cold.KiB[0] / 100, cold.KiB[1] / 100, cold.KiB[2] / 100, cold.KiBRatio[2]);
     std::printf("\n%-44s %10s %10s %8s\n", "10,000 files of 16-80 KB, warm (-j: all processors)", "sondrel", "soxi",
                 "ratio");
-    for (const auto& [name, argv] : {std::pair{"sondrel-report", std::vector<std::string>{report}},
-                                     std::pair{"sondrel-report --chunks", std::vector<std::string>{report, "--chunks"}},
-                                     std::pair{"sondrel-report -j 1", std::vector<std::string>{report, "-j", "1"}},
-                                     std::pair{"sondrel-report --chunks -j 1",
-                                               std::vector<std::string>{report, "--chunks", "-j", "1"}}}) {
+    for (const auto& [name, argv] :
+         {std::pair{"sondrel-report", std::vector<std::string>{report}},
+          std::pair{"sondrel-report --chunks", std::vector<std::string>{report, "--chunks"}},
+          std::pair{"sondrel-report -j 1", std::vector<std::string>{report, "-j", "1"}},
+          std::pair{"sondrel-report --chunks -j 1", std::vector<std::string>{report, "--chunks", "-j", "1"}}}) {
         const TRow warm = CompareAll({{With(argv, small)}, {With({soxi}, small)}}, 5);
         std::printf("%-44s %8.1fms %8.1fms %8.3f\n", name, warm.Seconds[0] * 1e3, warm.Seconds[1] * 1e3, warm.Ratio[1]);
     }
@@ -389,16 +392,18 @@ void MappedRows(const std::string& dir, const std::string& mapped, const std::st
     const auto row = [&](const char* title, bool oneCore, bool cold, int rounds) {
         std::printf("\n%-44s %9s %9s %9s %8s %8s %8s\n", title, "read", "mapped", "cat", "read/cat", "map/cat",
                     "map/read");
-        for (const auto& [name, path] : {std::pair{"1 GiB, no \"data\", noise", noData},
-                                         std::pair{"1 GiB of \"ta\" repeated", ta},
-                                         std::pair{"1 GiB of \"da\" repeated", da},
-                                         std::pair{"1 GiB of \"dat\" repeated", dat}}) {
+        for (const auto& [name, path] :
+             {std::pair{"1 GiB, no \"data\", noise", noData}, std::pair{"1 GiB of \"ta\" repeated", ta},
+              std::pair{"1 GiB of \"da\" repeated", da}, std::pair{"1 GiB of \"dat\" repeated", dat}}) {
             const auto on = [&](std::vector<std::string> argv) { return oneCore ? OnOneCore(argv) : argv; };
             const std::string file = path;
-            const TRow r = CompareAll({{on({"/bin/cat", path})}, {on({byRead, path}), kNoData}, {on({mapped, path}), kNoData}},
-                                      rounds, [&] { if (cold) DropCache(file); });
-            const TRow m = CompareAll({{on({byRead, path}), kNoData}, {on({mapped, path}), kNoData}}, rounds,
-                                      [&] { if (cold) DropCache(file); });
+            const TRow r = CompareAll(
+                {{on({"/bin/cat", path})}, {on({byRead, path}), kNoData}, {on({mapped, path}), kNoData}}, rounds, [&] {
+                    if (cold) DropCache(file);
+                });
+            const TRow m = CompareAll({{on({byRead, path}), kNoData}, {on({mapped, path}), kNoData}}, rounds, [&] {
+                if (cold) DropCache(file);
+            });
             std::printf("%-44s %7.1fms %7.1fms %7.1fms %8.3f %8.3f %8.3f\n", name, r.Seconds[1] * 1e3,
                         r.Seconds[2] * 1e3, r.Seconds[0] * 1e3, 1 / r.Ratio[1], 1 / r.Ratio[2], 1 / m.Ratio[1]);
         }
@@ -413,10 +418,11 @@ void MappedRows(const std::string& dir, const std::string& mapped, const std::st
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--durable-copy") == 0) return DurableCopy(argv[2], argv[3]);
     const bool alone = argc == 7 && (std::strcmp(argv[6], "batch") == 0 || std::strcmp(argv[6], "repair") == 0 ||
-                                      std::strcmp(argv[6], "mapped") == 0);
+                                     std::strcmp(argv[6], "mapped") == 0);
     if (argc != 6 && !alone) {
-        std::fprintf(stderr,
-                     "usage: sondrel-bench DIR SONDREL-REPORT WAVGEN CANONICAL-WAV SONDREL-REPAIR [batch|repair|mapped]\n");
+        std::fprintf(
+            stderr,
+            "usage: sondrel-bench DIR SONDREL-REPORT WAVGEN CANONICAL-WAV SONDREL-REPAIR [batch|repair|mapped]\n");
         return 2;
     }
     const std::string dir = argv[1], report = argv[2], wavgen = argv[3], canonical = argv[4], repair = argv[5];
@@ -425,19 +431,16 @@ int main(int argc, char** argv) {
     const std::string byRead = (std::filesystem::path(argv[0]).parent_path() / "sondrel-report-read").string();
     std::filesystem::create_directories(dir);
     if (alone) {  // those rows alone
-        if (std::strcmp(argv[6], "mapped") == 0)
-            MappedRows(dir, report, byRead, wavgen);
-        else if (std::strcmp(argv[6], "batch") == 0)
-            Batch(dir, report);
-        else
-            RepairRows(dir, repair);
+        if (std::strcmp(argv[6], "mapped") == 0) MappedRows(dir, report, byRead, wavgen);
+        else if (std::strcmp(argv[6], "batch") == 0) Batch(dir, report);
+        else RepairRows(dir, repair);
         return 0;
     }
     const std::string cat = "/bin/cat";
     std::filesystem::create_directories(dir);
     const std::string noData = dir + "/nodata-1g.wav", dat = dir + "/dat-1g.bin", d = dir + "/d-1g.bin",
-                      ta = dir + "/ta-1g.bin", small = dir + "/nodata-1k.wav",
-                      big = dir + "/data-after-512m-chunk.wav", million = dir + "/million-empty-chunks.wav";
+                      ta = dir + "/ta-1g.bin", small = dir + "/nodata-1k.wav", big = dir + "/data-after-512m-chunk.wav",
+                      million = dir + "/million-empty-chunks.wav";
     Make(wavgen, {"nodata", "1G"}, noData);
     Make(wavgen, {"repeat", "dat", "1G"}, dat);
     Make(wavgen, {"repeat", "d", "1G"}, d);
@@ -453,12 +456,11 @@ int main(int argc, char** argv) {
         std::string path;
         int status;
     };
-    const std::vector<TFile> files = {
-        {"1 GiB, no \"data\", noise", noData, kNoData},
-        {"1 GiB of \"dat\" repeated", dat, kNoData},
-        {"1 GiB of \"d\" repeated", d, kNoData},
-        {"1 GiB of \"ta\" repeated", ta, kNoData},
-        {"data chunk after a 512 MiB chunk", big, 0}};
+    const std::vector<TFile> files = {{"1 GiB, no \"data\", noise", noData, kNoData},
+                                      {"1 GiB of \"dat\" repeated", dat, kNoData},
+                                      {"1 GiB of \"d\" repeated", d, kNoData},
+                                      {"1 GiB of \"ta\" repeated", ta, kNoData},
+                                      {"data chunk after a 512 MiB chunk", big, 0}};
     std::printf("%-44s %10s %10s %8s\n", "file (sondrel-report vs cat, warm)", "sondrel", "cat", "ratio");
     for (const auto& [name, path, status] : files) {
         const TPair p = Compare({{report, path}, status}, {{cat, path}}, kRounds);
@@ -479,24 +481,27 @@ int main(int argc, char** argv) {
 
     const TPair small1k = Compare({{report, small}, kNoData}, {{cat, small}}, kRounds);
     const TPair large1g = Compare({{report, noData}, kNoData}, {{cat, noData}}, 3);
-    std::printf("\npeak resident memory of sondrel-report: 1 KiB file %ld KiB, 1 GiB file %ld KiB, "
-                "difference %ld KiB\n",
-                small1k.peakA, large1g.peakA, large1g.peakA - small1k.peakA);
+    std::printf(
+        "\npeak resident memory of sondrel-report: 1 KiB file %ld KiB, 1 GiB file %ld KiB, "
+        "difference %ld KiB\n",
+        small1k.peakA, large1g.peakA, large1g.peakA - small1k.peakA);
 
     // The chunk map: its time grows with the number of chunks, its memory does not.
     std::printf("\n%-44s %10s %10s %8s\n", "a million empty chunks (8 MiB), warm", "this", "cat", "ratio");
-    for (const auto& [name, args] : {std::pair{"sondrel-report", std::vector<std::string>{report, million}},
-                                     std::pair{"sondrel-report --chunks", std::vector<std::string>{report, "--chunks", million}},
-                                     std::pair{"sondrel-report --json --chunks",
-                                               std::vector<std::string>{report, "--json", "--chunks", million}}}) {
+    for (const auto& [name, args] :
+         {std::pair{"sondrel-report", std::vector<std::string>{report, million}},
+          std::pair{"sondrel-report --chunks", std::vector<std::string>{report, "--chunks", million}},
+          std::pair{"sondrel-report --json --chunks",
+                    std::vector<std::string>{report, "--json", "--chunks", million}}}) {
         const TPair p = Compare({args}, {{cat, million}}, 5);
         std::printf("%-44s %8.1fms %8.1fms %8.1f\n", name, p.a * 1e3, p.b * 1e3, p.ratio);
     }
     const TPair chunksSmall = Compare({{report, "--chunks", canonical}}, {{cat, canonical}}, 5);
     const TPair chunksMillion = Compare({{report, "--chunks", million}}, {{cat, million}}, 3);
-    std::printf("peak resident memory of sondrel-report --chunks: canonical file %ld KiB, a million chunks %ld KiB, "
-                "difference %ld KiB\n",
-                chunksSmall.peakA, chunksMillion.peakA, chunksMillion.peakA - chunksSmall.peakA);
+    std::printf(
+        "peak resident memory of sondrel-report --chunks: canonical file %ld KiB, a million chunks %ld KiB, "
+        "difference %ld KiB\n",
+        chunksSmall.peakA, chunksMillion.peakA, chunksMillion.peakA - chunksSmall.peakA);
 
     const TPair whole = Compare({{report, canonical}}, {{"/bin/true"}}, 21);
     std::printf("whole process, sondrel-report on the canonical file: %.2f ms (median of 21; /bin/true: %.2f ms)\n",

@@ -215,8 +215,9 @@ public:
 
     void Findings(const std::vector<TFinding>& findings) {
         for (const TFinding& f : findings) {
-            (f.Severity == TSeverity::Error ? Counts_.Errors : f.Severity == TSeverity::Warning ? Counts_.Warnings
-                                                                                                  : Counts_.Infos)++;
+            (f.Severity == TSeverity::Error     ? Counts_.Errors
+             : f.Severity == TSeverity::Warning ? Counts_.Warnings
+                                                : Counts_.Infos)++;
             if (std::find(Counts_.Codes.begin(), Counts_.Codes.end(), f.Code) == Counts_.Codes.end())
                 Counts_.Codes.push_back(f.Code);
         }
@@ -239,10 +240,8 @@ TChunkReportOutcome Walk(TStream& file, TSearchHint hint, std::ostream& out, con
     TChunkReportOutcome outcome;
     std::optional<TSink> sink;
     try {
-        if constexpr (std::is_same_v<TSink, TTextSink>)
-            sink.emplace(out, static_cast<std::uint64_t>(file.Size()));
-        else
-            sink.emplace(out);
+        if constexpr (std::is_same_v<TSink, TTextSink>) sink.emplace(out, static_cast<std::uint64_t>(file.Size()));
+        else sink.emplace(out);
         const TChunkAnalysis analysis = AnalyzeChunks(file, *sink, hint, options);
         sink->Findings(analysis.Findings);
         Judge(analysis.Findings, outcome);
@@ -263,8 +262,7 @@ TChunkReportOutcome Walk(TStream& file, TSearchHint hint, std::ostream& out, con
 
 }  // namespace
 
-TChunkReportOutcome CountChunks(TStream& file, TSearchHint hint, TChunkCounts& counts,
-                                const TChunkOptions& options) {
+TChunkReportOutcome CountChunks(TStream& file, TSearchHint hint, TChunkCounts& counts, const TChunkOptions& options) {
     TChunkReportOutcome outcome;
     try {
         TCountSink sink(counts);

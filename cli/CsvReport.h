@@ -17,8 +17,7 @@ std::string CsvHeader();
 std::string CsvField(std::string_view text);
 
 // An analysed file's row; status is "ok" or "ng". chunks is null without --chunks.
-std::string CsvRow(const std::string& path, const char* status, const TAnalysis& analysis,
-                   const TChunkCounts* chunks);
+std::string CsvRow(const std::string& path, const char* status, const TAnalysis& analysis, const TChunkCounts* chunks);
 
 // A file that could not be analysed: its kind and message, and with --chunks what the walk
 // found all the same (null when it could not read the file).

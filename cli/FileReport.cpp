@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "analysis/report/Report.h"
 #include "analysis/common/TerminalEscape.h"
+#include "analysis/report/Report.h"
 #include "cli/ChunkReport.h"
 #include "cli/CsvReport.h"
 #include "cli/ErrorKind.h"
@@ -36,10 +36,8 @@ public:
             // from the page the header reader read.
             File_ = std::make_unique<TFirstPageStream>(std::make_unique<TFileStream>(file));
             std::optional<TAnalysis> analysis;
-            if (Options_.Progress && !progress)
-                analysis = AnalyzeShowingProgress(*File_, file, ShowProgressLine);
-            else
-                analysis = Analyze(*File_, progress);
+            if (Options_.Progress && !progress) analysis = AnalyzeShowingProgress(*File_, file, ShowProgressLine);
+            else analysis = Analyze(*File_, progress);
             Show(file, *analysis);
         } catch (const EStreamError& error) {  // unreadable: no chunk map either
             Fail(file, ErrorKind(error), error.Reason(), {}, false);
@@ -56,7 +54,7 @@ public:
 private:
     void Show(const std::string& file, const TAnalysis& analysis) {
         Outcome_.CheckFailed = !analysis.Sizes.RiffSizeOK || !analysis.Sizes.DataSizeOK;  // until the map judges
-        const TSearchHint hint{true, analysis.DataOffset};  // DataLoc wraps past 2 GiB
+        const TSearchHint hint{true, analysis.DataOffset};                                // DataLoc wraps past 2 GiB
         if (Options_.Csv) {
             TChunkCounts counts;
             if (Options_.Chunks) Walked(file, CountChunks(*File_, hint, counts, Options_.ChunkOptions));
@@ -111,7 +109,7 @@ private:
     void EndFile(const std::string& file, TSearchHint hint, bool readable) {
         if (Options_.Chunks && readable)
             Walked(file, Options_.Json ? WriteChunkJson(*File_, hint, Out_, Options_.ChunkOptions)
-                                        : WriteChunkMap(*File_, hint, Out_, Options_.ChunkOptions));
+                                       : WriteChunkMap(*File_, hint, Out_, Options_.ChunkOptions));
         if (Options_.Json) Out_ << ",\"schema\":" << kReportSchema << "}\n";
     }
 

@@ -13,8 +13,7 @@ bool HasWaveExtension(const std::string& name) {
     if (dot == std::string::npos) return false;
     std::string extension = name.substr(dot + 1);
     for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return extension == "wav" || extension == "wave" || extension == "bwf" || extension == "rf64" ||
-           extension == "w64";
+    return extension == "wav" || extension == "wave" || extension == "bwf" || extension == "rf64" || extension == "w64";
 }
 
 TNameList::TNameList(std::vector<TNameSource> sources, TNameOptions options, std::istream& standardInput)
@@ -65,10 +64,10 @@ bool TNameList::Fetch(TNameEntry& entry) {
                 return true;
             }
             if (read == TListRead::OnlyEmpty) {
-                const char* text =
-                    Options_.Separator == '\0'
-                        ? Tr("names {first} to {number} of the list are all empty ({max} in a row): not a list of names")
-                        : Tr("lines {first} to {number} of the list are all empty ({max} in a row): not a list of names");
+                const char* text = Options_.Separator == '\0' ? Tr("names {first} to {number} of the list are all "
+                                                                   "empty ({max} in a row): not a list of names")
+                                                              : Tr("lines {first} to {number} of the list are all "
+                                                                   "empty ({max} in a row): not a list of names");
                 entry = {ListName_, Fill(text, {{"first", Grouped(ListLine_ - kMaxEmptyNames + 1)},
                                                 {"number", Grouped(ListLine_)},
                                                 {"max", Grouped(kMaxEmptyNames)}})};
@@ -155,8 +154,9 @@ bool TNameList::FromFolders(TNameEntry& entry) {
             continue;
         }
         if (!Wanted(e)) continue;
-        entry = {path, e.Kind == TFolderEntry::Unreadable ? Fill(Tr("cannot open the file: {reason}"), {{"reason", e.Problem}})
-                                                         : std::string()};
+        entry = {path, e.Kind == TFolderEntry::Unreadable
+                           ? Fill(Tr("cannot open the file: {reason}"), {{"reason", e.Problem}})
+                           : std::string()};
         return true;
     }
     return false;

@@ -37,8 +37,7 @@ TRunTotals OneAtATime(const TNameEntry& first, TNameList& names, const TReportOp
     TNameEntry entry = first;
     do {
         errno = 0;  // so that a failed write's reason is the one left
-        const TFileOutcome outcome =
-            ReportFile(entry, options, several, shown && Separated(options), out, err);
+        const TFileOutcome outcome = ReportFile(entry, options, several, shown && Separated(options), out, err);
         shown = shown || outcome.Shown;
         Count(totals, outcome);
         if (!out) {  // the rest would be lost as well
@@ -62,7 +61,11 @@ struct TItem {
 class TParallelRun {
 public:
     TParallelRun(TNameList& names, const TReportOptions& options, bool several, std::ostream& out, std::ostream& err)
-        : Names_(names), Options_(options), Several_(several), Out_(out), Err_(err),
+        : Names_(names),
+          Options_(options),
+          Several_(several),
+          Out_(out),
+          Err_(err),
           Jobs_(static_cast<std::size_t>(options.Jobs)) {}
 
     TRunTotals Run(const TNameEntry& first) {
@@ -172,7 +175,8 @@ private:
             if (!Options_.Progress || !head.Started) continue;
             const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - head.Start;
             if (ran < std::chrono::seconds(1)) continue;
-            ShowProgressLine(ProgressLineText(head.Entry.Name, head.Progress.Searched(), head.Progress.Total(), ran.count()));
+            ShowProgressLine(
+                ProgressLineText(head.Entry.Name, head.Progress.Searched(), head.Progress.Total(), ran.count()));
             shown = true;
         }
         Awaited_ = nullptr;
@@ -202,8 +206,8 @@ private:
                 TItem* item = mine[i];
                 item->Start = std::chrono::steady_clock::now();
                 item->Started = true;
-                item->Outcome =
-                    ReportFile(item->Entry, Options_, Several_, false, item->Out, item->Err, &item->Progress);
+                item->Outcome = ReportFile(item->Entry, Options_, Several_, false, item->Out, item->Err,
+                                           &item->Progress);
                 item->Done = true;
                 // The writer is woken once per run of small files, and after each file of a
                 // run that takes long; it looks again by itself every 100 ms anyway.
@@ -246,7 +250,7 @@ private:
     std::ostream& Err_;
     std::size_t Jobs_;
     TRunTotals Totals_;
-    std::string Pending_;  // output not yet written: one write serves many small files
+    std::string Pending_;                        // output not yet written: one write serves many small files
     std::deque<std::unique_ptr<TItem>> Window_;  // in input order; the front is written next; this thread's alone
     std::vector<std::unique_ptr<TItem>> Spare_;  // written files' items, to serve again; this thread's alone
     std::mutex Mutex_;

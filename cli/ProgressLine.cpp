@@ -24,14 +24,14 @@ std::string Rate(double bytesPerSecond) {
 std::string ProgressLineText(const std::string& file, std::int64_t searched, std::int64_t total, double seconds) {
     const int percent = total > 0 ? static_cast<int>(searched * 100 / total) : 100;
     // The name escaped as in every other line on the terminal: a control byte in it must not drive it.
-    return Fill(Tr("{file}: {percent}%, {rate}"), {{"file", EscapeForTerminal(file)},
-                                                  {"percent", std::to_string(percent)},
-                                                  {"rate", Rate(seconds > 0 ? static_cast<double>(searched) / seconds : 0)}});
+    return Fill(Tr("{file}: {percent}%, {rate}"),
+                {{"file", EscapeForTerminal(file)},
+                 {"percent", std::to_string(percent)},
+                 {"rate", Rate(seconds > 0 ? static_cast<double>(searched) / seconds : 0)}});
 }
 
 TAnalysis AnalyzeShowingProgress(TStream& stream, const std::string& file,
-                                 const std::function<void(const std::string&)>& show,
-                                 std::chrono::milliseconds after) {
+                                 const std::function<void(const std::string&)>& show, std::chrono::milliseconds after) {
     TSearchProgress progress;
     const auto start = std::chrono::steady_clock::now();
     std::future<TAnalysis> analysis = std::async(std::launch::async, [&] { return Analyze(stream, &progress); });

@@ -3,24 +3,24 @@
 #include <cerrno>
 #include <optional>
 
+#include "Version.h"
 #include "analysis/common/NumberText.h"
-#include "analysis/repair/RepairCopy.h"
 #include "analysis/common/TerminalEscape.h"
+#include "analysis/repair/RepairCopy.h"
 #include "cli/ErrorKind.h"
 #include "cli/JsonWriter.h"
 #include "cli/OptionTable.h"
 #include "core/NewFile.h"
 #include "core/SystemError.h"
 #include "core/Translation.h"
-#include "Version.h"
 
 namespace sondrel {
 
 namespace {
 
 // Each a whole text for the catalog, so that a translation lays it out as its language needs.
-constexpr const char* kUsage =
-    N_("usage: sondrel-repair [--dry-run] [--json] [--force] [--drop-tail | --extend-data] FILE OUT");
+constexpr const char* kUsage = N_(
+    "usage: sondrel-repair [--dry-run] [--json] [--force] [--drop-tail | --extend-data] FILE OUT");
 
 constexpr const char* kHelp = N_(
     "Writes a repaired copy of the WAVE FILE to OUT: only the header fields that the file's\n"
@@ -137,12 +137,15 @@ private:
     void Done(const std::string& file, const std::string& target, const TRepairResult& r) {
         if (O_.Json) {
             TJsonObject json;
-            json.AddFileName("file", file).AddFileName("copy", O_.DryRun ? std::string_view() : std::string_view(target));
+            json.AddFileName("file", file)
+                .AddFileName("copy", O_.DryRun ? std::string_view() : std::string_view(target));
             json.Add("result", O_.DryRun ? "dry-run" : "repaired").AddRaw("changes", ChangesJson(r.Plan));
             json.Add("copy_size", static_cast<std::int64_t>(r.Plan.CopySize));
             json.Add("dropped_bytes", static_cast<std::int64_t>(r.Plan.FramesDropped));
             if (r.ReportJudged)
-                json.Add("RiffSizeOK", r.RiffSizeOK).Add("DataSizeOK", r.DataSizeOK).AddRaw("check_lines", LinesJson(r.CheckLines));
+                json.Add("RiffSizeOK", r.RiffSizeOK)
+                    .Add("DataSizeOK", r.DataSizeOK)
+                    .AddRaw("check_lines", LinesJson(r.CheckLines));
             if (!r.DataCheckNote.empty()) json.Add("data_check_note", r.DataCheckNote);
             Out_ << json.Text() << '\n';
             return;
@@ -159,23 +162,26 @@ private:
                      {{"copy", EscapeForTerminal(target)}, {"size", Grouped(r.Plan.CopySize)}})
              << '\n';
         for (const std::string& line : r.CheckLines) Out_ << EscapeForTerminal(line) << '\n';
-        if (!r.ReportJudged) Out_ << Tr("the copy is RF64: its 32-bit sizes say 0xFFFFFFFF, and ds64 holds the true ones") << '\n';
+        if (!r.ReportJudged)
+            Out_ << Tr("the copy is RF64: its 32-bit sizes say 0xFFFFFFFF, and ds64 holds the true ones") << '\n';
         if (!r.DataCheckNote.empty())
             Out_ << Fill(Tr("the data check: {note}"), {{"note", EscapeForTerminal(r.DataCheckNote)}}) << '\n';
     }
 
     // The two answers to bytes after the RIFF chunk, as options.
     static std::string Choices(const TTailFacts& facts) {
-        return facts.CanExtend ? Tr("run again with --extend-data to make the data chunk run to the end of the file "
-                                    "(whole frames only), or with --drop-tail to end the copy where the RIFF chunk ends")
-                               : Tr("run again with --drop-tail to end the copy where the RIFF chunk ends (the data "
-                                    "chunk is not the last, so --extend-data cannot keep them)");
+        return facts.CanExtend
+                   ? Tr("run again with --extend-data to make the data chunk run to the end of the file "
+                        "(whole frames only), or with --drop-tail to end the copy where the RIFF chunk ends")
+                   : Tr("run again with --drop-tail to end the copy where the RIFF chunk ends (the data "
+                        "chunk is not the last, so --extend-data cannot keep them)");
     }
 
     int Failed(const std::string& file, const std::string& target, const std::exception& error, int status,
                const TTailFacts* tail = nullptr) {
         const auto* ours = dynamic_cast<const Exception*>(&error);
-        const std::string reason = (ours ? ours->Reason() : std::string(error.what())) + (tail ? "; " + Choices(*tail) : "");
+        const std::string reason = (ours ? ours->Reason() : std::string(error.what())) +
+                                   (tail ? "; " + Choices(*tail) : "");
         const std::string named = ours && !ours->FileName().empty() ? ours->FileName() : file;
         if (O_.Json) {
             TJsonObject json;
@@ -222,7 +228,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         {"--drop-tail", "", false, nullptr, tail(TTailChoice::Drop)},
         {"--extend-data", "", false, nullptr, tail(TTailChoice::ExtendData)},
         {"--help", "", false, nullptr,
-         [&](const std::string&) { return out << Tr(kUsage) << '\n' << Tr(kHelp), kRepairDone; }},
+         [&](const std::string&) { return out << Tr(kUsage) << '\n'
+                                              << Tr(kHelp),
+                                          kRepairDone; }},
         {"--version", "", false, nullptr,
          [&](const std::string&) { return out << "sondrel-repair " << kSondrelVersion << '\n', kRepairDone; }},
     };
@@ -245,8 +253,8 @@ int RunRepairTool(const std::vector<std::string>& args, std::ostream& out, std::
     errno = 0;
     out.flush();
     if (out) return status;
-    err << "sondrel-repair: " << Fill(Tr("write error: {reason}"), {{"reason", SystemErrorText(errno != 0 ? errno : EIO)}})
-        << '\n';
+    err << "sondrel-repair: "
+        << Fill(Tr("write error: {reason}"), {{"reason", SystemErrorText(errno != 0 ? errno : EIO)}}) << '\n';
     return kRepairWriteError;
 }
 

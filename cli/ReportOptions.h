@@ -13,9 +13,9 @@ struct TReportOptions {
     bool CsvHeader = true;  // --no-header leaves it out, for pieces joined later
     bool Check = false;
     bool Chunks = false;
-    bool Progress = false;  // stderr is a terminal
-    bool Summary = false;   // --summary, or stderr a terminal with several files
-    int Jobs = 0;           // 0: the processors the process may use
+    bool Progress = false;       // stderr is a terminal
+    bool Summary = false;        // --summary, or stderr a terminal with several files
+    int Jobs = 0;                // 0: the processors the process may use
     TChunkOptions ChunkOptions;  // the tags' text encoding, the rules, --verify-md5
     TNameOptions Names;
     std::vector<TNameSource> Sources;

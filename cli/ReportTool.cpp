@@ -3,8 +3,9 @@
 #include <cerrno>
 #include <iostream>
 
-#include "analysis/common/TerminalEscape.h"
+#include "Version.h"
 #include "analysis/common/NumberText.h"
+#include "analysis/common/TerminalEscape.h"
 #include "cli/CsvReport.h"
 #include "cli/FileReport.h"
 #include "cli/OptionTable.h"
@@ -14,7 +15,6 @@
 #include "core/SystemError.h"
 #include "core/TextEncoding.h"
 #include "core/Translation.h"
-#include "Version.h"
 
 namespace sondrel {
 
@@ -91,11 +91,10 @@ int Usage(std::ostream& err, const std::string& what) {
 // form chosen by the count of errors.
 std::string SummaryLine(const TRunTotals& totals) {
     const auto errors = static_cast<std::uint64_t>(totals.Errors);
-    const char* line = totals.Files == 1
-                           ? TrPlural("{files} file: {ok} OK, {ng} NG, {errors} error",
-                                      "{files} file: {ok} OK, {ng} NG, {errors} errors", errors)
-                           : TrPlural("{files} files: {ok} OK, {ng} NG, {errors} error",
-                                      "{files} files: {ok} OK, {ng} NG, {errors} errors", errors);
+    const char* line = totals.Files == 1 ? TrPlural("{files} file: {ok} OK, {ng} NG, {errors} error",
+                                                    "{files} file: {ok} OK, {ng} NG, {errors} errors", errors)
+                                         : TrPlural("{files} files: {ok} OK, {ng} NG, {errors} error",
+                                                    "{files} files: {ok} OK, {ng} NG, {errors} errors", errors);
     return Fill(line, {{"files", Grouped(static_cast<std::uint64_t>(totals.Files))},
                        {"ok", Grouped(static_cast<std::uint64_t>(totals.OK))},
                        {"ng", Grouped(static_cast<std::uint64_t>(totals.NG))},
@@ -115,8 +114,7 @@ int CheckWritten(int status, std::ostream& out, std::ostream& err) {
     return kExitWriteError;
 }
 
-int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-        bool terminal) {
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err, bool terminal) {
     TReportOptions options;
     options.Progress = terminal;
     bool summary = false;
@@ -132,10 +130,11 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         {"--summary", "", false, nullptr, flag(summary)},
         {"--recursive", "-r", false, nullptr, flag(options.Names.Recursive)},
         {"--all-files", "", false, nullptr, flag(options.Names.AllFiles)},
-        {"--null", "-0", false, nullptr,
-         [&](const std::string&) { return options.Names.Separator = '\0', kReadOn; }},
+        {"--null", "-0", false, nullptr, [&](const std::string&) { return options.Names.Separator = '\0', kReadOn; }},
         {"--files-from", "", true, nullptr,
-         [&](const std::string& list) { return options.Sources.push_back({true, list}), kReadOn; }},
+         [&](const std::string& list) {
+             return options.Sources.push_back({true, list}), kReadOn;
+         }},
         {"", "-j", true, nullptr,
          [&](const std::string& digits) {
              if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos ||
@@ -173,12 +172,16 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
              return kReadOn;
          }},
         {"--help", "", false, nullptr,
-         [&](const std::string&) { return out << Tr(kUsage) << '\n' << Tr(kHelp), kExitOK; }},
+         [&](const std::string&) { return out << Tr(kUsage) << '\n'
+                                              << Tr(kHelp),
+                                          kExitOK; }},
         {"--version", "", false, nullptr,
          [&](const std::string&) { return out << "sondrel-report " << kSondrelVersion << '\n', kExitOK; }},
     };
     const int status = ReadCommandLine(args, table,
-                                       {[&](const std::string& name) { options.Sources.push_back({false, name}); },
+                                       {[&](const std::string& name) {
+                                            options.Sources.push_back({false, name});
+                                        },
                                         [&](const std::string& why) { return Usage(err, why); }});
     if (status != kReadOn) return status;
     if (options.Json && options.Csv) return Usage(err, Tr("--json and --csv cannot be given together"));
@@ -210,8 +213,7 @@ int RunReportTool(const std::vector<std::string>& args, std::istream& in, std::o
     return CheckWritten(Run(args, in, out, err, progressOnTerminal), out, err);
 }
 
-int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                  bool progressOnTerminal) {
+int RunReportTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progressOnTerminal) {
     return RunReportTool(args, std::cin, out, err, progressOnTerminal);
 }
 

@@ -1,8 +1,8 @@
 #include <iostream>
 
 #include "cli/ReportTool.h"
-#include "core/Terminal.h"
 #include "core/FileStream.h"
+#include "core/Terminal.h"
 #include "core/Translation.h"
 
 int main(int argc, char** argv) {

@@ -70,7 +70,7 @@ private:
     std::intptr_t Handle_;  // a file descriptor or a HANDLE, by platform
     std::int64_t Position_ = 0;
     std::int64_t Size_ = -1;  // -1 until known
-    int Advised_ = -1;  // the TReadPattern last told to the system, -1 for none
+    int Advised_ = -1;        // the TReadPattern last told to the system, -1 for none
 };
 
 }  // namespace sondrel

@@ -18,8 +18,7 @@ TMoCatalog::TMoCatalog(const unsigned char* Bytes, std::size_t Size) : Bytes_(By
     const std::uint32_t originals = Word(12);
     const std::uint32_t translations = Word(16);
     // Both tables, 8 bytes an entry, must lie inside the bytes.
-    if (originals > Size || translations > Size || count > (Size - originals) / 8 ||
-        count > (Size - translations) / 8)
+    if (originals > Size || translations > Size || count > (Size - originals) / 8 || count > (Size - translations) / 8)
         return;
     Count_ = count;
     Originals_ = originals;
@@ -63,7 +62,8 @@ const char* TMoCatalog::Find(std::string_view Key, std::size_t Form) const {
             if (at >= text.size()) return nullptr;
             return text.data() + at;
         }
-        if (order < 0) low = mid + 1; else high = mid;
+        if (order < 0) low = mid + 1;
+        else high = mid;
     }
     return nullptr;
 }

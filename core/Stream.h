@@ -1,7 +1,7 @@
 #pragma once
 // Read-only streams: the file on disk, or bytes in memory for tests and the fuzzer.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>

@@ -125,10 +125,10 @@ inline std::vector<TParameterReader> ParametersAsGiven(int ArgC, char** ArgV) {
 void RunMessageLoop(TForm& MainForm);
 // Work running on a thread of its own, as RunProgressLoop sees it.
 struct TProgressView {
-    TForm& Form;                 // busy while the loop runs
-    std::string Caption;         // the box's caption (UTF-8)
-    std::string Text;            // the line above the bar (narrow)
-    std::string CancelCaption;   // UTF-8
+    TForm& Form;                // busy while the loop runs
+    std::string Caption;        // the box's caption (UTF-8)
+    std::string Text;           // the line above the bar (narrow)
+    std::string CancelCaption;  // UTF-8
     std::chrono::milliseconds Delay;
     std::function<bool()> Finished;  // true once the work has ended
     std::function<double()> Fraction;

@@ -5,7 +5,9 @@ namespace sondrel {
 namespace {
 
 template <typename Char>
-bool IsBlank(Char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(Char c) {
+    return c == ' ' || c == '\t';
+}
 
 template <typename Char>
 std::vector<std::basic_string<Char>> Split(std::basic_string_view<Char> Line, TIsLeadByte IsLeadByte) {

@@ -69,8 +69,8 @@ private:
     std::string Name() {
         SkipSpace();
         const std::size_t start = At_;
-        while (At_ < Text_.size() && (std::isalnum(static_cast<unsigned char>(Text_[At_])) || Text_[At_] == '_' ||
-                                      Text_[At_] == '.'))
+        while (At_ < Text_.size() &&
+               (std::isalnum(static_cast<unsigned char>(Text_[At_])) || Text_[At_] == '_' || Text_[At_] == '.'))
             ++At_;
         if (At_ == start) Fail("a name expected");
         return std::string(Text_.substr(start, At_ - start));

@@ -10,9 +10,9 @@
 #include "core/Translation.h"
 #include "framework/Backend.h"
 #include "framework/ComCtrls.h"
-#include "framework/NarrowFill.h"
 #include "framework/DesignValues.h"
 #include "framework/Dialogs.h"
+#include "framework/NarrowFill.h"
 #include "framework/StdCtrls.h"
 
 namespace sondrel {
@@ -213,7 +213,8 @@ void TForm::Resize(int ClientWidth, int ClientHeight) {
         follow(bounds.Left, bounds.Width, anchors & akLeft, anchors & akRight, grownX);
         follow(bounds.Top, bounds.Height, anchors & akTop, anchors & akBottom, grownY);
         const TBounds& now = Controls_[i]->Bounds();
-        if (bounds.Left == now.Left && bounds.Top == now.Top && bounds.Width == now.Width && bounds.Height == now.Height)
+        if (bounds.Left == now.Left && bounds.Top == now.Top && bounds.Width == now.Width &&
+            bounds.Height == now.Height)
             continue;
         Controls_[i]->SetBounds(bounds);
         Controls_[i]->SetNativeBounds(bounds);

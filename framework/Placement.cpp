@@ -27,15 +27,15 @@ TPoint WhereBeside(const TBounds& Other, const TBounds& Size, const TBounds& Wor
     // Beside each side, then pushed into the corners of the work area, where a window larger
     // than the room on every side covers the least.
     const std::vector<TPoint> candidates = {
-        inside(right, Other.Top),         inside(left, Other.Top),      inside(Other.Left, below),
-        inside(Other.Left, above),        inside(workRight, Work.Top),  inside(Work.Left, Work.Top),
-        inside(workRight, workBottom),    inside(Work.Left, workBottom),
+        inside(right, Other.Top),      inside(left, Other.Top),       inside(Other.Left, below),
+        inside(Other.Left, above),     inside(workRight, Work.Top),   inside(Work.Left, Work.Top),
+        inside(workRight, workBottom), inside(Work.Left, workBottom),
     };
     TPoint best = candidates.front();
     std::int64_t least = -1;
     for (const TPoint& at : candidates) {
-        const std::int64_t covered =
-            Overlap(at.X, Size.Width, Other.Left, Other.Width) * Overlap(at.Y, Size.Height, Other.Top, Other.Height);
+        const std::int64_t covered = Overlap(at.X, Size.Width, Other.Left, Other.Width) *
+                                     Overlap(at.Y, Size.Height, Other.Top, Other.Height);
         if (least < 0 || covered < least) {
             least = covered;
             best = at;

@@ -21,7 +21,11 @@ void TProgressBox::Run(const std::function<void()>& Work, const TProgressWatch& 
     std::atomic<bool> finished{false};
     std::exception_ptr failure;
     std::once_flag cancelled;
-    const auto cancel = [&] { std::call_once(cancelled, [&] { if (Watch.Cancel) Watch.Cancel(); }); };
+    const auto cancel = [&] {
+        std::call_once(cancelled, [&] {
+            if (Watch.Cancel) Watch.Cancel();
+        });
+    };
 
     form->BeginWork(cancel);
     std::thread worker;

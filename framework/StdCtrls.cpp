@@ -55,7 +55,8 @@ void TMemoLines::Add(const std::string& Line) {
 
 bool TMemo::SetDesignProperty(const std::string& Name, const TDesignValue& Value) {
     if (Name == "Lines.Strings") {
-        if (Value.Kind != TDesignValue::TKind::StringList) throw EDesignError("design data: Lines.Strings takes a list");
+        if (Value.Kind != TDesignValue::TKind::StringList)
+            throw EDesignError("design data: Lines.Strings takes a list");
         std::string text;
         for (const std::string& line : Value.Items) text += line + kLineBreak;
         SetText(text);

@@ -187,8 +187,9 @@ int main(int argc, char** argv) {
     } else if (mode == "chunks" && argc == 4) {
         EmptyChunks(ParseSize(argv[2]), argv[3]);
     } else {
-        std::fprintf(stderr, "usage: wavgen canonical OUT | nodata SIZE OUT | repeat TEXT SIZE OUT | bigchunk SIZE OUT | "
-                             "chunks COUNT OUT\n");
+        std::fprintf(stderr,
+                     "usage: wavgen canonical OUT | nodata SIZE OUT | repeat TEXT SIZE OUT | bigchunk SIZE OUT | "
+                     "chunks COUNT OUT\n");
         return 2;
     }
     return 0;

@@ -5,10 +5,10 @@
 #include "analysis/common/HexDump.h"
 #include "analysis/common/LittleEndian.h"
 #include "analysis/common/NumberText.h"
-#include "analysis/report/ReportFields.h"
 #include "analysis/common/TerminalEscape.h"
-#include "ui/Captions.h"
+#include "analysis/report/ReportFields.h"
 #include "framework/NarrowFill.h"
+#include "ui/Captions.h"
 
 using namespace sondrel;
 
@@ -72,15 +72,15 @@ TPaneText ChunkBytesText(const TChunkNode& Chunk) {
                                           {{"bytes", Span(Chunk.Offset, idLength)}, {"id", id}});
     // A Wave64 size counts its own header, and an RF64 size may stand for ds64's.
     const bool taken = declared != Grouped(Chunk.Size);
-    const std::string sizeText =
-        NarrowFill(Tr(taken ? captions::kSizeTaken : captions::kSizeField),
-                   {{"bytes", Span(Chunk.Offset + idLength, sizeLength)}, {"declared", declared}, {"size", Grouped(Chunk.Size)}});
+    const std::string sizeText = NarrowFill(
+        Tr(taken ? captions::kSizeTaken : captions::kSizeField),
+        {{"bytes", Span(Chunk.Offset + idLength, sizeLength)}, {"declared", declared}, {"size", Grouped(Chunk.Size)}});
     AddLine(pane, {{idText, 0}, {"  "}, {sizeText, 1}});
     std::vector<THexRange> marks{{0, idLength, 0}, {idLength, sizeLength, 1}};
     const std::size_t typeLength = Chunk.ListType.empty() ? 0 : wave64 ? 16 : 4;
     if (typeLength) {
         AddLine(pane, {{NarrowFill(Tr(captions::kListTypeField), {{"bytes", Span(Chunk.Offset + header, typeLength)},
-                                                                   {"type", EscapeForTerminal(Chunk.ListType)}}),
+                                                                  {"type", EscapeForTerminal(Chunk.ListType)}}),
                         0}});
         marks.push_back({header, typeLength, 0});
     }
@@ -109,8 +109,8 @@ TPaneText ReportReadingText(const TAnalysis& Report) {
         (field.Source == TFieldSource::Block ? block : data)
             .push_back({static_cast<std::size_t>(field.Offset), static_cast<std::size_t>(field.Length), tags[i]});
     }
-    const std::uint64_t dataAt =
-        Report.DataOffset >= 0 ? static_cast<std::uint64_t>(Report.DataOffset) : static_cast<std::uint32_t>(Report.Info.DataLoc);
+    const std::uint64_t dataAt = Report.DataOffset >= 0 ? static_cast<std::uint64_t>(Report.DataOffset)
+                                                        : static_cast<std::uint32_t>(Report.Info.DataLoc);
     const int digits = HexOffsetDigits(dataAt + TChunkHeader::Length - 1);
     pane.Lines.emplace_back();
     AddDump(pane, HexDump(0, {bytes.Block.begin(), bytes.Block.end()}, block, digits));
@@ -120,7 +120,7 @@ TPaneText ReportReadingText(const TAnalysis& Report) {
         const TFieldReading& reading = readings[i];
         pane.Lines.emplace_back();
         AddLine(pane, {{NarrowFill(Tr(captions::kReadingLine), {{"line", std::to_string(reading.Field->Line)},
-                                                                 {"text", EscapeForTerminal(reading.Line)}})}});
+                                                                {"text", EscapeForTerminal(reading.Line)}})}});
         // The field's words: Tr finds them when the table of fields marks them for the catalog.
         AddLine(pane, {{"  "}, {NarrowFill(Tr(reading.Field->Name))}});
         // The bytes and their hex in the field's mark: what stands before " = ".

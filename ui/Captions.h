@@ -36,19 +36,19 @@ inline constexpr char kMessageHint[] = N_("Select a finding to read its whole me
 // The byte pane. Names in braces are filled in: numbers grouped by thousands, ids escaped as
 // the report tool escapes them.
 inline constexpr char kReportsReading[] = N_("Report's reading");
-inline constexpr char kBytesHint[] =
-    N_("Select a chunk to see its header and first bytes, or the report's reading to see which bytes its twenty "
+inline constexpr char kBytesHint[] = N_(
+    "Select a chunk to see its header and first bytes, or the report's reading to see which bytes its twenty "
     "lines come from.");
-inline constexpr char kChunkWhole[] =
-    N_("\"{id}\" at {offset}: a header of {header} bytes and a body of {size}, all of it shown.");
-inline constexpr char kChunkFirst[] =
-    N_("\"{id}\" at {offset}: a header of {header} bytes and a body of {size}, of which the first {shown} are shown.");
-inline constexpr char kChunkCut[] =
-    N_("\"{id}\" at {offset}: a header of {header} bytes and a body of {size}, of which the file holds {held}; "
+inline constexpr char kChunkWhole[] = N_(
+    "\"{id}\" at {offset}: a header of {header} bytes and a body of {size}, all of it shown.");
+inline constexpr char kChunkFirst[] = N_(
+    "\"{id}\" at {offset}: a header of {header} bytes and a body of {size}, of which the first {shown} are shown.");
+inline constexpr char kChunkCut[] = N_(
+    "\"{id}\" at {offset}: a header of {header} bytes and a body of {size}, of which the file holds {held}; "
     "{shown} shown.");
 inline constexpr char kChunkNoBody[] = N_("\"{id}\" at {offset}: a header of {header} bytes and no body.");
-inline constexpr char kChunkNotKept[] =
-    N_("\"{id}\" at {offset}: a header of {header} bytes and a body of {size}. The map keeps the bytes of its "
+inline constexpr char kChunkNotKept[] = N_(
+    "\"{id}\" at {offset}: a header of {header} bytes and a body of {size}. The map keeps the bytes of its "
     "first {count} chunks only.");
 inline constexpr char kIdField[] = N_("Id: bytes {bytes}, \"{id}\".");
 inline constexpr char kGuidField[] = N_("Id: bytes {bytes}, the GUID of \"{id}\".");
@@ -56,8 +56,8 @@ inline constexpr char kSizeField[] = N_("Size: bytes {bytes}, {size}.");
 inline constexpr char kSizeTaken[] = N_("Size: bytes {bytes}, {declared}, taken as {size}.");
 inline constexpr char kListTypeField[] = N_("List type: bytes {bytes}, \"{type}\".");
 // The report's reading: the bytes of the twenty lines, and each line with its source.
-inline constexpr char kReadingHeading[] =
-    N_("The report's reading: its twenty lines come from the first 36 bytes and the 8 at the data loc, {loc}.");
+inline constexpr char kReadingHeading[] = N_(
+    "The report's reading: its twenty lines come from the first 36 bytes and the 8 at the data loc, {loc}.");
 inline constexpr char kReadingLine[] = N_("Line {line}: {text}");
 
 // The About box: the name and version (as they are in any language), what it does, the build.
@@ -75,26 +75,26 @@ inline constexpr char kCancel[] = N_("Cancel");
 // box, and the result with the copy's two checks. Names in braces are filled in.
 inline constexpr char kRepairItem[] = N_("Save a repaired copy...");
 inline constexpr char kRepairTitle[] = N_("Save a repaired copy");
-inline constexpr char kRepairQuestion[] =
-    N_("A repaired copy of {name} changes these header fields, and keeps every other byte; {name} itself is "
+inline constexpr char kRepairQuestion[] = N_(
+    "A repaired copy of {name} changes these header fields, and keeps every other byte; {name} itself is "
     "not changed:\n\n{changes}\n\nChoose where to save the copy?");
 // Bytes after a sound RIFF chunk: the facts, then the question that only the user can answer.
 inline constexpr char kRepairTailTitle[] = N_("Bytes after the RIFF chunk");
-inline constexpr char kRepairTail[] =
-    N_("{name} has {bytes} after its RIFF chunk, which ends at {end} with its sizes right for what they cover. The "
+inline constexpr char kRepairTail[] = N_(
+    "{name} has {bytes} after its RIFF chunk, which ends at {end} with its sizes right for what they cover. The "
     "first are {first}.\n\nThey are audio recorded after the header was last written (a recorder that stopped), or "
     "bytes that a transfer or a tool appended: only you can tell.");
-inline constexpr char kRepairTailLook[] =
-    N_("{name} has {bytes} after its RIFF chunk, which ends at {end} with its sizes right for what they cover. The "
+inline constexpr char kRepairTailLook[] = N_(
+    "{name} has {bytes} after its RIFF chunk, which ends at {end} with its sizes right for what they cover. The "
     "first are {first}, and they look like {look}.\n\nThey are audio recorded after the header was last written (a "
     "recorder that stopped), or bytes that a transfer or a tool appended: only you can tell.");
-inline constexpr char kRepairTailAudio[] =
-    N_("Are they audio?\nYes: the data chunk runs to the end of the file, in whole frames.\nNo: the copy ends where "
+inline constexpr char kRepairTailAudio[] = N_(
+    "Are they audio?\nYes: the data chunk runs to the end of the file, in whole frames.\nNo: the copy ends where "
     "the RIFF chunk ends, without them.");
-inline constexpr char kRepairTailAudioOnly[] =
-    N_("Are they audio?\nYes: the data chunk runs to the end of the file, in whole frames.\nNo: no copy is saved.");
-inline constexpr char kRepairTailDrop[] =
-    N_("The data chunk is not the RIFF chunk's last, so they cannot be its audio. Leave them out, the copy ending "
+inline constexpr char kRepairTailAudioOnly[] = N_(
+    "Are they audio?\nYes: the data chunk runs to the end of the file, in whole frames.\nNo: no copy is saved.");
+inline constexpr char kRepairTailDrop[] = N_(
+    "The data chunk is not the RIFF chunk's last, so they cannot be its audio. Leave them out, the copy ending "
     "where the RIFF chunk ends?");
 inline constexpr char kRepairDropped[] = N_("The copy leaves out {bytes} of a part frame at the cut.");
 inline constexpr char kWavFilter[] = "Wav(*.wav)|*.wav";
@@ -103,11 +103,11 @@ inline constexpr char kWavFilter[] = "Wav(*.wav)|*.wav";
 inline constexpr char kRepairedName[] = "{name} (repaired).wav";
 inline constexpr char kRepairingTitle[] = N_("Saving the repaired copy");
 inline constexpr char kRepairDoneTitle[] = N_("Repaired copy saved");
-inline constexpr char kRepairDone[] =
-    N_("The repaired copy was saved and checked:\n{copy} ({size})\n\nIts report's checks:\n{checks}\n\nOpen the copy "
+inline constexpr char kRepairDone[] = N_(
+    "The repaired copy was saved and checked:\n{copy} ({size})\n\nIts report's checks:\n{checks}\n\nOpen the copy "
     "in the main window?");
-inline constexpr char kRepairRf64[] =
-    N_("The copy is RF64: its 32-bit sizes say 0xFFFFFFFF, and ds64 holds the true ones; its chunk map has no error.");
+inline constexpr char kRepairRf64[] = N_(
+    "The copy is RF64: its 32-bit sizes say 0xFFFFFFFF, and ds64 holds the true ones; its chunk map has no error.");
 inline constexpr char kRepairDataNote[] = N_("The data check: {note}");
 inline constexpr char kRepairFailed[] = N_("no repaired copy was saved: {reason}");
 

@@ -1,8 +1,8 @@
 #include "ui/RepairTexts.h"
 
-#include "analysis/walk/ChunkIds.h"
 #include "analysis/common/NumberText.h"
 #include "analysis/common/TerminalEscape.h"
+#include "analysis/walk/ChunkIds.h"
 #include "framework/SysUtils.h"
 #include "ui/Captions.h"
 
@@ -10,22 +10,22 @@ using namespace sondrel;
 
 std::string RepairQuestionText(const std::string& Path, const TRepairPlan& Plan) {
     std::string changes;
-    for (const TRepairChange& change : Plan.Changes) changes += (changes.empty() ? "" : "\n") + AnsiToUtf8(EscapeForTerminal(change.Text()));
+    for (const TRepairChange& change : Plan.Changes)
+        changes += (changes.empty() ? "" : "\n") + AnsiToUtf8(EscapeForTerminal(change.Text()));
     if (Plan.FramesDropped)
         changes += "\n" + Fill(Tr(captions::kRepairDropped), {{"bytes", ByteCount(Plan.FramesDropped)}});
     return Fill(Tr(captions::kRepairQuestion), {{"name", AnsiToUtf8(ExtractFileName(Path))}, {"changes", changes}});
 }
 
 std::string TailQuestionText(const std::string& Path, const TTailFacts& Facts, bool CanExtend, bool CanDrop) {
-    const std::string facts =
-        Fill(Tr(Facts.Look.empty() ? captions::kRepairTail : captions::kRepairTailLook),
-             {{"name", AnsiToUtf8(ExtractFileName(Path))},
-              {"bytes", ByteCount(Facts.Length)},
-              {"end", Grouped(Facts.Offset)},
-              {"first", HexBytes(Facts.First.data(), Facts.First.size())},
-              {"look", Facts.Look}});
+    const std::string facts = Fill(Tr(Facts.Look.empty() ? captions::kRepairTail : captions::kRepairTailLook),
+                                   {{"name", AnsiToUtf8(ExtractFileName(Path))},
+                                    {"bytes", ByteCount(Facts.Length)},
+                                    {"end", Grouped(Facts.Offset)},
+                                    {"first", HexBytes(Facts.First.data(), Facts.First.size())},
+                                    {"look", Facts.Look}});
     const char* question = !CanExtend ? captions::kRepairTailDrop
-                         : CanDrop    ? captions::kRepairTailAudio
+                           : CanDrop  ? captions::kRepairTailAudio
                                       : captions::kRepairTailAudioOnly;
     return facts + "\n\n" + Tr(question);
 }

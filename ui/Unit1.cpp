@@ -5,9 +5,9 @@
 #include "analysis/report/DataSearch.h"
 #include "analysis/report/Report.h"
 #include "core/Exceptions.h"
+#include "framework/NarrowFill.h"
 #include "framework/SysUtils.h"
 #include "ui/Captions.h"
-#include "framework/NarrowFill.h"
 #include "ui/Unit2.h"
 
 using namespace sondrel;
@@ -71,8 +71,9 @@ void TForm1::WMDropFiles(TWMDropFiles& Message) {
     if (Copied == 0) return;  // the drop held no file at all
     // A path cut to fit the buffer would name another file, or none.
     if (Length >= kDropBufferSize) {
-        Exception TooLong(NarrowFill(Tr("the dropped path is too long: {length} characters, at most {most} are taken"),
-                                     {{"length", std::to_string(Length)}, {"most", std::to_string(kDropBufferSize - 1)}}));
+        Exception TooLong(
+            NarrowFill(Tr("the dropped path is too long: {length} characters, at most {most} are taken"),
+                       {{"length", std::to_string(Length)}, {"most", std::to_string(kDropBufferSize - 1)}}));
         TooLong.SetFileName(Whole);
         throw TooLong;
     }
@@ -95,7 +96,8 @@ void TForm1::AnalyzePath(const std::string& Path) {
     ProgressBox1->Run([&] { Analysis = AnalyzeWithMap(FileName, &Progress, OpenStream); },
                       {[&] {
                            const std::int64_t Total = Progress.Total();
-                           return Total > 0 ? static_cast<double>(Progress.Searched()) / static_cast<double>(Total) : 0.0;
+                           return Total > 0 ? static_cast<double>(Progress.Searched()) / static_cast<double>(Total)
+                                            : 0.0;
                        },
                        [&] { Progress.Cancel(); }});
     // Where the twenty lines fail, the report box keeps what it held, and the chunk map,
@@ -110,8 +112,7 @@ void TForm1::AnalyzePath(const std::string& Path) {
     if (Analysis.MapFailure.empty())
         Form2->ShowMap(FileName, std::move(Analysis.Map), Report, std::move(Analysis.Repair), Analysis.RepairRefusal,
                        std::move(Analysis.Tail));
-    else
-        Form2->ShowMapFailure(FileName, Analysis.MapFailure, Analysis.Report);
+    else Form2->ShowMapFailure(FileName, Analysis.MapFailure, Analysis.Report);
     RepairItem->SetEnabled(Form2->CanRepair());
     if (!Reported) throw Exception(Analysis.ReportFailure + "\n" + NarrowFill(Tr(captions::kMapExplains)));
 }

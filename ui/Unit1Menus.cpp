@@ -32,8 +32,8 @@ void TForm1::ChunkMapItemClick(TObject*) {
 void TForm1::AboutItemClick(TObject*) {
     // The name and the version read the same in every language.
     ShowMessageBox(this, Tr(captions::kAboutTitle),
-                   std::string(captions::kProgramName) + " " + kSondrelVersion + "\n" + Tr(captions::kWhatItDoes) + "\n" +
-                       Fill(Tr(captions::kBuild), {{"platform", PlatformName()}}));
+                   std::string(captions::kProgramName) + " " + kSondrelVersion + "\n" + Tr(captions::kWhatItDoes) +
+                       "\n" + Fill(Tr(captions::kBuild), {{"platform", PlatformName()}}));
 }
 
 void TForm1::RepairItemClick(TObject*) { Form2->SaveRepairedCopy(*this); }

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <iterator>
 
-#include "analysis/map/ChunkMapLayout.h"
 #include "analysis/common/NumberText.h"
 #include "analysis/common/TerminalEscape.h"
+#include "analysis/map/ChunkMapLayout.h"
 #include "core/Exceptions.h"
 #include "framework/Clipboard.h"
+#include "framework/NarrowFill.h"
 #include "framework/SysUtils.h"
 #include "ui/BytePane.h"
 #include "ui/Captions.h"
-#include "framework/NarrowFill.h"
 
 using namespace sondrel;
 
@@ -30,7 +30,8 @@ std::vector<TTreeNode> TreeOf(const std::vector<TChunkNode>& chunks) {
     std::vector<TTreeNode> nodes;
     for (const TChunkNode& chunk : chunks) {
         std::vector<TTreeNode> children;
-        for (const std::string& row : chunk.Rows) children.push_back(TTreeNode{{"", "", "", EscapeForTerminal(row)}, {}});
+        for (const std::string& row : chunk.Rows)
+            children.push_back(TTreeNode{{"", "", "", EscapeForTerminal(row)}, {}});
         std::vector<TTreeNode> sub = TreeOf(chunk.Children);
         children.insert(children.end(), std::make_move_iterator(sub.begin()), std::make_move_iterator(sub.end()));
         nodes.push_back(TTreeNode{{Grouped(chunk.Offset), EscapeForTerminal(chunk.Id), Grouped(chunk.Size),
@@ -51,9 +52,9 @@ void Flatten(const std::vector<TChunkNode>& chunks, std::vector<const TChunkNode
 
 TItemIcon IconOf(TSeverity severity) {
     switch (severity) {
-    case TSeverity::Error: return TItemIcon::Error;
-    case TSeverity::Warning: return TItemIcon::Warning;
-    case TSeverity::Info: break;
+        case TSeverity::Error: return TItemIcon::Error;
+        case TSeverity::Warning: return TItemIcon::Warning;
+        case TSeverity::Info: break;
     }
     return TItemIcon::Information;
 }
@@ -61,7 +62,8 @@ TItemIcon IconOf(TSeverity severity) {
 std::vector<TListRow> RowsOf(const std::vector<TFinding>& findings) {
     std::vector<TListRow> rows;
     for (const TFinding& finding : findings)
-        rows.push_back(TListRow{0, IconOf(finding.Severity),
+        rows.push_back(TListRow{0,
+                                IconOf(finding.Severity),
                                 {SeverityText(finding.Severity), finding.Code, Grouped(finding.Offset),
                                  EscapeForTerminal(finding.Message)}});
     return rows;
@@ -94,9 +96,13 @@ void TForm2::FormCreate(TObject*) {
     Label1->SetCaption(Tr(captions::kNoFileYet));
     Button1->SetCaption(Tr(captions::kCopy));
     Button2->SetCaption(Tr(captions::kRepairItem));
-    TreeView1->SetColumns({{Tr(captions::kOffset), 80}, {Tr(captions::kId), 48}, {Tr(captions::kSize), 80},
+    TreeView1->SetColumns({{Tr(captions::kOffset), 80},
+                           {Tr(captions::kId), 48},
+                           {Tr(captions::kSize), 80},
                            {Tr(captions::kSummary), 350}});
-    ListView1->SetColumns({{Tr(captions::kSeverity), 80}, {Tr(captions::kCode), 136}, {Tr(captions::kOffset), 72},
+    ListView1->SetColumns({{Tr(captions::kSeverity), 80},
+                           {Tr(captions::kCode), 136},
+                           {Tr(captions::kOffset), 72},
                            {Tr(captions::kMessage), 270}});
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->Add(Tr(captions::kCopyItem), scCtrl | 'C', [this](TObject* Sender) { Button1Click(Sender); });

@@ -1,15 +1,15 @@
 #pragma once
 // The chunk map window: the chunks of the file the main window analysed last, as a tree
 // (the report's own reading first), the bytes of the one selected, its findings below (or
-// the one row saying there are none) with the message of the one selected in full, a button that copies the map as the report tool
-// prints it, or the pane that had the focus, and one that saves a repaired copy of the file.
+// the one row saying there are none) with the message of the one selected in full, a button that copies the map as the
+// report tool prints it, or the pane that had the focus, and one that saves a repaired copy of the file.
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "analysis/metadata/BroadcastRules.h"
 #include "analysis/map/ChunkMap.h"
+#include "analysis/metadata/BroadcastRules.h"
 #include "analysis/repair/RepairCopy.h"
 #include "analysis/report/Report.h"
 #include "framework/ComCtrls.h"
@@ -45,8 +45,8 @@ public:  // bound by name by the design data (Unit2.dfm)
     sondrel::TProgressBox* ProgressBox1 = nullptr;
     // Writes the copy, off the message loop: RepairFile, or in tests a stand-in around it.
     using TRepairRunner = std::function<sondrel::TRepairResult(
-        const std::string& Source, const std::string& Target, bool Replace,
-        const std::function<void(double)>& Progress, const sondrel::TRepairPlan& Shown)>;
+        const std::string& Source, const std::string& Target, bool Replace, const std::function<void(double)>& Progress,
+        const sondrel::TRepairPlan& Shown)>;
     TRepairRunner RunRepair;
     // The main window's: analyses the copy as a drop of it would.
     std::function<void(const std::string& Path)> OnOpenCopy;
@@ -98,10 +98,10 @@ private:
     sondrel::TRuleSet Rules_ = sondrel::TRuleSet::None;
     std::optional<sondrel::TAnalysis> Report_;
     std::vector<const sondrel::TChunkNode*> Rows_;
-    bool BytesShown_ = false;    // the byte pane shows bytes, not the hint
-    bool MessageShown_ = false;  // the message pane shows a finding's message
+    bool BytesShown_ = false;                // the byte pane shows bytes, not the hint
+    bool MessageShown_ = false;              // the message pane shows a finding's message
     sondrel::TObject* LastFocus_ = nullptr;  // the tree, the list or a pane: what Copy copies
-    std::string Path_;  // the file shown (narrow)
+    std::string Path_;                       // the file shown (narrow)
     std::optional<sondrel::TRepairPlan> Repair_;
     std::string RepairRefusal_;
     std::optional<sondrel::TTailRepairs> Tail_;

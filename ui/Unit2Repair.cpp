@@ -4,9 +4,9 @@
 #include <atomic>
 
 #include "core/Exceptions.h"
+#include "framework/NarrowFill.h"
 #include "framework/SysUtils.h"
 #include "ui/Captions.h"
-#include "framework/NarrowFill.h"
 #include "ui/RepairTexts.h"
 #include "ui/Unit2.h"
 
@@ -39,7 +39,8 @@ void TForm2::ShowRepair(std::optional<TRepairPlan> Repair, std::string Refusal, 
 
 std::optional<TRepairPlan> TForm2::AskAboutTheTail(const TForm& Over) const {
     const bool audio = Tail_->Extend.has_value();
-    const bool yes = AskYesNo(&Over, Tr(captions::kRepairTailTitle), TailQuestionText(Path_, Tail_->Facts, audio, Tail_->Drop.has_value()));
+    const bool yes = AskYesNo(&Over, Tr(captions::kRepairTailTitle),
+                              TailQuestionText(Path_, Tail_->Facts, audio, Tail_->Drop.has_value()));
     if (audio) return yes ? Tail_->Extend : Tail_->Drop;
     return yes ? Tail_->Drop : std::nullopt;
 }
@@ -71,13 +72,14 @@ void TForm2::SaveRepairedCopy(const TForm& Over) {
     try {
         ProgressBox1->Run(
             [&] {
-                result = RunRepair(source, target, replace,
-                                   [&](double fraction) {
-                                       // Thrown inside the copy, which then removes what it wrote.
-                                       if (cancelled.load()) throw ECancelled("the repair was cancelled");
-                                       done.store(fraction);
-                                   },
-                                   plan);
+                result = RunRepair(
+                    source, target, replace,
+                    [&](double fraction) {
+                        // Thrown inside the copy, which then removes what it wrote.
+                        if (cancelled.load()) throw ECancelled("the repair was cancelled");
+                        done.store(fraction);
+                    },
+                    plan);
             },
             {[&] { return done.load(); }, [&] { cancelled.store(true); }});
     } catch (const ECancelled&) {

@@ -29,14 +29,16 @@ THexDump HexDump(std::uint64_t Offset, const std::vector<std::uint8_t>& Bytes, c
         // A short last line keeps its text where a full line's is.
         std::string line(static_cast<std::size_t>(TextColumn(OffsetDigits, count)), ' ');
         const std::uint64_t at = Offset + start;
-        for (int d = 0; d < OffsetDigits; ++d) line[static_cast<std::size_t>(d)] = kDigits[(at >> (4 * (OffsetDigits - 1 - d))) & 15];
+        for (int d = 0; d < OffsetDigits; ++d)
+            line[static_cast<std::size_t>(d)] = kDigits[(at >> (4 * (OffsetDigits - 1 - d))) & 15];
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint8_t byte = Bytes[start + i];
             const auto hex = static_cast<std::size_t>(HexColumn(OffsetDigits, i));
             line[hex] = kDigits[byte >> 4];
             line[hex + 1] = kDigits[byte & 15];
-            line[static_cast<std::size_t>(TextColumn(OffsetDigits, i))] =
-                byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.';
+            line[static_cast<std::size_t>(TextColumn(OffsetDigits, i))] = byte >= 0x20 && byte < 0x7F
+                                                                              ? static_cast<char>(byte)
+                                                                              : '.';
         }
         dump.Lines.push_back(std::move(line));
     }
@@ -47,7 +49,8 @@ THexDump HexDump(std::uint64_t Offset, const std::vector<std::uint8_t>& Bytes, c
             const std::size_t last = std::min(end, lineStart + kPerLine) - 1;
             const int line = static_cast<int>(first / kPerLine);
             const std::size_t a = first - lineStart, b = last - lineStart;
-            dump.Spans.push_back({line, HexColumn(OffsetDigits, a), HexColumn(OffsetDigits, b) + 2 - HexColumn(OffsetDigits, a), mark.Tag});
+            dump.Spans.push_back({line, HexColumn(OffsetDigits, a),
+                                  HexColumn(OffsetDigits, b) + 2 - HexColumn(OffsetDigits, a), mark.Tag});
             dump.Spans.push_back({line, TextColumn(OffsetDigits, a), static_cast<int>(b - a + 1), mark.Tag});
             first = last + 1;
         }

@@ -8,11 +8,11 @@ namespace sondrel {
 
 struct TSummaryField {
     enum TKind {
-        Number,   // Value
-        String,   // Text: the bytes as the file holds them
-        Decimal,  // Text: the digits ("10.000", "-23.00")
-        Utf8,     // Text: text decoded to UTF-8
-        Null,     // no value: a field the file marks unset
+        Number,      // Value
+        String,      // Text: the bytes as the file holds them
+        Decimal,     // Text: the digits ("10.000", "-23.00")
+        Utf8,        // Text: text decoded to UTF-8
+        Null,        // no value: a field the file marks unset
         TextList,    // Items: UTF-8 texts, in order
         RecordList,  // Records: one object of fields each
     } Kind = Number;

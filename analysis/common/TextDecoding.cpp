@@ -94,7 +94,8 @@ std::optional<std::string> Converted(std::string_view bytes, const std::string& 
 TDecodedText DecodeText(std::string_view bytes, const std::string& declared, const std::string& legacy) {
     if (!declared.empty())
         if (std::optional<std::string> text = Converted(bytes, declared)) return {std::move(*text), declared};
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) return {std::string(bytes), "ASCII"};
     if (IsValidUtf8(bytes)) return {std::string(bytes), "UTF-8"};
     if (!legacy.empty())

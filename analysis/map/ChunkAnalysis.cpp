@@ -4,13 +4,13 @@
 #include <array>
 #include <utility>
 
-#include "analysis/walk/DataLength.h"
-#include "analysis/report/DataSearch.h"
-#include "analysis/walk/FormatChunk.h"
 #include "analysis/common/LittleEndian.h"
 #include "analysis/metadata/Md5.h"
-#include "analysis/metadata/MetadataText.h"
 #include "analysis/metadata/MetadataPeek.h"
+#include "analysis/metadata/MetadataText.h"
+#include "analysis/report/DataSearch.h"
+#include "analysis/walk/DataLength.h"
+#include "analysis/walk/FormatChunk.h"
 #include "analysis/walk/WaveChecks.h"
 #include "core/TextEncoding.h"
 #include "core/Translation.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/metadata/BroadcastRules.h"
 #include "analysis/map/ChunkSummary.h"
+#include "analysis/metadata/BroadcastRules.h"
 #include "analysis/walk/ChunkWalk.h"
 #include "core/Stream.h"
 
@@ -45,7 +45,7 @@ struct TChunkOptions {
 
 struct TChunkAnalysis {
     TWalkResult Walk;
-    TMetadataContext Metadata;  // what the metadata chunks said, for rules applied later
+    TMetadataContext Metadata;       // what the metadata chunks said, for rules applied later
     std::vector<TFinding> Findings;  // by offset
 };
 

@@ -28,17 +28,17 @@ inline constexpr std::size_t kPreviewChunks = 4096;
 
 // One chunk as the map shows it.
 struct TChunkNode {
-    std::uint64_t Offset = 0;  // of its 8-byte header
-    std::string Id;            // the four id bytes as they are (may hold any byte)
-    std::uint64_t Size = 0;    // declared size (a ds64 size where RF64/BW64 says 0xFFFFFFFF)
-    std::string Summary;       // the one-line summary ("" for none)
+    std::uint64_t Offset = 0;          // of its 8-byte header
+    std::string Id;                    // the four id bytes as they are (may hold any byte)
+    std::uint64_t Size = 0;            // declared size (a ds64 size where RF64/BW64 says 0xFFFFFFFF)
+    std::string Summary;               // the one-line summary ("" for none)
     std::vector<std::string> Rows;     // its fields, a row each ("originator: Someone"), under it
     std::vector<TChunkNode> Children;  // a LIST's sub-chunks
 
     // Beyond the agreed fields:
-    std::string ListType;      // "WAVE", "INFO", ... for RIFF and LIST chunks, "" otherwise
-    bool PadByte = false;      // an odd size, followed by its pad byte
-    bool OutsideRiff = false;  // starts at or after the RIFF chunk's declared end
+    std::string ListType;          // "WAVE", "INFO", ... for RIFF and LIST chunks, "" otherwise
+    bool PadByte = false;          // an odd size, followed by its pad byte
+    bool OutsideRiff = false;      // starts at or after the RIFF chunk's declared end
     std::uint32_t HeaderSize = 8;  // 24 in Wave64: a GUID and a 64-bit size
     bool Wave64 = false;           // that header, whose size counts the header itself
     std::uint64_t Declared = 0;    // the size field as the header holds it, whatever Size takes

@@ -47,7 +47,8 @@ bool Wide(char32_t cp) {
 
 // Marks a line does not begin with: closing brackets and punctuation, small kana.
 bool NoBreakBefore(char32_t cp) {
-    static constexpr std::u32string_view kClosing = U"、。，．・：；？！）」』】〕〉》ー～ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ";
+    static constexpr std::u32string_view kClosing =
+        U"、。，．・：；？！）」』】〕〉》ー～ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ";
     return cp < 0x80 || kClosing.find(cp) != std::u32string_view::npos;
 }
 
@@ -155,8 +156,8 @@ TChunkMapLayout::TChunkMapLayout(std::uint64_t fileSize, std::uint64_t largestSi
       SizeWidth_(std::max({OffsetWidth_, Columns(Tr("size")), Grouped(largestSize).size()})) {}
 
 std::string TChunkMapLayout::Heading() const {
-    return PadLeft(Tr("offset"), OffsetWidth_) + "  " + PadRight(Tr("id"), kIdColumn) + PadLeft(Tr("size"), SizeWidth_) +
-           "  " + Tr("summary");
+    return PadLeft(Tr("offset"), OffsetWidth_) + "  " + PadRight(Tr("id"), kIdColumn) +
+           PadLeft(Tr("size"), SizeWidth_) + "  " + Tr("summary");
 }
 
 void TChunkMapLayout::AppendChunk(std::string& out, int depth, std::uint64_t offset, std::string_view id,
@@ -173,10 +174,8 @@ void TChunkMapLayout::AppendChunk(std::string& out, int depth, std::uint64_t off
         return;
     }
     std::string text;
-    if (outsideRiff)
-        AppendEscapedForTerminal(text, MapSummary(summary, outsideRiff));
-    else
-        AppendEscapedForTerminal(text, summary);
+    if (outsideRiff) AppendEscapedForTerminal(text, MapSummary(summary, outsideRiff));
+    else AppendEscapedForTerminal(text, summary);
     const std::size_t column = OffsetWidth_ + 2 + kIdColumn + SizeWidth_ + 2;  // where summaries start
     const std::size_t room = kColumns > column ? std::max(kColumns - column, kMinSummary) : kMinSummary;
     // A long id or a deep list pushes the row's summary to the right.
@@ -228,6 +227,5 @@ std::string MapSummary(std::string_view summary, bool outsideRiff) {
     if (summary.empty()) return Tr("after the RIFF chunk's end");
     return Fill(Tr("{summary}; after the RIFF chunk's end"), {{"summary", summary}});
 }
-
 
 }  // namespace sondrel

@@ -2,17 +2,17 @@
 
 #include <cstdio>
 
+#include "analysis/common/LittleEndian.h"
+#include "analysis/common/NumberText.h"
+#include "analysis/common/SummaryBuilder.h"
 #include "analysis/metadata/BextChunk.h"
 #include "analysis/metadata/BroadcastChunks.h"
 #include "analysis/metadata/CueChunk.h"
 #include "analysis/metadata/Id3Chunk.h"
 #include "analysis/metadata/InfoChunk.h"
 #include "analysis/metadata/IxmlChunk.h"
-#include "analysis/common/LittleEndian.h"
 #include "analysis/metadata/MetadataText.h"
-#include "analysis/common/NumberText.h"
 #include "analysis/metadata/SamplerChunk.h"
-#include "analysis/common/SummaryBuilder.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -86,7 +86,8 @@ std::string HeldText(const TDataLength& d) {
     if (!d.Short) return held;
     if (!d.DeclaredKnown) return Fill(Tr("{held} in the file"), {{"held", held}});
     const std::string declared = FramesAndTime(d.DeclaredFrames, d.Rate);
-    if (d.DeclaredByFact) return Fill(Tr("{held} in the file; fact says {declared}"), {{"held", held}, {"declared", declared}});
+    if (d.DeclaredByFact)
+        return Fill(Tr("{held} in the file; fact says {declared}"), {{"held", held}, {"declared", declared}});
     return Fill(Tr("{held} in the file; the size says {declared}"), {{"held", held}, {"declared", declared}});
 }
 
@@ -100,18 +101,21 @@ TChunkSummary SummarizeFormat(const TFormat& f) {
     s.Field("format", f.Tag).Text("format_name", name).Part(name);
     s.Number("channels", f.Channels, Fill(Tr("{channels} ch"), {{"channels", Grouped(f.Channels)}}));
     s.Number("bits_per_sample", f.Bits, Fill(Tr("{bits} bit"), {{"bits", Grouped(f.Bits)}}));
-    if (f.HasExtensible) s.Number("valid_bits", f.ValidBits, Fill(Tr("{bits} valid"), {{"bits", Grouped(f.ValidBits)}}));
+    if (f.HasExtensible)
+        s.Number("valid_bits", f.ValidBits, Fill(Tr("{bits} valid"), {{"bits", Grouped(f.ValidBits)}}));
     s.Number("sample_rate", f.SampleRate, Grouped(f.SampleRate) + " Hz");
     s.Number("byte_rate", f.ByteRate, Fill(Tr("{rate} B/s"), {{"rate", Grouped(f.ByteRate)}}));
     // The block align only when it is not the plain frame size, to keep the line short.
     const bool plainAlign = f.BlockAlign == std::uint32_t{f.Channels} * ((f.Bits + 7u) / 8u);
-    s.Number("block_align", f.BlockAlign, plainAlign ? "" : Fill(Tr("align {align}"), {{"align", Grouped(f.BlockAlign)}}));
+    s.Number("block_align", f.BlockAlign,
+             plainAlign ? "" : Fill(Tr("align {align}"), {{"align", Grouped(f.BlockAlign)}}));
     if (f.HasSamplesPerBlock)
         s.Number("samples_per_block", f.SamplesPerBlock,
                  Fill(Tr("{samples} per block"), {{"samples", Grouped(f.SamplesPerBlock)}}));
     if (f.HasCoefficients)
         s.Number("coefficients", f.CoefficientCount,
-                 WithCount(TrPlural("{count} coefficient", "{count} coefficients", f.CoefficientCount), f.CoefficientCount));
+                 WithCount(TrPlural("{count} coefficient", "{count} coefficients", f.CoefficientCount),
+                           f.CoefficientCount));
     if (f.HasExtensible) {
         char mask[16];
         std::snprintf(mask, sizeof mask, "%X", f.ChannelMask);

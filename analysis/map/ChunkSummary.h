@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/common/SummaryBuilder.h"
+#include "analysis/metadata/MetadataContext.h"
 #include "analysis/walk/ChunkWalk.h"
 #include "analysis/walk/DataLength.h"
 #include "analysis/walk/FormatChunk.h"
-#include "analysis/common/SummaryBuilder.h"
-#include "analysis/metadata/MetadataContext.h"
 
 namespace sondrel {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "analysis/common/LittleEndian.h"
-#include "analysis/metadata/MetadataText.h"
 #include "analysis/common/NumberText.h"
 #include "analysis/common/SummaryBuilder.h"
 #include "analysis/common/TextDecoding.h"
+#include "analysis/metadata/MetadataText.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -75,7 +75,8 @@ TChunkSummary SummarizeBext(TChunkBody& body, TMetadataContext& context) {
     const std::string description = FixedText(b, bext::kDescription.At, bext::kDescription.Width),
                       originator = FixedText(b, bext::kOriginator.At, bext::kOriginator.Width),
                       reference = FixedText(b, bext::kReference.At, bext::kReference.Width),
-                      date = FixedText(b, bext::kDate.At, bext::kDate.Width), time = FixedText(b, bext::kTime.At, bext::kTime.Width);
+                      date = FixedText(b, bext::kDate.At, bext::kDate.Width),
+                      time = FixedText(b, bext::kTime.At, bext::kTime.Width);
     auto shown = [&](const std::string& bytes) { return DecodeText(bytes, "", context.LegacyEncoding).Text; };
     s.Text("description", description).Text("originator", originator).Text("originator_reference", reference);
     s.Text("origination_date", date).Text("origination_time", time);
@@ -94,9 +95,9 @@ TChunkSummary SummarizeBext(TChunkBody& body, TMetadataContext& context) {
                                : Fill(Tr("time reference {samples} ({time})"), {{"samples", count}, {"time", clock}}));
         if (!clock.empty()) s.Text("time_reference_time", clock);
         // "samples" even for one: the row has always read so.
-        s.Row(Tr("time reference"),
-              clock.empty() ? Fill(Tr("{count} samples"), {{"count", count}})
-                            : Fill(Tr("{count} samples ({time})"), {{"count", count}, {"time", clock}}));
+        s.Row(Tr("time reference"), clock.empty()
+                                        ? Fill(Tr("{count} samples"), {{"count", count}})
+                                        : Fill(Tr("{count} samples ({time})"), {{"count", count}, {"time", clock}}));
     }
     if (b.size() < bext::kVersion.At + bext::kVersion.Width) return s.Take();
     const std::uint16_t version = ReadUInt16LE(&b[bext::kVersion.At]);

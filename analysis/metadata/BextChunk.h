@@ -1,8 +1,8 @@
 #pragma once
 // The broadcast extension chunk (bext): every field, from one bounded read.
-#include "analysis/walk/ChunkReader.h"
 #include "analysis/common/SummaryBuilder.h"
 #include "analysis/metadata/MetadataContext.h"
+#include "analysis/walk/ChunkReader.h"
 
 namespace sondrel {
 

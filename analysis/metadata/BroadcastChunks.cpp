@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "analysis/common/LittleEndian.h"
-#include "analysis/metadata/MetadataText.h"
 #include "analysis/common/NumberText.h"
 #include "analysis/common/SummaryBuilder.h"
 #include "analysis/common/TextDecoding.h"
+#include "analysis/metadata/MetadataText.h"
 #include "core/Translation.h"
 
 namespace sondrel {

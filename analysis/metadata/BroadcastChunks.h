@@ -1,10 +1,10 @@
 #pragma once
 // The other chunks of broadcast files: cart (the radio cart), PEAK (each channel's peak),
 // levl (the peak envelope's header), axml and chna (ADM), and MD5 (the audio's digest).
-#include "analysis/walk/ChunkReader.h"
-#include "analysis/walk/ChunkWalk.h"
 #include "analysis/common/SummaryBuilder.h"
 #include "analysis/metadata/MetadataContext.h"
+#include "analysis/walk/ChunkReader.h"
+#include "analysis/walk/ChunkWalk.h"
 
 namespace sondrel {
 

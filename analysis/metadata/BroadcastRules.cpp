@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "analysis/common/LittleEndian.h"
-#include "analysis/metadata/MetadataText.h"
 #include "analysis/common/NumberText.h"
 #include "analysis/metadata/BextChunk.h"
+#include "analysis/metadata/MetadataText.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -15,12 +15,14 @@ namespace {
 
 bool Digits(const std::string& text, std::size_t at, std::size_t count) {
     if (at + count > text.size()) return false;
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(at + count),
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at),
+                       text.begin() + static_cast<std::ptrdiff_t>(at + count),
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 bool Alnum(const std::string& text, std::size_t at, std::size_t count) {
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(at + count),
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at),
+                       text.begin() + static_cast<std::ptrdiff_t>(at + count),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
@@ -29,7 +31,8 @@ bool ThreeParts(const std::string& text, std::size_t first, const char* seps) {
     const std::size_t length = first + 6;
     if (text.size() != length) return false;
     const auto sep = [&](std::size_t at) { return std::string_view(seps).find(text[at]) != std::string_view::npos; };
-    return Digits(text, 0, first) && sep(first) && Digits(text, first + 1, 2) && sep(first + 3) && Digits(text, first + 4, 2);
+    return Digits(text, 0, first) && sep(first) && Digits(text, first + 1, 2) && sep(first + 3) &&
+           Digits(text, first + 4, 2);
 }
 
 }  // namespace
@@ -131,7 +134,8 @@ void CheckBroadcastRules(TRuleSet rules, const TMetadataContext& c, TFindingList
 
     if (!ebu) {
         if (!c.HasBext) {
-            findings.Add(finding::FadgiNoBext, 0, Tr("there is no bext chunk, where FADGI puts the description and origin"));
+            findings.Add(finding::FadgiNoBext, 0,
+                         Tr("there is no bext chunk, where FADGI puts the description and origin"));
         } else {
             if (description.empty())
                 findings.Add(finding::FadgiNoDescription, c.BextOffset, Tr("the bext description is empty"));
@@ -139,7 +143,8 @@ void CheckBroadcastRules(TRuleSet rules, const TMetadataContext& c, TFindingList
                 findings.Add(finding::FadgiNoReference, c.BextOffset, Tr("the bext originator reference is empty"));
             const bool plain = !originator.empty() && originator.front() != ' ' && originator.back() != ' ' &&
                                std::all_of(originator.begin(), originator.end(), [](char ch) {
-                                   return static_cast<unsigned char>(ch) >= 0x20 && static_cast<unsigned char>(ch) < 0x7F;
+                                   return static_cast<unsigned char>(ch) >= 0x20 &&
+                                          static_cast<unsigned char>(ch) < 0x7F;
                                });
             if (!plain)
                 findings.Add(finding::FadgiOriginator, c.BextOffset,
@@ -160,7 +165,8 @@ void CheckBroadcastRules(TRuleSet rules, const TMetadataContext& c, TFindingList
         const auto icrd = c.InfoTexts.find("ICRD");
         if (icrd != c.InfoTexts.end() && !IsIso8601Date(icrd->second.second))
             findings.Add(finding::FadgiIcrd, icrd->second.first,
-                         Fill(Tr("ICRD is \"{icrd}\", not an ISO 8601 date (yyyy-mm-dd)"), {{"icrd", icrd->second.second}}));
+                         Fill(Tr("ICRD is \"{icrd}\", not an ISO 8601 date (yyyy-mm-dd)"),
+                              {{"icrd", icrd->second.second}}));
         return;
     }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "analysis/common/LittleEndian.h"
-#include "analysis/metadata/MetadataText.h"
 #include "analysis/common/NumberText.h"
 #include "analysis/common/SummaryBuilder.h"
 #include "analysis/common/TextDecoding.h"
+#include "analysis/metadata/MetadataText.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -40,7 +40,8 @@ TChunkSummary SummarizeCue(TChunkBody& body, TMetadataContext& context) {
     const std::uint32_t count = ReadUInt32LE(head.data());
     // As many as the count says and the chunk holds, up to the bound.
     const std::uint64_t held = (body.Available() - 4) / kPointSize;
-    const std::size_t shown = static_cast<std::size_t>(std::min<std::uint64_t>({std::uint64_t{count}, held, std::uint64_t{kMaxPoints}}));
+    const std::size_t shown = static_cast<std::size_t>(
+        std::min<std::uint64_t>({std::uint64_t{count}, held, std::uint64_t{kMaxPoints}}));
     const auto b = body.Bytes(4, shown * kPointSize);
     TSummaryBuilder s;
     s.Number("cue_points", count, WithCount(TrPlural("{count} cue point", "{count} cue points", count), count));
@@ -50,8 +51,11 @@ TChunkSummary SummarizeCue(TChunkBody& body, TMetadataContext& context) {
         const std::uint32_t id = ReadUInt32LE(p), position = ReadUInt32LE(p + 4), offset = ReadUInt32LE(p + 20);
         const std::string chunk = PlainId(p + 8);
         TRecordBuilder r;
-        r.Number("id", id).Number("position", position).Text("chunk", chunk)
-            .Number("chunk_start", ReadUInt32LE(p + 12)).Number("block_start", ReadUInt32LE(p + 16))
+        r.Number("id", id)
+            .Number("position", position)
+            .Text("chunk", chunk)
+            .Number("chunk_start", ReadUInt32LE(p + 12))
+            .Number("block_start", ReadUInt32LE(p + 16))
             .Number("sample_offset", offset);
         if (context.SampleRate) r.Text("time", ClockTime(offset, context.SampleRate));
         points.push_back(r.Take());
@@ -82,7 +86,8 @@ TChunkSummary SummarizeAdtl(const TChunkId& id, TChunkBody& body, const TMetadat
     if (ltxt && b.size() >= 20) {
         const std::uint32_t length = ReadUInt32LE(&b[4]);
         const std::uint16_t codePage = ReadUInt16LE(&b[18]);
-        s.Number("sample_length", length, Fill(Tr("for {length}"), {{"length", SamplesAndTime(length, context.SampleRate)}}));
+        s.Number("sample_length", length,
+                 Fill(Tr("for {length}"), {{"length", SamplesAndTime(length, context.SampleRate)}}));
         if (context.SampleRate) s.Text("length_time", ClockTime(length, context.SampleRate));
         s.Text("purpose", PlainId(&b[8]));
         s.Field("country", ReadUInt16LE(&b[12])).Field("language", ReadUInt16LE(&b[14]));

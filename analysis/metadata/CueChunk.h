@@ -1,10 +1,10 @@
 #pragma once
 // Markers and regions: the cue chunk's points, and the labl, note and ltxt chunks of a
 // LIST/adtl, joined to the cue points they name.
-#include "analysis/walk/ChunkIds.h"
-#include "analysis/walk/ChunkReader.h"
 #include "analysis/common/SummaryBuilder.h"
 #include "analysis/metadata/MetadataContext.h"
+#include "analysis/walk/ChunkIds.h"
+#include "analysis/walk/ChunkReader.h"
 
 namespace sondrel {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "analysis/metadata/MetadataText.h"
 #include "analysis/common/SummaryBuilder.h"
 #include "analysis/common/TextDecoding.h"
+#include "analysis/metadata/MetadataText.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -23,8 +23,8 @@ struct TFrameName {
 };
 // The names in English, as the JSON names them; Tr gives the user's word.
 constexpr TFrameName kFrames[] = {
-    {"TIT2", "TT2", N_("title")}, {"TPE1", "TP1", N_("artist")}, {"TALB", "TAL", N_("album")},
-    {"TRCK", "TRK", N_("track")}, {"TYER", "TYE", N_("year")},   {"TDRC", nullptr, N_("year")},
+    {"TIT2", "TT2", N_("title")},   {"TPE1", "TP1", N_("artist")}, {"TALB", "TAL", N_("album")},
+    {"TRCK", "TRK", N_("track")},   {"TYER", "TYE", N_("year")},   {"TDRC", nullptr, N_("year")},
     {"COMM", "COM", N_("comment")},
 };
 
@@ -95,7 +95,8 @@ std::string Id3Text(const std::uint8_t* p, std::size_t n, std::string& encoding)
         case 0: {
             encoding = "ISO-8859-1";
             std::string bytes(reinterpret_cast<const char*>(p), std::min(n, kMaxText));
-            for (char& c : bytes) if (c == 0) c = '\x1F';  // values apart, for a moment
+            for (char& c : bytes)
+                if (c == 0) c = '\x1F';  // values apart, for a moment
             std::string text = Latin1ToUtf8(bytes), joined;
             for (char c : text) joined += c == '\x1F' ? std::string(" / ") : std::string(1, c);
             return Trim(joined);
@@ -138,8 +139,10 @@ TId3Tag ReadId3(const std::vector<std::uint8_t>& b) {
         return tag;
     }
     // v2.3 unsynchronises the whole tag; v2.4 says so per frame.
-    std::vector<std::uint8_t> body = tag.Unsynchronised && tag.Major < 4 ? Resynchronised(&b[10], size)
-                                                                          : std::vector<std::uint8_t>(b.begin() + 10, b.begin() + 10 + static_cast<std::ptrdiff_t>(size));
+    std::vector<std::uint8_t> body = tag.Unsynchronised && tag.Major < 4
+                                         ? Resynchronised(&b[10], size)
+                                         : std::vector<std::uint8_t>(
+                                               b.begin() + 10, b.begin() + 10 + static_cast<std::ptrdiff_t>(size));
     std::size_t pos = 0;
     if (tag.Major >= 3 && (flags & 0x40) && body.size() >= 4) {
         const std::size_t extended = tag.Major == 3 ? Big(&body[0], 4) + 4 : SyncSafe(&body[0]);
@@ -149,7 +152,7 @@ TId3Tag ReadId3(const std::vector<std::uint8_t>& b) {
     for (std::size_t n = 0; n < kMaxFrames && pos + headerLength <= body.size(); ++n) {
         if (body[pos] == 0) break;  // the padding
         const std::string id(reinterpret_cast<const char*>(&body[pos]), static_cast<std::size_t>(idLength));
-        const std::size_t frameSize = tag.Major == 2 ? Big(&body[pos + 3], 3)
+        const std::size_t frameSize = tag.Major == 2   ? Big(&body[pos + 3], 3)
                                       : tag.Major == 3 ? Big(&body[pos + 4], 4)
                                                        : SyncSafe(&body[pos + 4]);
         const std::uint16_t frameFlags = tag.Major == 2 ? 0 : static_cast<std::uint16_t>(Big(&body[pos + 8], 2));
@@ -184,8 +187,9 @@ TId3Tag ReadId3(const std::vector<std::uint8_t>& b) {
             if (frame.size() < 4) continue;
             const bool wide = frame[0] == 1 || frame[0] == 2;
             std::size_t k = 4;
-            while (k < frame.size() && !(wide ? k + 1 < frame.size() && frame[k] == 0 && frame[k + 1] == 0 && (k - 4) % 2 == 0
-                                              : frame[k] == 0))
+            while (k < frame.size() &&
+                   !(wide ? k + 1 < frame.size() && frame[k] == 0 && frame[k + 1] == 0 && (k - 4) % 2 == 0
+                          : frame[k] == 0))
                 ++k;
             k = std::min(frame.size(), k + (wide ? 2 : 1));
             std::vector<std::uint8_t> text{frame[0]};
@@ -213,8 +217,12 @@ TChunkSummary SummarizeId3(TChunkBody& body) {
     std::vector<std::vector<TSummaryField>> frames;
     bool first[7] = {true, true, true, true, true, true, true};
     for (const TId3Frame& frame : tag.Frames) {
-        frames.push_back(TRecordBuilder().Text("id", frame.Id).Text("name", frame.Name).Text("encoding", frame.Encoding)
-                             .Utf8("text", frame.Text).Take());
+        frames.push_back(TRecordBuilder()
+                             .Text("id", frame.Id)
+                             .Text("name", frame.Name)
+                             .Text("encoding", frame.Encoding)
+                             .Utf8("text", frame.Text)
+                             .Take());
         s.Row(Tr(frame.Name.c_str()), frame.Text + " (" + frame.Id + ", " + EncodingShown(frame.Encoding) + ")");
         for (std::size_t i = 0; i < std::size(kFrames); ++i)
             if (std::string_view(frame.Name) == kFrames[i].Name && first[i]) {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/walk/ChunkReader.h"
 #include "analysis/common/SummaryBuilder.h"
+#include "analysis/walk/ChunkReader.h"
 
 namespace sondrel {
 
@@ -19,11 +19,11 @@ struct TId3Frame {
 };
 
 struct TId3Tag {
-    bool Valid = false;    // "ID3" and a version from 2 to 4
+    bool Valid = false;  // "ID3" and a version from 2 to 4
     int Major = 0, Revision = 0;
     bool Unsynchronised = false;
     std::vector<TId3Frame> Frames;  // the common ones, in file order
-    std::string Problem;   // what was not read, and why ("" when all was), in the user's language
+    std::string Problem;            // what was not read, and why ("" when all was), in the user's language
 };
 
 TId3Tag ReadId3(const std::vector<std::uint8_t>& bytes);

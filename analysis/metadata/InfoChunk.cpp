@@ -1,10 +1,10 @@
 #include "analysis/metadata/InfoChunk.h"
 
 #include "analysis/common/LittleEndian.h"
-#include "analysis/metadata/MetadataText.h"
 #include "analysis/common/NumberText.h"
 #include "analysis/common/SummaryBuilder.h"
 #include "analysis/common/TextDecoding.h"
+#include "analysis/metadata/MetadataText.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -21,15 +21,41 @@ struct TTag {
     const char* Name;
 };
 constexpr TTag kTags[] = {
-    {"IARL", N_("archival location")}, {"IART", N_("artist")}, {"ICMS", N_("commissioned")},
-    {"ICMT", N_("comment")}, {"ICOP", N_("copyright")}, {"ICRD", N_("date")}, {"ICRP", N_("cropped")},
-    {"IDIM", N_("dimensions")}, {"IDPI", N_("dots per inch")}, {"IENG", N_("engineer")}, {"IGNR", N_("genre")},
-    {"IKEY", N_("keywords")}, {"ILGT", N_("lightness")}, {"IMED", N_("medium")}, {"INAM", N_("title")},
-    {"IPLT", N_("palette")}, {"IPRD", N_("product")}, {"ISBJ", N_("subject")}, {"ISFT", N_("software")},
-    {"ISHP", N_("sharpness")}, {"ISRC", N_("source")}, {"ISRF", N_("source form")}, {"ITCH", N_("technician")},
-    {"ITRK", N_("track")}, {"IPRT", N_("part")}, {"IFRM", N_("parts")}, {"ILNG", N_("language")},
-    {"ICNT", N_("country")}, {"IBPM", N_("tempo")}, {"ISMP", N_("timecode")}, {"IDIT", N_("digitization date")},
-    {"TAPE", N_("tape")}, {"TCOD", N_("start timecode")}, {"TCDO", N_("end timecode")}, {"ISTR", N_("starring")},
+    {"IARL", N_("archival location")},
+    {"IART", N_("artist")},
+    {"ICMS", N_("commissioned")},
+    {"ICMT", N_("comment")},
+    {"ICOP", N_("copyright")},
+    {"ICRD", N_("date")},
+    {"ICRP", N_("cropped")},
+    {"IDIM", N_("dimensions")},
+    {"IDPI", N_("dots per inch")},
+    {"IENG", N_("engineer")},
+    {"IGNR", N_("genre")},
+    {"IKEY", N_("keywords")},
+    {"ILGT", N_("lightness")},
+    {"IMED", N_("medium")},
+    {"INAM", N_("title")},
+    {"IPLT", N_("palette")},
+    {"IPRD", N_("product")},
+    {"ISBJ", N_("subject")},
+    {"ISFT", N_("software")},
+    {"ISHP", N_("sharpness")},
+    {"ISRC", N_("source")},
+    {"ISRF", N_("source form")},
+    {"ITCH", N_("technician")},
+    {"ITRK", N_("track")},
+    {"IPRT", N_("part")},
+    {"IFRM", N_("parts")},
+    {"ILNG", N_("language")},
+    {"ICNT", N_("country")},
+    {"IBPM", N_("tempo")},
+    {"ISMP", N_("timecode")},
+    {"IDIT", N_("digitization date")},
+    {"TAPE", N_("tape")},
+    {"TCOD", N_("start timecode")},
+    {"TCDO", N_("end timecode")},
+    {"ISTR", N_("starring")},
 };
 
 }  // namespace
@@ -62,7 +88,8 @@ TChunkSummary SummarizeInfoTag(const TChunkHeaderView& chunk, TChunkBody& body, 
         line.resize(at);
     }
     const bool multiLine = decoded.Text.find_first_of("\r\n") != std::string::npos;
-    std::string part = (name.empty() ? "" : std::string(Tr(name.c_str())) + ": ") + "\"" + line + (cut ? "...\"" : "\"");
+    std::string part = (name.empty() ? "" : std::string(Tr(name.c_str())) + ": ") + "\"" + line +
+                       (cut ? "...\"" : "\"");
     if (decoded.Encoding != "ASCII") part += " (" + EncodingShown(decoded.Encoding) + ")";
     s.Part(part);
     // A long or many-lined text, whole, a row per line.

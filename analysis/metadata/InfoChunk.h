@@ -2,11 +2,11 @@
 // A LIST/INFO tag: its name and its text, decoded by its encoding.
 #include <string>
 
+#include "analysis/common/SummaryBuilder.h"
+#include "analysis/metadata/MetadataContext.h"
 #include "analysis/walk/ChunkIds.h"
 #include "analysis/walk/ChunkReader.h"
 #include "analysis/walk/ChunkWalk.h"
-#include "analysis/common/SummaryBuilder.h"
-#include "analysis/metadata/MetadataContext.h"
 
 namespace sondrel {
 

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "analysis/metadata/MetadataText.h"
 #include "analysis/common/NumberText.h"
 #include "analysis/common/SummaryBuilder.h"
 #include "analysis/common/TextDecoding.h"
+#include "analysis/metadata/MetadataText.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -51,7 +51,8 @@ std::string Unescape(std::string_view text) {
                 ok = digit >= 0 && point < 0x110000;
                 point = point * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
             }
-            if (ok && point > 0 && point < 0x110000 && !(point >= 0xD800 && point <= 0xDFFF)) AppendUtf8(replaced, point);
+            if (ok && point > 0 && point < 0x110000 && !(point >= 0xD800 && point <= 0xDFFF))
+                AppendUtf8(replaced, point);
         }
         if (replaced.empty()) {
             out += '&';
@@ -93,8 +94,10 @@ void Store(TIxml& ixml, const std::string& path, const std::string& text, std::u
     else if (path == "NOTE") ixml.Note = value;
     else if (path == "SPEED/TIMECODE_RATE") ixml.TimecodeRate = value;
     else if (path == "SPEED/TIMECODE_FLAG") ixml.TimecodeFlag = value;
-    else if (path == "SPEED/TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI" && ParseNumber(value, number)) hi = number, hasHi = true;
-    else if (path == "SPEED/TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO" && ParseNumber(value, number)) lo = number, hasLo = true;
+    else if (path == "SPEED/TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI" && ParseNumber(value, number))
+        hi = number, hasHi = true;
+    else if (path == "SPEED/TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO" && ParseNumber(value, number))
+        lo = number, hasLo = true;
     else if (path == "SPEED/TIMESTAMP_SAMPLE_RATE" && ParseNumber(value, number) && number <= 0xFFFFFFFF)
         ixml.TimestampRate = static_cast<std::uint32_t>(number);
     else if (path == "TRACK_LIST/TRACK/NAME" && ixml.Tracks.size() < kMaxTracks) ixml.Tracks.push_back(value);
@@ -128,21 +131,24 @@ TIxml ReadIxml(std::string_view xml) {
             const std::size_t end = found == std::string_view::npos ? xml.size() : found;
             i = found == std::string_view::npos ? xml.size() : found + 3;
             // Escaped so that Unescape leaves it as it stands.
-            for (std::size_t k = start; k < end && text.size() < kMaxValue; ++k) text += xml[k] == '&' ? std::string("&amp;") : std::string(1, xml[k]);
+            for (std::size_t k = start; k < end && text.size() < kMaxValue; ++k)
+                text += xml[k] == '&' ? std::string("&amp;") : std::string(1, xml[k]);
         } else if (rest.starts_with("<?")) {
             skipPast("?>");
         } else if (rest.starts_with("<!")) {
             // A DOCTYPE, with any internal subset: skipped whole, its entities never defined.
             // The bracket is looked for up to the first '>' only, so that many of these stay linear.
             const std::size_t close = xml.find('>', i);
-            const std::string_view tag = xml.substr(i, close == std::string_view::npos ? std::string_view::npos : close - i);
+            const std::string_view tag = xml.substr(i, close == std::string_view::npos ? std::string_view::npos
+                                                                                       : close - i);
             if (tag.find('[') != std::string_view::npos) skipPast("]>");
             else skipPast(">");
         } else {
             const bool closing = rest.starts_with("</");
             std::size_t k = i + (closing ? 2 : 1);
             std::string name;
-            while (k < xml.size() && !std::isspace(static_cast<unsigned char>(xml[k])) && xml[k] != '>' && xml[k] != '/')
+            while (k < xml.size() && !std::isspace(static_cast<unsigned char>(xml[k])) && xml[k] != '>' &&
+                   xml[k] != '/')
                 name += xml[k++];
             // To the tag's end, past quoted attribute values.
             char quote = 0;

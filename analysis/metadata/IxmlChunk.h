@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/walk/ChunkReader.h"
 #include "analysis/common/SummaryBuilder.h"
 #include "analysis/metadata/MetadataContext.h"
+#include "analysis/walk/ChunkReader.h"
 
 namespace sondrel {
 

@@ -24,7 +24,7 @@ struct TMetadataContext {
     bool HasBext = false;
     std::uint64_t BextOffset = 0;
     std::vector<std::uint8_t> BextBytes;
-    std::string BextHistory;  // its coding history, up to its first NUL
+    std::string BextHistory;                                                 // its coding history, up to its first NUL
     std::map<std::string, std::pair<std::uint64_t, std::string>> InfoTexts;  // offset, bytes
     // An MD5 chunk's digest of the audio, and where the chunk is; empty when there is none.
     std::vector<std::uint8_t> Md5Digest;

@@ -1,8 +1,8 @@
 #include "analysis/metadata/MetadataPeek.h"
 
-#include "analysis/walk/ChunkIds.h"
 #include "analysis/common/LittleEndian.h"
 #include "analysis/common/TextDecoding.h"
+#include "analysis/walk/ChunkIds.h"
 
 namespace sondrel {
 

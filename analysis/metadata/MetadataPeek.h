@@ -2,8 +2,8 @@
 // A look ahead at the top-level chunk headers for what earlier metadata chunks need to be
 // read right: the sample rate (bext's time reference comes before fmt in broadcast files) and
 // a CSET chunk's code page, wherever it stands.
-#include "analysis/walk/ChunkReader.h"
 #include "analysis/metadata/MetadataContext.h"
+#include "analysis/walk/ChunkReader.h"
 
 namespace sondrel {
 

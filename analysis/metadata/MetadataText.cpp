@@ -45,5 +45,4 @@ std::string HexString(const std::uint8_t* bytes, std::size_t count) {
     return text;
 }
 
-
 }  // namespace sondrel

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "analysis/common/LittleEndian.h"
-#include "analysis/metadata/MetadataText.h"
 #include "analysis/common/NumberText.h"
 #include "analysis/common/SummaryBuilder.h"
+#include "analysis/metadata/MetadataText.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -33,7 +33,9 @@ const char* LoopType(std::uint32_t type) {
     return type >= 32 ? N_("the sampler's own") : N_("unknown");
 }
 
-std::string LoopCount(std::uint32_t loops) { return WithCount(TrPlural("{count} loop", "{count} loops", loops), loops); }
+std::string LoopCount(std::uint32_t loops) {
+    return WithCount(TrPlural("{count} loop", "{count} loops", loops), loops);
+}
 
 std::string Fixed(double value, int digits) {
     if (!std::isfinite(value)) return "";
@@ -76,7 +78,9 @@ TChunkSummary SummarizeSmpl(TChunkBody& body, const TMetadataContext& context) {
                         samplerData = ReadUInt32LE(&head[32]);
     TSummaryBuilder s;
     s.Field("manufacturer", manufacturer).Field("product", product).Field("sample_period", period);
-    s.Field("unity_note", note).Text("unity_note_name", NoteName(note)).Decimal("pitch_fraction_cents", Cents(fraction));
+    s.Field("unity_note", note)
+        .Text("unity_note_name", NoteName(note))
+        .Decimal("pitch_fraction_cents", Cents(fraction));
     s.Field("smpte_format", format).Text("smpte_offset", SmpteText(offset)).Field("sampler_data", samplerData);
     s.Part(Fill(Tr("unity note {note}"), {{"note", NoteText(note)}}));
     s.Number("loops", loops, LoopCount(loops));
@@ -87,7 +91,8 @@ TChunkSummary SummarizeSmpl(TChunkBody& body, const TMetadataContext& context) {
     s.Row("SMPTE", format ? Fill(Tr("{fps} fps, offset {offset}"), {{"fps", std::to_string(format)}, {"offset", smpte}})
                           : Fill(Tr("no format, offset {offset}"), {{"offset", smpte}}));
     const std::uint64_t held = (body.Available() - 36) / kLoopSize;
-    const std::size_t shown = static_cast<std::size_t>(std::min<std::uint64_t>({std::uint64_t{loops}, held, std::uint64_t{kMaxLoops}}));
+    const std::size_t shown = static_cast<std::size_t>(
+        std::min<std::uint64_t>({std::uint64_t{loops}, held, std::uint64_t{kMaxLoops}}));
     const auto b = body.Bytes(36, shown * kLoopSize);
     std::vector<std::vector<TSummaryField>> records;
     for (std::size_t i = 0; i < shown && (i + 1) * kLoopSize <= b.size(); ++i) {
@@ -103,8 +108,8 @@ TChunkSummary SummarizeSmpl(TChunkBody& body, const TMetadataContext& context) {
                               .Decimal("fraction_cents", Cents(loopFraction))
                               .Number("play_count", count)
                               .Take());
-        const std::string plays =
-            count == 0 ? std::string(Tr("forever")) : WithCount(TrPlural("{count} time", "{count} times", count), count);
+        const std::string plays = count == 0 ? std::string(Tr("forever"))
+                                             : WithCount(TrPlural("{count} time", "{count} times", count), count);
         s.Row(Fill(Tr("loop {number}"), {{"number", std::to_string(i + 1)}}),
               Fill(Tr("{type} {start} to {end}, fraction {fraction}, {plays}"),
                    {{"type", Tr(LoopType(type))},
@@ -130,7 +135,8 @@ TChunkSummary SummarizeInst(TChunkBody& body) {
         .Part(Fill(Tr("{cents} cents"), {{"cents", std::to_string(fine)}}))
         .Part(std::to_string(gain) + " dB");
     s.Row(Tr("keys"), Fill(Tr("{low} to {high}"), {{"low", NoteText(b[3])}, {"high", NoteText(b[4])}}));
-    s.Row(Tr("velocities"), Fill(Tr("{low} to {high}"), {{"low", std::to_string(b[5])}, {"high", std::to_string(b[6])}}));
+    s.Row(Tr("velocities"),
+          Fill(Tr("{low} to {high}"), {{"low", std::to_string(b[5])}, {"high", std::to_string(b[6])}}));
     return s.Take();
 }
 

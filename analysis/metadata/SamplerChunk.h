@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/walk/ChunkReader.h"
 #include "analysis/common/SummaryBuilder.h"
 #include "analysis/metadata/MetadataContext.h"
+#include "analysis/walk/ChunkReader.h"
 
 namespace sondrel {
 

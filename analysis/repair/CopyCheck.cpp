@@ -25,15 +25,15 @@ constexpr auto kPoll = std::chrono::milliseconds(100);
 
 }  // namespace
 
-TCopyCheck::TCopyCheck(const TRepairPlan& plan, const TFileStream& original, const TNewFile& copy,
-                       std::string target)
-    : TCopyCheck(plan,
-                 {[&original](std::uint64_t at, void* buffer, std::int32_t count) {
-                      return original.ReadAt(static_cast<std::int64_t>(at), buffer, count);
-                  },
-                  [&copy](std::uint64_t at, void* buffer, std::int32_t count) { return copy.ReadAt(at, buffer, count); },
-                  [&copy] { return copy.Length(); }},
-                 std::move(target)) {}
+TCopyCheck::TCopyCheck(const TRepairPlan& plan, const TFileStream& original, const TNewFile& copy, std::string target)
+    : TCopyCheck(
+          plan,
+          {[&original](std::uint64_t at, void* buffer, std::int32_t count) {
+               return original.ReadAt(static_cast<std::int64_t>(at), buffer, count);
+           },
+           [&copy](std::uint64_t at, void* buffer, std::int32_t count) { return copy.ReadAt(at, buffer, count); },
+           [&copy] { return copy.Length(); }},
+          std::move(target)) {}
 
 TCopyCheck::TCopyCheck(const TRepairPlan& plan, TCopyReaders readers, std::string target)
     : Plan_(plan), Read_(std::move(readers)), Target_(std::move(target)), Thread_([this] { Run(); }) {}
@@ -103,7 +103,8 @@ void TCopyCheck::Run() {
 
 void TCopyCheck::Check() {
     // A small copy needs no buffers of a megabyte each.
-    const auto buffer = static_cast<std::size_t>(std::min<std::uint64_t>(kCompare, std::max<std::uint64_t>(1, Plan_.CopySize)));
+    const auto buffer = static_cast<std::size_t>(
+        std::min<std::uint64_t>(kCompare, std::max<std::uint64_t>(1, Plan_.CopySize)));
     std::vector<std::uint8_t> a(buffer), b(buffer);
     std::uint64_t at = 0;
     const auto checkedTo = [&](std::uint64_t end) {
@@ -120,7 +121,8 @@ void TCopyCheck::Check() {
             if (Read_.Copy(at, own.data(), static_cast<std::int32_t>(own.size())) !=
                     static_cast<std::int32_t>(own.size()) ||
                 own != piece.Bytes)
-                Failed(Target_, Fill(Tr("the changed bytes at {offset} are not as planned"), {{"offset", std::to_string(at)}}));
+                Failed(Target_,
+                       Fill(Tr("the changed bytes at {offset} are not as planned"), {{"offset", std::to_string(at)}}));
         }
         for (std::uint64_t done = 0; !piece.Own() && done < piece.Length;) {
             const auto n = static_cast<std::int32_t>(std::min<std::uint64_t>(a.size(), piece.Length - done));
@@ -130,10 +132,10 @@ void TCopyCheck::Check() {
             if (gotA != n || gotB != n || std::memcmp(a.data(), b.data(), static_cast<std::size_t>(n)) != 0) {
                 // The first byte that differs, or the first one missing.
                 const auto both = static_cast<std::ptrdiff_t>(std::max(0, std::min(gotA, gotB)));
-                const auto first =
-                    static_cast<std::uint64_t>(std::mismatch(a.begin(), a.begin() + both, b.begin()).first - a.begin());
+                const auto first = static_cast<std::uint64_t>(
+                    std::mismatch(a.begin(), a.begin() + both, b.begin()).first - a.begin());
                 Failed(Target_, Fill(Tr("its bytes from {offset} differ from the original's"),
-                                    {{"offset", std::to_string(at + done + first)}}));
+                                     {{"offset", std::to_string(at + done + first)}}));
             }
             done += static_cast<std::uint64_t>(n);
             Checked_ += static_cast<std::uint64_t>(n);

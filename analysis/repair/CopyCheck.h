@@ -66,9 +66,9 @@ private:
     const std::string Target_;
     std::mutex Mutex_;
     std::condition_variable Changed_;
-    std::uint64_t Written_ = 0;      // of the copy, front to back
-    std::uint64_t CheckedTo_ = 0;    // offset in the copy up to which it is checked
-    bool Waiting_ = false;           // the check waits for the copy
+    std::uint64_t Written_ = 0;    // of the copy, front to back
+    std::uint64_t CheckedTo_ = 0;  // offset in the copy up to which it is checked
+    bool Waiting_ = false;         // the check waits for the copy
     bool Stop_ = false;
     bool Ended_ = false;
     std::exception_ptr Failure_;

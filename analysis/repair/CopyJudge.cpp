@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "analysis/common/NumberText.h"
 #include "analysis/common/FindingCodes.h"
+#include "analysis/common/NumberText.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -27,7 +27,7 @@ const TChunkNode* DataChunk(const TChunkMap& map) {
 
 void FailCopyCheck(const std::string& target, const std::string& why, bool dryRun) {
     ERepairFailed error(Fill(dryRun ? Tr("the repaired copy would fail its check, so none would be written: {why}")
-                                     : Tr("the repaired copy fails its check, so it was removed: {why}"),
+                                    : Tr("the repaired copy fails its check, so it was removed: {why}"),
                              {{"why", why}}));
     error.SetFileName(target);
     throw error;
@@ -54,7 +54,8 @@ void JudgeCopy(TRepairResult& result, const TChunkMap& map, const TAnalysis* rep
     if (result.DataSizeOK) return;
     // By the report's own rule, bytes after the data make line 20 NG: the copy says why.
     for (const TFinding& f : map.Findings)
-        if (f.Code == finding::ChunksAfterData.Code || f.Code == finding::DataPadByte.Code) result.DataCheckNote = f.Message;
+        if (f.Code == finding::ChunksAfterData.Code || f.Code == finding::DataPadByte.Code)
+            result.DataCheckNote = f.Message;
     if (result.DataCheckNote.empty()) Failed(target, Tr("its data size check says NG"));
 }
 

@@ -56,7 +56,8 @@ TRepairResult RepairFile(const std::string& source, const std::string& target, b
         const TFileState planned = original.State();
         result.Plan = PlanRepair(original, options);
         if (shown && !SamePlan(*shown, result.Plan))
-            throw ERepairRefused("changed", Tr("the file has changed since it was analysed: analyse it again before repairing it"));
+            throw ERepairRefused(
+                "changed", Tr("the file has changed since it was analysed: analyse it again before repairing it"));
         if (dryRun) {
             // The header that the real run would write, walked over the original's bytes.
             TPlannedCopy forMap(original, result.Plan), forReport(original, result.Plan);

@@ -19,7 +19,7 @@ struct TRepairResult {
     // Why line 20 says NG of a sound copy: chunks after the data, or the data's pad byte.
     std::string DataCheckNote;
     std::vector<std::string> CheckLines;  // the copy's report lines 19 and 20
-    std::vector<TFinding> Findings;  // the copy's, none of them an error
+    std::vector<TFinding> Findings;       // the copy's, none of them an error
 };
 
 // A repaired copy that fails its own checks: removed, never left in place.

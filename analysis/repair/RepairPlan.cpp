@@ -5,15 +5,15 @@
 #include <cstring>
 #include <optional>
 
-#include "analysis/map/ChunkAnalysis.h"
-#include "analysis/walk/ChunkReader.h"
-#include "analysis/walk/FormatChunk.h"
+#include "analysis/common/FindingCodes.h"
 #include "analysis/common/LittleEndian.h"
 #include "analysis/common/NumberText.h"
-#include "analysis/walk/RiffSizeFindings.h"
+#include "analysis/map/ChunkAnalysis.h"
 #include "analysis/repair/TailLook.h"
+#include "analysis/walk/ChunkReader.h"
+#include "analysis/walk/FormatChunk.h"
+#include "analysis/walk/RiffSizeFindings.h"
 #include "analysis/walk/WaveChecks.h"
-#include "analysis/common/FindingCodes.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -97,7 +97,8 @@ private:
     // The files whose repair the bytes cannot answer.
     void Check() {
         const TWalkResult& walk = Walked_.Walk;
-        if (walk.Form == "RIFX") Refuse("rifx", Tr("the file is RIFX, the big-endian form of RIFF, which is not repaired"));
+        if (walk.Form == "RIFX")
+            Refuse("rifx", Tr("the file is RIFX, the big-endian form of RIFF, which is not repaired"));
         if (walk.Form == "Wave64") Refuse("wave64", Tr("Wave64 files are not repaired"));
         if (!walk.Walked || !walk.Wave) Refuse("not-wave", Tr("the file is not a RIFF WAVE file"));
         Data_ = First(Walked_.Top, "data");
@@ -128,7 +129,8 @@ private:
     // nor the pad byte of its last chunk.
     void FindTail(const TWalkResult& walk) {
         const std::uint64_t end = walk.RiffEnd;
-        if (!Data_ || Data_->Placeholder || Data_->Held < Data_->Size || Data_->BodyEnd > end || end >= FileSize_) return;
+        if (!Data_ || Data_->Placeholder || Data_->Held < Data_->Size || Data_->BodyEnd > end || end >= FileSize_)
+            return;
         const TChunkHeaderView* last = nullptr;
         for (const TChunkHeaderView& chunk : Walked_.Top) {
             if (chunk.Offset < end && chunk.BodyEnd > end) return;  // a chunk across the RIFF chunk's end
@@ -152,7 +154,8 @@ private:
             // Only the question shows the bytes: an answer is planned without reading them again.
             facts.First.resize(static_cast<std::size_t>(std::min<std::uint64_t>(16, facts.Length)));
             facts.First.resize(Reader_.ReadAt(start, facts.First.data(), facts.First.size()));
-            facts.Look = TailLook(Reader_, Format_, Data_->Offset + Data_->HeaderSize, Data_->BodyEnd, start, FileSize_);
+            facts.Look = TailLook(Reader_, Format_, Data_->Offset + Data_->HeaderSize, Data_->BodyEnd, start,
+                                  FileSize_);
             const std::string first = HexBytes(facts.First.data(), facts.First.size());
             const char* text =
                 facts.Look.empty()
@@ -252,10 +255,9 @@ private:
         change.Before = before.English;
         change.After = after.English;
         change.Reason = reason.English;
-        change.Line = Fill(Tr(line), {{"offset", Grouped(offset)},
-                                      {"before", before.Shown},
-                                      {"after", after.Shown},
-                                      {"reason", reason.Shown}});
+        change.Line = Fill(
+            Tr(line),
+            {{"offset", Grouped(offset)}, {"before", before.Shown}, {"after", after.Shown}, {"reason", reason.Shown}});
         Plan_.Changes.push_back(std::move(change));
     }
 
@@ -353,8 +355,9 @@ private:
 
     // The copy's size before any ds64 is inserted.
     std::uint64_t EstimatedSize(std::uint64_t dataStart, std::uint64_t newData, std::uint64_t tailStart) const {
-        const std::uint64_t tail = Data_->Placeholder || Data_->Held < Data_->Size ? FileSize_ - tailStart
-                                                                                   : FileSize_ - std::min(Data_->BodyEnd, FileSize_);
+        const std::uint64_t tail = Data_->Placeholder || Data_->Held < Data_->Size
+                                       ? FileSize_ - tailStart
+                                       : FileSize_ - std::min(Data_->BodyEnd, FileSize_);
         return dataStart + newData + newData % 2 + tail;
     }
 
@@ -476,7 +479,8 @@ private:
     // in or the file was cut, the count written for the whole recording is not the copy's.
     void Fact(std::uint64_t newData, bool runsToEnd) {
         const TChunkHeaderView* fact = First(Walked_.Top, "fact");
-        if (!runsToEnd || !fact || fact->Held < 4 || fact->Offset > Data_->Offset || !AlignContradicted_.empty()) return;
+        if (!runsToEnd || !fact || fact->Held < 4 || fact->Offset > Data_->Offset || !AlignContradicted_.empty())
+            return;
         if (Format_.Unit() == TFormat::TUnit::Stream) return;
         if (Format_.Unit() == TFormat::TUnit::Block && Format_.BlockSamples() == 0) return;
         const std::uint64_t declared = ReadUInt32LE(Walked_.FactCount.data()), frames = Frames(newData);

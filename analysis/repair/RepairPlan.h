@@ -18,14 +18,14 @@ namespace sondrel {
 struct TRepairChange {
     std::uint64_t Offset = 0;  // of the field in the original
     // The change's parts for machine output, in English whatever the user reads:
-    std::string Field;         // "RIFF size", "data size", "pad byte", ...
-    std::string Before;        // "0", "4,294,967,295 (0xFFFFFFFF)", "none"
+    std::string Field;   // "RIFF size", "data size", "pad byte", ...
+    std::string Before;  // "0", "4,294,967,295 (0xFFFFFFFF)", "none"
     std::string After;
     // Before and After as numbers, where the field holds one (a size, a count, a pad byte's
     // value); none for a form or a chunk's id, nor where there was no field ("none").
     std::optional<std::uint64_t> BeforeValue;
     std::optional<std::uint64_t> AfterValue;
-    std::string Reason;        // "the copy ends at 1,764,044"
+    std::string Reason;  // "the copy ends at 1,764,044"
     // The whole change in the user's language, one sentence for each kind of change; in
     // English "RIFF size at 4: 0 -> 1,764,036 (the copy ends at 1,764,044)", the parts above.
     std::string Line;
@@ -36,7 +36,7 @@ struct TRepairChange {
 // A piece of the copy: bytes of the original, or bytes of its own (a changed field, an
 // added pad byte or ds64 chunk).
 struct TCopyPiece {
-    std::uint64_t From = 0;           // in the original, for a piece of it
+    std::uint64_t From = 0;  // in the original, for a piece of it
     std::uint64_t Length = 0;
     std::vector<std::uint8_t> Bytes;  // the piece's own bytes; empty for a piece of the original
     bool Own() const { return !Bytes.empty(); }
@@ -58,8 +58,8 @@ struct TRepairPlan {
     std::vector<TRepairChange> Changes;
     std::vector<TCopyPiece> Pieces;  // in the copy's order
     std::uint64_t CopySize = 0;
-    std::uint64_t DataSize = 0;       // of the copy's data chunk, as its reader must take it
-    std::uint64_t FramesDropped = 0;  // bytes of a part frame at the cut, left out
+    std::uint64_t DataSize = 0;           // of the copy's data chunk, as its reader must take it
+    std::uint64_t FramesDropped = 0;      // bytes of a part frame at the cut, left out
     TTailChoice Tail = TTailChoice::Ask;  // what it was told of bytes after the RIFF chunk
 };
 
@@ -81,14 +81,15 @@ struct TTailFacts {
     std::uint64_t Offset = 0;  // the RIFF chunk's end
     std::uint64_t Length = 0;
     std::vector<std::uint8_t> First;  // up to 16 of them
-    std::string Look;  // in the user's language: "text", "zeros", "another RIFF", ...; empty when none fits
+    std::string Look;        // in the user's language: "text", "zeros", "another RIFF", ...; empty when none fits
     bool CanExtend = false;  // the data chunk is the RIFF chunk's last
 };
 
 // A refusal, kind "tail", until the user chooses what the bytes after the RIFF chunk are.
 class ERepairTail : public ERepairRefused {
 public:
-    ERepairTail(std::string reason, TTailFacts facts) : ERepairRefused("tail", std::move(reason)), Facts_(std::move(facts)) {}
+    ERepairTail(std::string reason, TTailFacts facts)
+        : ERepairRefused("tail", std::move(reason)), Facts_(std::move(facts)) {}
     const TTailFacts& Facts() const noexcept { return Facts_; }
 
 private:
@@ -113,7 +114,7 @@ public:
     void Walked(const TWalkResult& walk, std::vector<TFinding> findings);
 
     TWalkResult Walk;
-    std::vector<TFinding> Findings;  // by offset
+    std::vector<TFinding> Findings;     // by offset
     std::vector<TChunkHeaderView> Top;  // the top-level chunks, in file order
     std::optional<TFormat> Format;      // the first top-level fmt chunk's
     // The file's first bytes (the RIFF header, then where ds64 stands), as far as the RIFF

@@ -23,7 +23,10 @@ bool Text(const std::vector<std::uint8_t>& bytes) {
             ++i;
             continue;
         }
-        const std::size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        const std::size_t length = b >= 0xC2 && b <= 0xDF   ? 2
+                                   : b >= 0xE0 && b <= 0xEF ? 3
+                                   : b >= 0xF0 && b <= 0xF4 ? 4
+                                                            : 0;
         if (length == 0) return false;
         // A character cut by the end of the bytes looked at is no fault.
         for (std::size_t k = 1; k < length && i + k < bytes.size(); ++k)
@@ -51,7 +54,8 @@ std::vector<std::int64_t> Samples(const std::vector<std::uint8_t>& bytes, const 
 double Step(const std::vector<std::int64_t>& s) {
     if (s.size() < 2) return 0;
     double sum = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) sum += static_cast<double>(s[i] > s[i - 1] ? s[i] - s[i - 1] : s[i - 1] - s[i]);
+    for (std::size_t i = 1; i < s.size(); ++i)
+        sum += static_cast<double>(s[i] > s[i - 1] ? s[i] - s[i - 1] : s[i - 1] - s[i]);
     return sum / static_cast<double>(s.size() - 1);
 }
 
@@ -90,7 +94,8 @@ std::string TailLook(TChunkReader& reader, const TFormat& format, std::uint64_t 
                               std::memcmp(bytes.data(), "RIFX", 4) == 0))
         return Tr("another RIFF file");
     if (Text(bytes)) return Tr("text");
-    if (Continues(reader, format, dataStart, dataEnd, tailStart, tailEnd)) return Tr("samples that continue the last ones");
+    if (Continues(reader, format, dataStart, dataEnd, tailStart, tailEnd))
+        return Tr("samples that continue the last ones");
     return "";
 }
 

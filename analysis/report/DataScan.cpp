@@ -54,18 +54,18 @@ inline std::uint64_t Starts(const TLetterMasks& block, const TLetterMasks& next)
 // A block is looked at once the block after it is in, so the last whole block and the
 // tail are left to the plain loop: at most 127 bytes. Written out once per instruction set
 // (a function of that set, its mask maker inlined), so that each kernel is one loop.
-#define SONDREL_SCAN_BLOCKS(Name, Attributes, Masks)                                                   \
-    Attributes std::size_t Name(const std::uint8_t* bytes, std::size_t length) {                      \
-        if (length < 128) return ScanPlain(bytes, 0, length);                                          \
-        TLetterMasks block = Masks(bytes);                                                             \
-        std::size_t i = 0;                                                                             \
-        for (; i + 128 <= length; i += 64) {                                                           \
-            const TLetterMasks next = Masks(bytes + i + 64);                                           \
-            if (const std::uint64_t starts = Starts(block, next))                                      \
-                return i + static_cast<std::size_t>(std::countr_zero(starts));                         \
-            block = next;                                                                              \
-        }                                                                                              \
-        return ScanPlain(bytes, i, length);                                                            \
+#define SONDREL_SCAN_BLOCKS(Name, Attributes, Masks)                             \
+    Attributes std::size_t Name(const std::uint8_t* bytes, std::size_t length) { \
+        if (length < 128) return ScanPlain(bytes, 0, length);                    \
+        TLetterMasks block = Masks(bytes);                                       \
+        std::size_t i = 0;                                                       \
+        for (; i + 128 <= length; i += 64) {                                     \
+            const TLetterMasks next = Masks(bytes + i + 64);                     \
+            if (const std::uint64_t starts = Starts(block, next))                \
+                return i + static_cast<std::size_t>(std::countr_zero(starts));   \
+            block = next;                                                        \
+        }                                                                        \
+        return ScanPlain(bytes, i, length);                                      \
     }
 
 #define SONDREL_INLINE __attribute__((always_inline)) inline
@@ -75,7 +75,7 @@ inline std::uint64_t Starts(const TLetterMasks& block, const TLetterMasks& next)
 // --- SSE2: four 16-byte compares per letter.
 __attribute__((target("sse2"))) SONDREL_INLINE std::uint64_t LetterSse2(const std::uint8_t* p, char letter) {
     const __m128i l = _mm_set1_epi8(letter);
-    const auto at = [p, l](int k) __attribute__((target("sse2"), always_inline)) {
+    const auto at = [ p, l ](int k) __attribute__((target("sse2"), always_inline)) {
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)), l))));
     };

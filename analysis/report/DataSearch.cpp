@@ -27,7 +27,7 @@ void StopIfCancelled(const TSearchProgress* progress) {
 }
 
 struct TInPlace {
-    bool Offered;     // false: the stream offers no view from Resume on; read from there
+    bool Offered;      // false: the stream offers no view from Resume on; read from there
     std::int64_t Hit;  // else the answer, as SearchPart's
     std::int64_t Resume;
 };
@@ -80,8 +80,9 @@ public:
         switch (Phase_) {
             case EPhase::TimeView: {
                 // A view that lost by far is timed over less: its stretch costs what it loses.
-                const std::int64_t sample =
-                    Weighed_ && ViewCost_ >= 4 * ReadCost_ ? std::max<std::int64_t>(Sample_ / 4, 1) : Sample_;
+                const std::int64_t sample = Weighed_ && ViewCost_ >= 4 * ReadCost_
+                                                ? std::max<std::int64_t>(Sample_ / 4, 1)
+                                                : Sample_;
                 return {true, upTo((at / sample + 1) * sample)};
             }
             case EPhase::TimeReads: return {false, upTo((at / Sample_ + 1) * Sample_)};
@@ -92,7 +93,8 @@ public:
 
     // The stretch Next gave was scanned: bytes of it, in time.
     void Took(std::int64_t bytes, TClock::duration time) {
-        const double perByte = static_cast<double>(time.count()) / static_cast<double>(std::max<std::int64_t>(bytes, 1));
+        const double perByte = static_cast<double>(time.count()) /
+                               static_cast<double>(std::max<std::int64_t>(bytes, 1));
         switch (Phase_) {
             case EPhase::TimeView:
                 ViewCost_ = perByte;
@@ -107,9 +109,7 @@ public:
                 Phase_ = EPhase::Go;
                 return;
             }
-            case EPhase::Go:
-                Phase_ = EPhase::TimeView;
-                return;
+            case EPhase::Go: Phase_ = EPhase::TimeView; return;
         }
     }
 
@@ -146,9 +146,9 @@ std::int64_t SearchPart(TStream& stream, std::int64_t from, std::int64_t to, std
     std::size_t unit = first;  // what reads end on a multiple of
     std::vector<std::uint8_t> buffer(
         kCarry + static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(first), limit - from)));
-    std::int64_t bufferStart = from;  // file offset of buffer[0]
-    std::int64_t next = from;         // file offset of the next byte to read
-    std::int64_t counted = from;      // searched bytes counted up to here
+    std::int64_t bufferStart = from;                       // file offset of buffer[0]
+    std::int64_t next = from;                              // file offset of the next byte to read
+    std::int64_t counted = from;                           // searched bytes counted up to here
     const std::int64_t countTo = limit == end ? end : to;  // the last part counts the file's last bytes
     std::size_t kept = 0;
     stream.Seek(from);
@@ -170,8 +170,8 @@ std::int64_t SearchPart(TStream& stream, std::int64_t from, std::int64_t to, std
             if (stretch.View) {
                 const std::int64_t stretchLimit = std::min(limit, stretch.End + static_cast<std::int64_t>(kCarry));
                 const TClock::time_point since = TClock::now();
-                const TInPlace inPlace =
-                    SearchInPlace(stream, at, stretchLimit, countTo, counted, window, progress, stop);
+                const TInPlace inPlace = SearchInPlace(stream, at, stretchLimit, countTo, counted, window, progress,
+                                                       stop);
                 if (inPlace.Offered) {
                     if (inPlace.Hit >= 0 || stretchLimit == limit) return inPlace.Hit;
                     if (stop && stop->load(std::memory_order_relaxed)) return -1;
@@ -235,13 +235,15 @@ std::int64_t SearchSplit(TStream& stream, TStream& other, std::int64_t from, std
     try {
         upper = std::thread([&] {
             try {
-                upperHit = SearchPart(other, middle, to, end, piece, piece, plan.Window, upperWay, progress, &lowerKnown);
+                upperHit = SearchPart(other, middle, to, end, piece, piece, plan.Window, upperWay, progress,
+                                      &lowerKnown);
             } catch (...) {
                 upperFailure = std::current_exception();
             }
         });
     } catch (const std::system_error&) {
-        return SearchPart(stream, from, to, end, piece, piece, plan.Window, way, progress, nullptr);  // no thread to be had
+        return SearchPart(stream, from, to, end, piece, piece, plan.Window, way, progress,
+                          nullptr);  // no thread to be had
     }
     std::int64_t lowerHit = -1;
     try {
@@ -267,8 +269,8 @@ std::int64_t FindDataChunk(TStream& stream, std::int64_t start, std::int64_t end
     const std::int64_t positions = end - 3;  // the last offset a match can begin at, plus one
     const std::int64_t alone = std::min(positions, start + std::max<std::int64_t>(plan.Alone, 1));
     TWay way(plan, plan.Window);
-    const std::int64_t hit =
-        SearchPart(stream, start, alone, end, plan.First, plan.Piece, plan.Window, way, progress, nullptr);
+    const std::int64_t hit = SearchPart(stream, start, alone, end, plan.First, plan.Piece, plan.Window, way, progress,
+                                        nullptr);
     if (hit >= 0 || alone == positions) return hit;
 
     const int processors = plan.Processors > 0 ? plan.Processors : UsableProcessorCount();

@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <array>
 
-#include "core/FileStream.h"
-#include "core/Translation.h"
+#include "analysis/common/Int32.h"
+#include "analysis/common/LittleEndian.h"
 #include "analysis/report/DataScan.h"
 #include "analysis/report/DataSearch.h"
 #include "analysis/report/HeaderReader.h"
-#include "analysis/common/Int32.h"
-#include "analysis/common/LittleEndian.h"
+#include "core/FileStream.h"
+#include "core/Translation.h"
 
 namespace sondrel {
 
@@ -36,8 +36,7 @@ THeaderBlock DecodeBlock(const std::array<std::uint8_t, THeaderBlock::Length>& b
 
 }  // namespace
 
-THeaderInfo ReadHeaderInfo(TStream& stream, std::int64_t& dataOffset, TSearchProgress* progress,
-                           THeaderBytes* bytes) {
+THeaderInfo ReadHeaderInfo(TStream& stream, std::int64_t& dataOffset, TSearchProgress* progress, THeaderBytes* bytes) {
     // One read of the first page serves the fixed fields, the search's start and, in nearly
     // every file, the data chunk's header; until the search goes on past it, the system is
     // told not to read ahead, so a cold file costs that page from the disk.

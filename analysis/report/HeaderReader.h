@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Exceptions.h"
 #include "analysis/common/ChunkId.h"
 #include "analysis/report/DataSearch.h"
+#include "core/Exceptions.h"
 #include "core/Stream.h"
 
 namespace sondrel {

@@ -1,8 +1,8 @@
 #include "analysis/report/PlayTime.h"
 
+#include "analysis/common/Int32.h"
 #include "core/Exceptions.h"
 #include "core/Translation.h"
-#include "analysis/common/Int32.h"
 
 namespace sondrel {
 

@@ -23,14 +23,14 @@ enum class TFieldSource {
 enum class TFieldType { None, Id, Int16, Int32 };
 
 struct TReportField {
-    int Line = 0;                // 1 to 20, as the report numbers its lines
-    const char* Name = "";       // what the line gives, in plain words
+    int Line = 0;           // 1 to 20, as the report numbers its lines
+    const char* Name = "";  // what the line gives, in plain words
     TFieldSource Source = TFieldSource::Derived;
-    int Offset = 0;              // Block, DataHeader: of the field's first byte
-    int Length = 0;              // its bytes; 0 where the line comes from none
+    int Offset = 0;  // Block, DataHeader: of the field's first byte
+    int Length = 0;  // its bytes; 0 where the line comes from none
     TFieldType Type = TFieldType::None;
-    const char* How = "";        // how the bytes read, or the formula in the other lines' names
-    std::vector<int> From;       // Derived: the lines the formula takes
+    const char* How = "";   // how the bytes read, or the formula in the other lines' names
+    std::vector<int> From;  // Derived: the lines the formula takes
 };
 
 // The twenty, in line order; their names and formulas in the user's language.

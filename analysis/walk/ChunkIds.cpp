@@ -12,12 +12,13 @@ namespace sondrel {
 namespace {
 
 // The chunks that writers of WAVE files put at the top level or in LIST/INFO and adtl.
-constexpr const char* kKnownIds[] = {
-    "fmt ", "data", "fact", "LIST", "JUNK", "junk", "PAD ", "FLLR", "FILR", "ds64", "bext", "cue ", "smpl",
-    "inst", "iXML", "axml", "cart", "acid", "id3 ", "ID3 ", "PEAK", "DISP", "levl", "umid", "minf", "elm1",
-    "regn", "ovwf", "_PMX", "chna", "CSET", "plst", "labl", "note", "ltxt", "wavl", "slnt", "afsp", "SyLp",
-    "strc", "olym", "ResU", "bkmk", "mdat", "MD5 ", "INAM", "IART", "ICMT", "ICRD", "ISFT", "IPRD", "IGNR",
-    "ICOP", "IENG", "IKEY", "ITRK", "IPRT", "ISBJ", "ISRC", "ITCH", "ISRF", "IMED", "ISMP", "IDIT", "ILNG"};
+constexpr const char* kKnownIds[] = {"fmt ", "data", "fact", "LIST", "JUNK", "junk", "PAD ", "FLLR", "FILR", "ds64",
+                                     "bext", "cue ", "smpl", "inst", "iXML", "axml", "cart", "acid", "id3 ", "ID3 ",
+                                     "PEAK", "DISP", "levl", "umid", "minf", "elm1", "regn", "ovwf", "_PMX", "chna",
+                                     "CSET", "plst", "labl", "note", "ltxt", "wavl", "slnt", "afsp", "SyLp", "strc",
+                                     "olym", "ResU", "bkmk", "mdat", "MD5 ", "INAM", "IART", "ICMT", "ICRD", "ISFT",
+                                     "IPRD", "IGNR", "ICOP", "IENG", "IKEY", "ITRK", "IPRT", "ISBJ", "ISRC", "ITCH",
+                                     "ISRF", "IMED", "ISMP", "IDIT", "ILNG"};
 
 bool Alnum(std::uint8_t b) { return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 

@@ -16,7 +16,8 @@ constexpr std::size_t kFirstWindow = 4 * 1024;
 }  // namespace
 
 TChunkReader::TChunkReader(TStream& stream)
-    : Stream_(stream), FileSize_(static_cast<std::uint64_t>(std::max<std::int64_t>(stream.Size(), 0))),
+    : Stream_(stream),
+      FileSize_(static_cast<std::uint64_t>(std::max<std::int64_t>(stream.Size(), 0))),
       Window_(static_cast<std::size_t>(std::min<std::uint64_t>(kFirstWindow, FileSize_))) {
     // Headers here and there, jumping over the bodies: read-ahead would read the audio.
     Stream_.ExpectReads(TReadPattern::Scattered);

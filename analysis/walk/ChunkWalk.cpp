@@ -75,12 +75,14 @@ public:
         Wave64_ = n >= 16 && IsWave64Riff(head);
         const bool riff = n >= 4 && (IdIs(form, "RIFF") || IdIs(form, "RF64") || IdIs(form, "BW64"));
         if (n >= 4 && IdIs(form, "RIFX")) {
-            Findings_.Add(finding::RifxNotWalked, 0, Tr("the file is RIFX, the big-endian form of RIFF, which is not walked"));
+            Findings_.Add(finding::RifxNotWalked, 0,
+                          Tr("the file is RIFX, the big-endian form of RIFF, which is not walked"));
             return Result_;
         }
         if (!riff && !Wave64_) {
             Findings_.Add(finding::NotRiff, 0,
-                          n < 4 ? Fill(Tr("the file is {bytes} long, too short to begin with RIFF"), {{"bytes", ByteCount(n)}})
+                          n < 4 ? Fill(Tr("the file is {bytes} long, too short to begin with RIFF"),
+                                       {{"bytes", ByteCount(n)}})
                                 : Fill(Tr("the file begins with \"{form}\", not RIFF, RF64, BW64 or Wave64"),
                                        {{"form", Result_.Form}}));
             return Result_;
@@ -135,7 +137,7 @@ private:
         int Depth;          // of the chunks in it
         TChunkId Type;
         TChunkHeaderView Header;  // of the RIFF or LIST chunk
-        std::uint64_t Resume;  // where the walk goes on after a LIST
+        std::uint64_t Resume;     // where the walk goes on after a LIST
     };
 
     std::uint64_t HeaderSize() const { return Wave64_ ? kWave64Header : 8; }
@@ -173,8 +175,9 @@ private:
     void ReadDs64() {
         std::uint8_t header[8];
         if (Reader_.ReadAt(12, header, sizeof header) < sizeof header || !IdIs(ReadId(header), "ds64")) {
-            Findings_.Add(finding::Ds64Missing, 12,
-                          Tr("the file is RF64 or BW64, but its first chunk is not ds64, which holds its 64-bit sizes"));
+            Findings_.Add(
+                finding::Ds64Missing, 12,
+                Tr("the file is RF64 or BW64, but its first chunk is not ds64, which holds its 64-bit sizes"));
             return;
         }
         const std::uint64_t size = ReadUInt32LE(header + 4);
@@ -185,7 +188,8 @@ private:
         Ds64_.Riff = ReadUInt64LE(&body[0]);
         Ds64_.Data = ReadUInt64LE(&body[8]);
         if (body.size() < 28) return;
-        const std::size_t entries = std::min<std::size_t>({ReadUInt32LE(&body[24]), (body.size() - 28) / 12, kMaxTable});
+        const std::size_t entries = std::min<std::size_t>(
+            {ReadUInt32LE(&body[24]), (body.size() - 28) / 12, kMaxTable});
         for (std::size_t i = 0; i < entries; ++i)
             Ds64_.Table.emplace_back(ReadId(&body[28 + 12 * i]), ReadUInt64LE(&body[32 + 12 * i]));
     }
@@ -244,10 +248,9 @@ private:
         }
         if (h.Trust == TIdTrust::None) return std::nullopt;
         h.BodyEnd = SaturatingAdd(pos + headerSize, h.Size);
-        const bool fits = level.Kind == TLevel::List
-                              ? h.BodyEnd <= level.End
-                              : h.BodyEnd <= std::max(level.End, FileSize_) || IdIs(h.Id, "data") ||
-                                    h.Trust == TIdTrust::Known;
+        const bool fits = level.Kind == TLevel::List ? h.BodyEnd <= level.End
+                                                     : h.BodyEnd <= std::max(level.End, FileSize_) ||
+                                                           IdIs(h.Id, "data") || h.Trust == TIdTrust::Known;
         if (!fits) return std::nullopt;
         return h;
     }
@@ -302,7 +305,8 @@ private:
                         : Tr("{bytes} from here to the end of the LIST chunk at {list} hold no plausible chunk "
                              "header (the next bytes are {next}): not walked");
                 Findings_.Add(finding::UnwalkedBytes, pos,
-                              Fill(text, {{"bytes", ByteCount(stop - pos)}, {"next", HexBytes(id, sizeof id)},
+                              Fill(text, {{"bytes", ByteCount(stop - pos)},
+                                          {"next", HexBytes(id, sizeof id)},
                                           {"list", Grouped(level.Header.Offset)}}));
                 pos = stop;
                 continue;
@@ -324,7 +328,8 @@ private:
                                      : Tr("the file ends {bytes} into a chunk header, which takes {header}: it was "
                                           "cut short");
             Findings_.Add(finding::ChunkTruncated, pos,
-                          Fill(text, {{"bytes", ByteCount(stop - pos)}, {"id", QuotedId(ReadId(id))},
+                          Fill(text, {{"bytes", ByteCount(stop - pos)},
+                                      {"id", QuotedId(ReadId(id))},
                                       {"header", Grouped(HeaderSize())}}));
             Result_.Cut = true;
             return;
@@ -338,11 +343,12 @@ private:
             : where == TWhere::Riff
                 ? TrPlural("{bytes} before the end of the RIFF chunk is too few for a chunk header: not walked",
                            "{bytes} before the end of the RIFF chunk are too few for a chunk header: not walked", rest)
-                : TrPlural("{bytes} before the end of the LIST chunk at {list} is too few for a chunk header: not "
-                           "walked",
-                           "{bytes} before the end of the LIST chunk at {list} are too few for a chunk header: not "
-                           "walked",
-                           rest);
+                : TrPlural(
+                      "{bytes} before the end of the LIST chunk at {list} is too few for a chunk header: not "
+                      "walked",
+                      "{bytes} before the end of the LIST chunk at {list} are too few for a chunk header: not "
+                      "walked",
+                      rest);
         Findings_.Add(finding::UnwalkedBytes, pos,
                       Fill(text, {{"bytes", ByteCount(rest)}, {"list", Grouped(level.Header.Offset)}}));
     }
@@ -429,16 +435,22 @@ private:
             Findings_.Add(finding::ChunkTruncated, view.Offset,
                           Fill(Tr("the file ends {missing} before the {id} chunk at {offset} does: it holds {held} of "
                                   "its {size}, so it was cut short"),
-                               {{"missing", ByteCount(view.BodyEnd - FileSize_)}, {"id", name.Id},
-                                {"offset", name.Offset}, {"held", Grouped(view.Held)}, {"size", ByteCount(view.Size)}}));
+                               {{"missing", ByteCount(view.BodyEnd - FileSize_)},
+                                {"id", name.Id},
+                                {"offset", name.Offset},
+                                {"held", Grouped(view.Held)},
+                                {"size", ByteCount(view.Size)}}));
             Result_.Cut = true;
             return FileSize_;
         }
         if (level.Kind == TLevel::Riff && view.BodyEnd > level.End)
-            Findings_.Add(finding::ChunkOutsideRiff, view.Offset,
-                          Fill(Tr("the {id} chunk at {offset} ends {bytes} past the RIFF chunk's declared end at {end}"),
-                               {{"id", name.Id}, {"offset", name.Offset}, {"bytes", ByteCount(view.BodyEnd - level.End)},
-                                {"end", Grouped(level.End)}}));
+            Findings_.Add(
+                finding::ChunkOutsideRiff, view.Offset,
+                Fill(Tr("the {id} chunk at {offset} ends {bytes} past the RIFF chunk's declared end at {end}"),
+                     {{"id", name.Id},
+                      {"offset", name.Offset},
+                      {"bytes", ByteCount(view.BodyEnd - level.End)},
+                      {"end", Grouped(level.End)}}));
         return Next(view, level, name);
     }
 
@@ -455,7 +467,9 @@ private:
             Findings_.Add(finding::Ds64SizeUnused, view.Offset,
                           Fill(Tr("the {id} chunk at {offset} gives its size, {size}, not 0xFFFFFFFF: that size is "
                                   "taken, not ds64's data size, {ds64}"),
-                               {{"id", name.Id}, {"offset", name.Offset}, {"size", Grouped(h.Declared)},
+                               {{"id", name.Id},
+                                {"offset", name.Offset},
+                                {"size", Grouped(h.Declared)},
                                 {"ds64", Grouped(Ds64_.Data)}}));
     }
 

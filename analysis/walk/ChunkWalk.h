@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/common/ChunkId.h"
 #include "analysis/walk/ChunkIds.h"
 #include "analysis/walk/ChunkReader.h"
 #include "analysis/walk/FindingList.h"
-#include "analysis/common/ChunkId.h"
 
 namespace sondrel {
 
@@ -31,8 +31,8 @@ struct TChunkHeaderView {
     int Depth = 0;                   // 0: the RIFF chunk and chunks after its end; 1 inside it
     bool IsList = false;             // RIFF or LIST: a list type, then sub-chunks
     TChunkId ListType{};
-    TChunkId ParentType{};           // "WAVE", "INFO", ...; zeros at depth 0
-    bool OutsideRiff = false;        // starts at or after the RIFF chunk's declared end
+    TChunkId ParentType{};     // "WAVE", "INFO", ...; zeros at depth 0
+    bool OutsideRiff = false;  // starts at or after the RIFF chunk's declared end
 };
 
 class TChunkVisitor {
@@ -45,12 +45,12 @@ public:
 };
 
 struct TWalkResult {
-    std::string Form;      // the first four bytes (fewer in a shorter file), or "Wave64"
-    bool Walked = false;   // RIFF, RF64, BW64 or Wave64 with its form type
-    bool Wave = false;     // ... and the form type is WAVE
+    std::string Form;     // the first four bytes (fewer in a shorter file), or "Wave64"
+    bool Walked = false;  // RIFF, RF64, BW64 or Wave64 with its form type
+    bool Wave = false;    // ... and the form type is WAVE
     std::uint64_t RiffEnd = 0;
     std::uint64_t FileSize = 0;
-    bool Cut = false;      // the file ends inside a chunk or a chunk header: it was cut short
+    bool Cut = false;  // the file ends inside a chunk or a chunk header: it was cut short
 };
 
 // Walks the whole file; the frame's and the walk's own findings go to findings.

@@ -3,8 +3,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "analysis/walk/FindingList.h"
 #include "analysis/common/NumberText.h"
+#include "analysis/walk/FindingList.h"
 #include "core/Translation.h"
 
 namespace sondrel {

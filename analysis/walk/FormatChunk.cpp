@@ -66,12 +66,17 @@ bool TFormat::IsPcmOrFloat() const {
 
 TFormat::TUnit TFormat::Unit() const {
     switch (SampleFormat()) {
-        case kFormatPcm: case kFormatFloat: case 0x0006: case 0x0007: case 0x0101: case 0x0102:
-            return TUnit::Frame;
-        case 0x0050: case 0x0055: case 0x2000: case 0xF1AC:
-            return TUnit::Stream;
-        default:
-            return TUnit::Block;
+        case kFormatPcm:
+        case kFormatFloat:
+        case 0x0006:
+        case 0x0007:
+        case 0x0101:
+        case 0x0102: return TUnit::Frame;
+        case 0x0050:
+        case 0x0055:
+        case 0x2000:
+        case 0xF1AC: return TUnit::Stream;
+        default: return TUnit::Block;
     }
 }
 

@@ -42,9 +42,9 @@ struct TFormat {
 
     // What one block align of bytes holds.
     enum class TUnit {
-        Frame,  // one sample of each channel: PCM, float, A-law, mu-law
-        Block,  // a coded block of several samples (ADPCM, GSM 6.10, ...)
-        Stream, // no fixed unit: MPEG, MP3, AC-3 and FLAC give a block align that is no frame size
+        Frame,   // one sample of each channel: PCM, float, A-law, mu-law
+        Block,   // a coded block of several samples (ADPCM, GSM 6.10, ...)
+        Stream,  // no fixed unit: MPEG, MP3, AC-3 and FLAC give a block align that is no frame size
     };
     TUnit Unit() const;
     // The samples in one block: from the extension, or the format's own (GSM 6.10); 0 unknown.

@@ -15,24 +15,24 @@ constexpr std::uint32_t kPlaceholderFrom = 0x7FFF0000;
 constexpr std::uint64_t kWave64PlaceholderFrom = 0x7FFFFFFF00000000;
 
 struct TRiffFacts {
-    std::string Form;                 // "RIFF", "RF64", ...
-    std::uint64_t Declared = 0;       // as the header says (64 bits in Wave64)
-    std::uint64_t Size = 0;           // as taken: ds64's, or the true size past 4 GiB
-    std::uint64_t DeclaredEnd = 0;    // 8 + Size
+    std::string Form;               // "RIFF", "RF64", ...
+    std::uint64_t Declared = 0;     // as the header says (64 bits in Wave64)
+    std::uint64_t Size = 0;         // as taken: ds64's, or the true size past 4 GiB
+    std::uint64_t DeclaredEnd = 0;  // 8 + Size
     std::uint64_t FileSize = 0;
     bool FromDs64 = false;
-    bool Wrapped = false;             // past 4 GiB, the size is the true one less 4 GiB
-    bool Placeholder = false;         // never filled in: the walk went on to the file's end
-    std::uint64_t EndInHeader = 0;    // the chunk header the declared end falls in (0: none)
+    bool Wrapped = false;           // past 4 GiB, the size is the true one less 4 GiB
+    bool Placeholder = false;       // never filled in: the walk went on to the file's end
+    std::uint64_t EndInHeader = 0;  // the chunk header the declared end falls in (0: none)
     bool DataPlaceholder = false;
     std::uint64_t DataBodyStart = 0;
     bool DataWrapped = false;
     std::uint64_t DataOffset = 0;
     std::uint32_t DataDeclared = 0;
     std::uint64_t DataSize = 0;
-    bool PadMissingAtEnd = false;     // the last chunk is odd and the file ends without its pad
-    bool PadAfterEnd = false;         // ... or its pad byte is the file's last, past the declared end
-    std::string PadChunk;             // that chunk, named
+    bool PadMissingAtEnd = false;  // the last chunk is odd and the file ends without its pad
+    bool PadAfterEnd = false;      // ... or its pad byte is the file's last, past the declared end
+    std::string PadChunk;          // that chunk, named
 };
 
 void AddRiffSizeFindings(const TRiffFacts& riff, TFindingList& findings);

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "analysis/common/NumberText.h"
-#include "analysis/walk/RiffSizeFindings.h"
 #include "analysis/common/Quoted.h"
+#include "analysis/walk/RiffSizeFindings.h"
 #include "core/Translation.h"
 
 namespace sondrel {
@@ -30,27 +30,26 @@ std::uint64_t PartFrameBytes(const TDataLength& d, std::uint64_t declared) {
 std::string PartFrameMessage(const TDataLength& d, std::uint64_t dataSize, std::uint32_t align, std::uint64_t part) {
     const bool blocks = d.Unit == TFormat::TUnit::Block;
     const char* text =
-        d.Short
-            ? (blocks ? TrPlural("the data that runs to the end of the file, {held}, is not a whole number of "
-                                 "{align}-byte blocks: {bytes} is left over",
-                                 "the data that runs to the end of the file, {held}, is not a whole number of "
-                                 "{align}-byte blocks: {bytes} are left over",
-                                 part)
-                      : TrPlural("the data that runs to the end of the file, {held}, is not a whole number of "
-                                 "{align}-byte frames: {bytes} is left over",
-                                 "the data that runs to the end of the file, {held}, is not a whole number of "
-                                 "{align}-byte frames: {bytes} are left over",
-                                 part))
-            : (blocks ? TrPlural("the data size, {size}, is not a whole number of {align}-byte blocks: {bytes} is "
-                                 "left over",
-                                 "the data size, {size}, is not a whole number of {align}-byte blocks: {bytes} are "
-                                 "left over",
-                                 part)
-                      : TrPlural("the data size, {size}, is not a whole number of {align}-byte frames: {bytes} is "
-                                 "left over",
-                                 "the data size, {size}, is not a whole number of {align}-byte frames: {bytes} are "
-                                 "left over",
-                                 part));
+        d.Short ? (blocks ? TrPlural("the data that runs to the end of the file, {held}, is not a whole number of "
+                                     "{align}-byte blocks: {bytes} is left over",
+                                     "the data that runs to the end of the file, {held}, is not a whole number of "
+                                     "{align}-byte blocks: {bytes} are left over",
+                                     part)
+                          : TrPlural("the data that runs to the end of the file, {held}, is not a whole number of "
+                                     "{align}-byte frames: {bytes} is left over",
+                                     "the data that runs to the end of the file, {held}, is not a whole number of "
+                                     "{align}-byte frames: {bytes} are left over",
+                                     part))
+                : (blocks ? TrPlural("the data size, {size}, is not a whole number of {align}-byte blocks: {bytes} is "
+                                     "left over",
+                                     "the data size, {size}, is not a whole number of {align}-byte blocks: {bytes} are "
+                                     "left over",
+                                     part)
+                          : TrPlural("the data size, {size}, is not a whole number of {align}-byte frames: {bytes} is "
+                                     "left over",
+                                     "the data size, {size}, is not a whole number of {align}-byte frames: {bytes} are "
+                                     "left over",
+                                     part));
     return Fill(text, {{"held", ByteCount(d.HeldBytes)},
                        {"size", Grouped(dataSize)},
                        {"align", Grouped(align)},
@@ -95,8 +94,8 @@ void TWaveChecks::Chunk(const TChunkHeaderView& chunk) {
     if (DataOffset_ && chunk.Offset >= DataEnd_) {
         if (AfterDataCount_++ == 0) AfterDataFirst_ = chunk.Offset;
         if (AfterDataCount_ <= 3) {
-            const std::string item =
-                Fill(Tr("{id} at {offset}"), {{"id", Quoted(IdBytes(chunk.Id))}, {"offset", Grouped(chunk.Offset)}});
+            const std::string item = Fill(Tr("{id} at {offset}"),
+                                          {{"id", Quoted(IdBytes(chunk.Id))}, {"offset", Grouped(chunk.Offset)}});
             AfterDataNames_ = AfterDataCount_ == 1
                                   ? item
                                   : Fill(Tr("{list}, {item}"), {{"list", AfterDataNames_}, {"item", item}});
@@ -135,14 +134,16 @@ void TWaveChecks::Data(const TChunkHeaderView& chunk, const TDataLength& length)
     if (DataOffset_) return;  // the first is the one readers take
     DataLength_ = length;
     if (!chunk.Placeholder) return;
-    const char* text =
-        chunk.FromDs64 ? Tr("ds64's data size, {size}, is one that writers leave when they cannot go back to the "
-                            "header (a stream, a pipe, a program stopped before it closed the file): the data runs "
-                            "to the end of the file, {held}")
-                       : Tr("the data size, {size}, is one that writers leave when they cannot go back to the "
-                            "header (a stream, a pipe, a program stopped before it closed the file): the data runs "
-                            "to the end of the file, {held}");
-    const std::uint64_t size = chunk.FromDs64 ? chunk.Size : chunk.HeaderSize == 8 ? chunk.DeclaredSize : chunk.Declared64;
+    const char* text = chunk.FromDs64
+                           ? Tr("ds64's data size, {size}, is one that writers leave when they cannot go back to the "
+                                "header (a stream, a pipe, a program stopped before it closed the file): the data runs "
+                                "to the end of the file, {held}")
+                           : Tr("the data size, {size}, is one that writers leave when they cannot go back to the "
+                                "header (a stream, a pipe, a program stopped before it closed the file): the data runs "
+                                "to the end of the file, {held}");
+    const std::uint64_t size = chunk.FromDs64          ? chunk.Size
+                               : chunk.HeaderSize == 8 ? chunk.DeclaredSize
+                                                       : chunk.Declared64;
     const std::string held = length.Known ? FramesAndTime(length.Frames, length.Rate) : ByteCount(length.HeldBytes);
     Findings_.Add(finding::SizePlaceholder, chunk.Offset, Fill(text, {{"size", SizeValueText(size)}, {"held", held}}));
 }
@@ -155,9 +156,10 @@ void TWaveChecks::Format(const TChunkHeaderView& chunk, const TFormat& f) {
     const bool cut = chunk.Held < chunk.Size;
     if (cut && !f.HasBasic) return;
     if (f.HasBasic && f.Size < f.NeededSize()) {
-        Findings_.Add(finding::FmtTooShort, chunk.Offset,
-                      Fill(Tr("the fmt chunk holds {bytes}, but the {format} format needs {needed}"),
-                           {{"bytes", ByteCount(f.Size)}, {"format", FormatName(f.Tag)}, {"needed", Grouped(f.NeededSize())}}));
+        Findings_.Add(
+            finding::FmtTooShort, chunk.Offset,
+            Fill(Tr("the fmt chunk holds {bytes}, but the {format} format needs {needed}"),
+                 {{"bytes", ByteCount(f.Size)}, {"format", FormatName(f.Tag)}, {"needed", Grouped(f.NeededSize())}}));
     } else if (!f.HasBasic) {
         Findings_.Add(finding::FmtTooShort, chunk.Offset,
                       Fill(Tr("the fmt chunk holds {bytes}, fewer than the 16 every format needs"),
@@ -183,20 +185,21 @@ void TWaveChecks::FormatFields(const TChunkHeaderView& chunk, const TFormat& f) 
                                 {"channels", Grouped(f.Channels)},
                                 {"bits", Grouped(f.Bits)},
                                 {"bytes", ByteCount(needed)}}));
-        if (f.Bits == 0)
-            Findings_.Add(finding::BitsInvalid, body + 14, Tr("the fmt chunk gives 0 bits per sample"));
+        if (f.Bits == 0) Findings_.Add(finding::BitsInvalid, body + 14, Tr("the fmt chunk gives 0 bits per sample"));
         else if (f.Channels > 0 && f.BlockAlign > 0 && f.Bits > std::uint64_t{f.BlockAlign} * 8 / f.Channels)
-            Findings_.Add(finding::BitsInvalid, body + 14,
-                          Fill(Tr("{bits} bits per sample do not fit a block align of {align} for {channels} channels"),
-                               {{"bits", Grouped(f.Bits)}, {"align", Grouped(f.BlockAlign)}, {"channels", Grouped(f.Channels)}}));
+            Findings_.Add(
+                finding::BitsInvalid, body + 14,
+                Fill(Tr("{bits} bits per sample do not fit a block align of {align} for {channels} channels"),
+                     {{"bits", Grouped(f.Bits)}, {"align", Grouped(f.BlockAlign)}, {"channels", Grouped(f.Channels)}}));
         const std::uint64_t rate = std::uint64_t{f.SampleRate} * f.BlockAlign;
         if (f.ByteRate != rate)
-            Findings_.Add(finding::ByteRateMismatch, body + 8,
-                          Fill(Tr("the byte rate is {byte_rate}, but {rate} Hz x a block align of {align} is {product}"),
-                               {{"byte_rate", Grouped(f.ByteRate)},
-                                {"rate", Grouped(f.SampleRate)},
-                                {"align", Grouped(f.BlockAlign)},
-                                {"product", Grouped(rate)}}));
+            Findings_.Add(
+                finding::ByteRateMismatch, body + 8,
+                Fill(Tr("the byte rate is {byte_rate}, but {rate} Hz x a block align of {align} is {product}"),
+                     {{"byte_rate", Grouped(f.ByteRate)},
+                      {"rate", Grouped(f.SampleRate)},
+                      {"align", Grouped(f.BlockAlign)},
+                      {"product", Grouped(rate)}}));
     }
     if (f.HasExtensible) {
         if (f.ExtensionSize < 22)
@@ -210,10 +213,10 @@ void TWaveChecks::FormatFields(const TChunkHeaderView& chunk, const TFormat& f) 
         // A mask of 0 assigns no speakers, which is allowed.
         const int speakers = std::popcount(f.ChannelMask);
         if (f.ChannelMask != 0 && speakers != f.Channels)
-            Findings_.Add(finding::ExtensibleMismatch, body + 20,
-                          Fill(Tr("the channel mask names {speakers} speakers for {channels} channels"),
-                               {{"speakers", Grouped(static_cast<std::uint64_t>(speakers))},
-                                {"channels", Grouped(f.Channels)}}));
+            Findings_.Add(
+                finding::ExtensibleMismatch, body + 20,
+                Fill(Tr("the channel mask names {speakers} speakers for {channels} channels"),
+                     {{"speakers", Grouped(static_cast<std::uint64_t>(speakers))}, {"channels", Grouped(f.Channels)}}));
     }
 }
 
@@ -249,11 +252,13 @@ void TWaveChecks::Finish(const TWalkResult& walk) {
                               "the file meets the samples first"),
                            {{"data", Grouped(*DataOffset_)}, {"fmt", Grouped(*FmtOffset_)}}));
     if (FmtOffset_ && Format_.HasBasic && !Format_.IsPcmOrFloat() && !Fact_ && !cutBeforeData)
-        Findings_.Add(finding::NoFact, *FmtOffset_,
-                      Fill(Tr("the format is {format}, not PCM or float, and no fact chunk gives the number of samples"),
-                           {{"format", FormatName(Format_.SampleFormat())}}));
+        Findings_.Add(
+            finding::NoFact, *FmtOffset_,
+            Fill(Tr("the format is {format}, not PCM or float, and no fact chunk gives the number of samples"),
+                 {{"format", FormatName(Format_.SampleFormat())}}));
     if (const std::uint64_t part = DataOffset_ ? PartFrameBytes(DataLength_, DataSize_) : 0)
-        Findings_.Add(finding::PartialFrame, *DataOffset_, PartFrameMessage(DataLength_, DataSize_, Format_.BlockAlign, part));
+        Findings_.Add(finding::PartialFrame, *DataOffset_,
+                      PartFrameMessage(DataLength_, DataSize_, Format_.BlockAlign, part));
     ReportAndWalk(cutBeforeData);
     if (AfterDataCount_ > 0) {
         const std::uint64_t after = walk.FileSize > DataEnd_ ? walk.FileSize - DataEnd_ : 0;

@@ -44,7 +44,7 @@ private:
 
     TFindingList& Findings_;
     std::optional<std::uint64_t> SearchHit_;
-    std::optional<TPlace> HitPlace_;    // the innermost chunk that holds the search hit
+    std::optional<TPlace> HitPlace_;  // the innermost chunk that holds the search hit
     std::optional<TPlace> ChunkAt12_;
     std::optional<std::uint64_t> FmtOffset_, DataOffset_;
     TFormat Format_;

@@ -43,7 +43,8 @@ bool NameTaken(const std::string& path) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -108,7 +109,8 @@ void TNewFile::Write(const std::uint8_t* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t n = ::pwrite(Fd(Handle_), bytes, count, static_cast<off_t>(Written_));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Fail(Tr("cannot write the file: {reason}"), n < 0 ? SystemErrorText(errno) : Tr("nothing was written"));
+        if (n <= 0)
+            Fail(Tr("cannot write the file: {reason}"), n < 0 ? SystemErrorText(errno) : Tr("nothing was written"));
         bytes += n;
         count -= static_cast<std::size_t>(n);
         Written_ += static_cast<std::uint64_t>(n);
@@ -216,14 +218,17 @@ void TNewFile::Commit() {
 
 void TNewFile::PutNamedInPlace() {
     if (Replace_) {
-        if (::rename(Temp_.c_str(), Target_.c_str()) != 0) Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
+        if (::rename(Temp_.c_str(), Target_.c_str()) != 0)
+            Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
     } else if (::renameat2(AT_FDCWD, Temp_.c_str(), AT_FDCWD, Target_.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno == EEXIST) {
             RefuseExisting(Target_);
         }
         // A file system without the flag: a hard link fails on an existing name as well.
-        if (errno != EINVAL && errno != ENOSYS) Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
-        if (::link(Temp_.c_str(), Target_.c_str()) != 0) Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
+        if (errno != EINVAL && errno != ENOSYS)
+            Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
+        if (::link(Temp_.c_str(), Target_.c_str()) != 0)
+            Fail(Tr("cannot put the file in place: {reason}"), SystemErrorText(errno));
         ::unlink(Temp_.c_str());
     }
 }

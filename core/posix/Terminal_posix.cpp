@@ -50,7 +50,8 @@ void ShowProgressLine(const std::string& text) {
         sigemptyset(&action.sa_mask);
         struct sigaction before {};
         // A shell that started us in the background with interrupts ignored keeps them so.
-        if (::sigaction(SIGINT, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) ::sigaction(SIGINT, &action, nullptr);
+        if (::sigaction(SIGINT, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            ::sigaction(SIGINT, &action, nullptr);
         handling = true;
     }
     const int before = Standing.exchange(0);

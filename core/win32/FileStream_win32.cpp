@@ -22,7 +22,8 @@ const char* DeviceKind(const std::string& path) {
     if (path.size() >= 4 && slash(path[0]) && slash(path[1]) && (path[2] == '.' || path[2] == '?') && slash(path[3])) {
         std::string rest = path.substr(4);
         for (char& c : rest) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        if (rest.rfind("PIPE", 0) == 0 && rest.size() > 4 && slash(rest[4])) return Tr("it is a pipe, not a regular file");
+        if (rest.rfind("PIPE", 0) == 0 && rest.size() > 4 && slash(rest[4]))
+            return Tr("it is a pipe, not a regular file");
         const bool drive = rest.size() >= 2 && rest[1] == ':';
         const bool share = rest.rfind("UNC", 0) == 0 && rest.size() > 3 && slash(rest[3]);
         if (path[2] == '.' || !(drive || share)) return Tr("it is a device, not a regular file");

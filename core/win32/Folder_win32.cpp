@@ -59,12 +59,9 @@ std::vector<TFolderEntry> ListFolder(const std::string& path) {
         TFolderEntry e;
         const DWORD a = found.dwFileAttributes;
         const bool link = (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        if (a & FILE_ATTRIBUTE_DIRECTORY)
-            e.Kind = link ? TFolderEntry::LinkToFolder : TFolderEntry::Folder;
-        else if (a & FILE_ATTRIBUTE_DEVICE)
-            e.Kind = TFolderEntry::Other;
-        else
-            e.Kind = TFolderEntry::File;
+        if (a & FILE_ATTRIBUTE_DIRECTORY) e.Kind = link ? TFolderEntry::LinkToFolder : TFolderEntry::Folder;
+        else if (a & FILE_ATTRIBUTE_DEVICE) e.Kind = TFolderEntry::Other;
+        else e.Kind = TFolderEntry::File;
         if (!Narrow(found.cFileName, e.Name)) {
             // Shown by the nearest narrow spelling, and refused rather than opened by it.
             BOOL lossy = FALSE;

@@ -140,7 +140,8 @@ std::int32_t TNewFile::ReadAt(std::uint64_t offset, void* buffer, std::int32_t c
 
 std::uint64_t TNewFile::Length() const {
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(Native(Handle_), &size)) Fail(Tr("cannot read the file back: {reason}"), win32::SystemMessage(::GetLastError()));
+    if (!::GetFileSizeEx(Native(Handle_), &size))
+        Fail(Tr("cannot read the file back: {reason}"), win32::SystemMessage(::GetLastError()));
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 

@@ -17,8 +17,8 @@ std::string SystemMessage(unsigned long code) {
                                           nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string message(text ? text : "", text ? length : 0);
     ::LocalFree(text);
-    while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' ' ||
-                                message.back() == '.'))
+    while (!message.empty() &&
+           (message.back() == '\r' || message.back() == '\n' || message.back() == ' ' || message.back() == '.'))
         message.pop_back();
     if (message.empty()) {
         char number[16];

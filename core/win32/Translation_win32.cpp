@@ -19,9 +19,7 @@ const TMoCatalog& Japanese() {
 std::atomic<bool> Active{false};
 }  // namespace
 
-void StartTranslation() {
-    Active = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE && !Japanese().Empty();
-}
+void StartTranslation() { Active = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE && !Japanese().Empty(); }
 
 void UseEnglish() { Active = false; }
 

@@ -10,8 +10,8 @@
 #include "core/Exceptions.h"
 #include "framework/Backend.h"
 #include "framework/Clipboard.h"
-#include "framework/Menus.h"
 #include "framework/Dialogs.h"
+#include "framework/Menus.h"
 #include "framework/fake/FakeBackend.h"
 
 namespace sondrel {
@@ -72,7 +72,9 @@ public:
         ++WindowsAlive;
     }
     ~TFakeWindow() override { --WindowsAlive; }
-    TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(const_cast<TFakeWindowHandle*>(&Handle_)); }
+    TWindowHandle Handle() const override {
+        return reinterpret_cast<TWindowHandle>(const_cast<TFakeWindowHandle*>(&Handle_));
+    }
     void Show() override {
         Handle_.Shown = Handle_.Visible = true;
         ++State().WindowsShown;

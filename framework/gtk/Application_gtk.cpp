@@ -39,11 +39,10 @@ void InitializeApplication(int& ArgC, char**& ArgV) {
         // The toolkit has not started, so the user's language is not known yet: find it first.
         StartTranslation();
         const char* display = g_getenv("DISPLAY");
-        const std::string text =
-            display ? Fill(Tr("{program}: cannot open the display {display}"),
-                           {{"program", program_invocation_short_name}, {"display", display}})
-                    : Fill(Tr("{program}: cannot open the display (DISPLAY is not set)"),
-                           {{"program", program_invocation_short_name}});
+        const std::string text = display ? Fill(Tr("{program}: cannot open the display {display}"),
+                                                {{"program", program_invocation_short_name}, {"display", display}})
+                                         : Fill(Tr("{program}: cannot open the display (DISPLAY is not set)"),
+                                                {{"program", program_invocation_short_name}});
         std::fprintf(stderr, "%s\n", text.c_str());
         std::exit(1);
     }

@@ -72,8 +72,8 @@ public:
                 if (mark.Line != static_cast<int>(l) || mark.Column < 0) continue;
                 const auto from = std::min(line.size(), static_cast<std::size_t>(mark.Column));
                 const auto to = std::min(line.size(), from + static_cast<std::size_t>(std::max(mark.Length, 0)));
-                std::fill(tags.begin() + static_cast<std::ptrdiff_t>(from), tags.begin() + static_cast<std::ptrdiff_t>(to),
-                          TagOf(mark.Style));
+                std::fill(tags.begin() + static_cast<std::ptrdiff_t>(from),
+                          tags.begin() + static_cast<std::ptrdiff_t>(to), TagOf(mark.Style));
             }
             for (std::size_t start = 0; start < line.size();) {
                 std::size_t stop = start + 1;
@@ -81,10 +81,9 @@ public:
                 const std::string shown = NarrowToUtf8(std::string_view(line).substr(start, stop - start));
                 gtk_text_buffer_get_end_iter(buffer, &end);
                 if (tags[start])
-                    gtk_text_buffer_insert_with_tags_by_name(buffer, &end, shown.c_str(), static_cast<gint>(shown.size()),
-                                                             tags[start], nullptr);
-                else
-                    gtk_text_buffer_insert(buffer, &end, shown.c_str(), static_cast<gint>(shown.size()));
+                    gtk_text_buffer_insert_with_tags_by_name(buffer, &end, shown.c_str(),
+                                                             static_cast<gint>(shown.size()), tags[start], nullptr);
+                else gtk_text_buffer_insert(buffer, &end, shown.c_str(), static_cast<gint>(shown.size()));
                 start = stop;
             }
             if (l + 1 < lines.size()) {
@@ -96,7 +95,8 @@ public:
         gtk_text_buffer_get_start_iter(buffer, &start);
         gtk_text_buffer_place_cursor(buffer, &start);
         GtkScrolledWindow* frame = GTK_SCROLLED_WINDOW(Frame_.get());
-        for (GtkAdjustment* bar : {gtk_scrolled_window_get_vadjustment(frame), gtk_scrolled_window_get_hadjustment(frame)})
+        for (GtkAdjustment* bar :
+             {gtk_scrolled_window_get_vadjustment(frame), gtk_scrolled_window_get_hadjustment(frame)})
             gtk_adjustment_set_value(bar, gtk_adjustment_get_lower(bar));
     }
 

@@ -49,7 +49,9 @@ public:
         window.Place(Entry_.get(), edit.Bounds(), Entry_.get());
     }
     std::string Text() const override { return Shown_.Read(gtk_entry_get_text(GTK_ENTRY(Entry_.get()))); }
-    void SetText(const std::string& text) override { gtk_entry_set_text(GTK_ENTRY(Entry_.get()), Shown_.Show(text).c_str()); }
+    void SetText(const std::string& text) override {
+        gtk_entry_set_text(GTK_ENTRY(Entry_.get()), Shown_.Show(text).c_str());
+    }
 
 private:
     TWidgetRef Entry_;
@@ -144,7 +146,8 @@ static void clicked_cb(GtkButton*, gpointer button) { static_cast<TGtkButton*>(b
 
 class TGtkLabel final : public backend::TWidget {
 public:
-    explicit TGtkLabel(TLabel& label) : Label_(label), Widget_(gtk_label_new_with_mnemonic(MnemonicOf(label.Caption()).c_str())) {
+    explicit TGtkLabel(TLabel& label)
+        : Label_(label), Widget_(gtk_label_new_with_mnemonic(MnemonicOf(label.Caption()).c_str())) {
         gtk_label_set_xalign(GTK_LABEL(Widget_.get()), 0);
         gtk_label_set_yalign(GTK_LABEL(Widget_.get()), 0);
         // A line as high as the font, as Windows draws a label: the font's own leading would

@@ -30,8 +30,7 @@ GdkAtom UriListTarget(GtkWidget* widget, GdkDragContext* context) {
 // it, it reads no file now, and the source offers a list of URIs to copy.
 bool Takes(TGtkFormWindow& window, GtkWidget* widget, GdkDragContext* context) {
     return emulated::AcceptsDrops(window.Handle()) && !ModalRunning() && !window.Form().Busy() &&
-           (gdk_drag_context_get_actions(context) & GDK_ACTION_COPY) &&
-           UriListTarget(widget, context) != GDK_NONE;
+           (gdk_drag_context_get_actions(context) & GDK_ACTION_COPY) && UriListTarget(widget, context) != GDK_NONE;
 }
 
 void Deliver(TForm& form, std::vector<std::string> paths) {
@@ -54,20 +53,20 @@ static gboolean drag_motion_cb(GtkWidget* widget, GdkDragContext* context, gint,
 static gboolean drag_drop_cb(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time, gpointer window) {
     if (Takes(*static_cast<TGtkFormWindow*>(window), widget, context))
         gtk_drag_get_data(widget, context, UriListTarget(widget, context), time);
-    else
-        gtk_drag_finish(context, FALSE, FALSE, time);
+    else gtk_drag_finish(context, FALSE, FALSE, time);
     return TRUE;
 }
 
-static void drag_data_received_cb(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData* data,
-                                  guint, guint time, gpointer window) {
+static void drag_data_received_cb(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint,
+                                  guint time, gpointer window) {
     // The list is ours: an edit box or a text view must not insert it as text as well.
     g_signal_stop_emission_by_name(widget, "drag-data-received");
     const guchar* bytes = gtk_selection_data_get_data(data);
     const gint length = gtk_selection_data_get_length(data);
     std::vector<std::string> paths;
     if (bytes && length > 0)
-        paths = LocalPathsOfUriList(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)));
+        paths = LocalPathsOfUriList(
+            std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)));
     // Taken whatever it holds: what is not a local file is left out, as Windows leaves it
     // out, and a drop of none of them changes nothing.
     gtk_drag_finish(context, TRUE, FALSE, time);
@@ -75,9 +74,8 @@ static void drag_data_received_cb(GtkWidget* widget, GdkDragContext* context, gi
     // The shell posts WM_DROPFILES: the drag is over before the form sees the files, and a
     // long analysis cannot hold the drag source.
     auto& form = static_cast<TGtkFormWindow*>(window)->Form();
-    static_cast<TGtkFormWindow*>(window)->Later([&form, paths = std::move(paths)]() mutable {
-        Deliver(form, std::move(paths));
-    });
+    static_cast<TGtkFormWindow*>(window)->Later(
+        [&form, paths = std::move(paths)]() mutable { Deliver(form, std::move(paths)); });
 }
 }
 

@@ -25,9 +25,10 @@ void AddFilters(GtkFileChooser* chooser, const std::string& filter) {
 }  // namespace
 
 bool ExecuteOpenDialog(const TOpenDialog& Dialog, TWindowHandle Owner, std::string& FileName) {
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(GtkText("Open"), gtk::GtkWindowOf(Owner), GTK_FILE_CHOOSER_ACTION_OPEN,
-                                                    GtkText("_Cancel"), GTK_RESPONSE_CANCEL, GtkText("_Open"),
-                                                    GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(GtkText("Open"), gtk::GtkWindowOf(Owner),
+                                                    GTK_FILE_CHOOSER_ACTION_OPEN, GtkText("_Cancel"),
+                                                    GTK_RESPONSE_CANCEL, GtkText("_Open"), GTK_RESPONSE_ACCEPT,
+                                                    nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_local_only(chooser, TRUE);
@@ -52,9 +53,10 @@ bool ExecuteOpenDialog(const TOpenDialog& Dialog, TWindowHandle Owner, std::stri
 }
 
 bool ExecuteSaveDialog(const TSaveDialog& Dialog, TWindowHandle Owner, std::string& FileName, bool& Replace) {
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(GtkText("Save"), gtk::GtkWindowOf(Owner), GTK_FILE_CHOOSER_ACTION_SAVE,
-                                                    GtkText("_Cancel"), GTK_RESPONSE_CANCEL, GtkText("_Save"),
-                                                    GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(GtkText("Save"), gtk::GtkWindowOf(Owner),
+                                                    GTK_FILE_CHOOSER_ACTION_SAVE, GtkText("_Cancel"),
+                                                    GTK_RESPONSE_CANCEL, GtkText("_Save"), GTK_RESPONSE_ACCEPT,
+                                                    nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_local_only(chooser, TRUE);

@@ -37,10 +37,10 @@ std::string Quoted(const std::string& name) {
 std::string CssColor(TColor color, TSystemColors colors) {
     const bool theme = colors == TSystemColors::Theme;
     switch (color) {
-    case TColor::clBtnFace: return theme ? "@theme_bg_color" : "#f0f0f0";
-    case TColor::clWindowText: return theme ? "@theme_text_color" : "#000000";
-    case TColor::clWindow: return theme ? "@theme_base_color" : "#ffffff";
-    default: break;
+        case TColor::clBtnFace: return theme ? "@theme_bg_color" : "#f0f0f0";
+        case TColor::clWindowText: return theme ? "@theme_text_color" : "#000000";
+        case TColor::clWindow: return theme ? "@theme_base_color" : "#ffffff";
+        default: break;
     }
     const auto bgr = static_cast<std::uint32_t>(color);
     char text[8];
@@ -55,7 +55,6 @@ double Luminance(const GdkRGBA& color) {
 }
 
 }  // namespace
-
 
 std::string CssFontFamilies(const TFont& Font) {
     std::vector<std::string> families{Font.Name};
@@ -80,16 +79,17 @@ std::string FormStyleSheet(const std::string& WindowName, const TFont& Font, TCo
     const long size = std::lround(std::abs(Font.Height) * Scale);
     std::string css;
     css += window + " { background-color: " + CssColor(Color, Colors) + "; }\n";
-    css += window + ", " + window + " * { font-family: " + CssFontFamilies(Font) + "; font-size: " +
-           std::to_string(size) + "px; font-weight: " + (Font.Bold ? "bold" : "normal") +
+    css += window + ", " + window + " * { font-family: " + CssFontFamilies(Font) +
+           "; font-size: " + std::to_string(size) + "px; font-weight: " + (Font.Bold ? "bold" : "normal") +
            "; font-style: " + (Font.Italic ? "italic" : "normal") + "; }\n";
     // A view that asks for a fixed-width font (a byte view) keeps one, named: the generic
     // name gives, under a Japanese locale, a Japanese face to a run of digits and another
     // face to a run with letters, and the rows no longer line up. The Japanese face after it
     // draws only the characters the first lacks.
-    css += window + " .monospace, " + window + " .monospace * { font-family: \"DejaVu Sans Mono\", \"IPAGothic\", monospace; }\n";
-    css += window + " entry, " + window + " textview text, " + window + " label { color: " + CssColor(Font.Color, Colors) +
-           "; }\n";
+    css += window + " .monospace, " + window +
+           " .monospace * { font-family: \"DejaVu Sans Mono\", \"IPAGothic\", monospace; }\n";
+    css += window + " entry, " + window + " textview text, " + window +
+           " label { color: " + CssColor(Font.Color, Colors) + "; }\n";
     // The theme's minimum sizes and padding would make the controls bigger than their bounds.
     css += window + " button { min-height: 0; min-width: 0; padding: 0 1px; }\n";
     css += window + " entry { min-height: 0; padding-top: 0; padding-bottom: 0; }\n";

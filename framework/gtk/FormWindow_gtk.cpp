@@ -152,7 +152,9 @@ void TGtkFormWindow::Close() {
     if (!IsClosed()) gtk_window_close(GTK_WINDOW(Window_.get()));  // from an idle source, as the window manager's
 }
 bool TGtkFormWindow::Visible() const { return !IsClosed() && gtk_widget_get_visible(Window_.get()); }
-void TGtkFormWindow::SetCaption(const std::string& Caption) { gtk_window_set_title(GTK_WINDOW(Window_.get()), Caption.c_str()); }
+void TGtkFormWindow::SetCaption(const std::string& Caption) {
+    gtk_window_set_title(GTK_WINDOW(Window_.get()), Caption.c_str());
+}
 void TGtkFormWindow::PlaceBeside(TWindowHandle Other) {
     if (!ShownOnce_) Beside_ = Other;
 }
@@ -211,14 +213,14 @@ void TGtkFormWindow::Place(GtkWidget* Widget, const TBounds& Bounds, GtkWidget* 
 void TGtkFormWindow::Realized() {
     GdkWindow* window = gtk_widget_get_window(Window_.get());
     switch (Form_.BorderStyle()) {
-    case TFormBorderStyle::bsDialog:
-        gdk_window_set_functions(window, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
-        break;
-    case TFormBorderStyle::bsSingle:
-        gdk_window_set_functions(window,
-                                 static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_MAXIMIZE | GDK_FUNC_CLOSE));
-        break;
-    default: break;
+        case TFormBorderStyle::bsDialog:
+            gdk_window_set_functions(window, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+            break;
+        case TFormBorderStyle::bsSingle:
+            gdk_window_set_functions(window, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE |
+                                                                        GDK_FUNC_MAXIMIZE | GDK_FUNC_CLOSE));
+            break;
+        default: break;
     }
 }
 
@@ -317,7 +319,8 @@ GtkWindow* GtkWindowOf(TWindowHandle Window) {
 }
 
 void SetAccessibleId(GtkWidget* Widget, const std::string& Name) {
-    if (AtkObject* accessible = gtk_widget_get_accessible(Widget)) atk_object_set_accessible_id(accessible, Name.c_str());
+    if (AtkObject* accessible = gtk_widget_get_accessible(Widget))
+        atk_object_set_accessible_id(accessible, Name.c_str());
 }
 
 }  // namespace sondrel::gtk

@@ -9,12 +9,12 @@
 namespace sondrel::gtk {
 
 struct TIconBox {
-    std::string Title;           // UTF-8
-    std::string Text;            // UTF-8
-    const char* IconName;        // "dialog-error", "dialog-information"
-    const char* IconDescription; // what assistive technologies say for the icon
-    bool Wrapped = false;        // long text wraps and can be selected (a failure's message)
-    bool YesNo = false;          // Yes and No in place of OK
+    std::string Title;            // UTF-8
+    std::string Text;             // UTF-8
+    const char* IconName;         // "dialog-error", "dialog-information"
+    const char* IconDescription;  // what assistive technologies say for the icon
+    bool Wrapped = false;         // long text wraps and can be selected (a failure's message)
+    bool YesNo = false;           // Yes and No in place of OK
 };
 
 // Shows Box over Owner (may be null) and returns once it is dismissed: true for OK or Yes.

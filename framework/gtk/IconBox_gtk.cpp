@@ -7,11 +7,11 @@ namespace sondrel::gtk {
 
 bool RunIconBox(TWindowHandle Owner, const TIconBox& Box) {
     const auto flags = static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
-    GtkWidget* dialog =
-        Box.YesNo ? gtk_dialog_new_with_buttons(Box.Title.c_str(), GtkWindowOf(Owner), flags, g_dgettext("gtk30", "_No"),
-                                                GTK_RESPONSE_NO, g_dgettext("gtk30", "_Yes"), GTK_RESPONSE_YES, nullptr)
-                  : gtk_dialog_new_with_buttons(Box.Title.c_str(), GtkWindowOf(Owner), flags, g_dgettext("gtk30", "_OK"),
-                                                GTK_RESPONSE_OK, nullptr);
+    GtkWidget* dialog = Box.YesNo ? gtk_dialog_new_with_buttons(Box.Title.c_str(), GtkWindowOf(Owner), flags,
+                                                                g_dgettext("gtk30", "_No"), GTK_RESPONSE_NO,
+                                                                g_dgettext("gtk30", "_Yes"), GTK_RESPONSE_YES, nullptr)
+                                  : gtk_dialog_new_with_buttons(Box.Title.c_str(), GtkWindowOf(Owner), flags,
+                                                                g_dgettext("gtk30", "_OK"), GTK_RESPONSE_OK, nullptr);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(dialog), GtkWindowOf(Owner) != nullptr);
     atk_object_set_role(gtk_widget_get_accessible(dialog), ATK_ROLE_ALERT);

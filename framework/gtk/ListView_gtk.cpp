@@ -17,10 +17,10 @@ namespace {
 // The theme's icon for each of the system's standard icons.
 const char* IconName(TItemIcon icon) {
     switch (icon) {
-    case TItemIcon::Error: return "dialog-error";
-    case TItemIcon::Warning: return "dialog-warning";
-    case TItemIcon::Information: return "dialog-information";
-    case TItemIcon::None: break;
+        case TItemIcon::Error: return "dialog-error";
+        case TItemIcon::Warning: return "dialog-warning";
+        case TItemIcon::Information: return "dialog-information";
+        case TItemIcon::None: break;
     }
     return nullptr;
 }
@@ -33,7 +33,9 @@ static gboolean focus_in_cb(GtkWidget*, GdkEvent*, gpointer rows);
 class TGtkRows final : public backend::TRowsWidget {
 public:
     TGtkRows(TCustomListView& control, bool tree)
-        : Control_(control), Tree_(tree), Window_(FormWindowOf(control)),
+        : Control_(control),
+          Tree_(tree),
+          Window_(FormWindowOf(control)),
           Frame_(GTK_WIDGET(g_object_ref_sink(gtk_scrolled_window_new(nullptr, nullptr)))),
           View_(gtk_tree_view_new()) {
         gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(Frame_), GTK_SHADOW_IN);

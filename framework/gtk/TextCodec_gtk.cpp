@@ -35,8 +35,8 @@ std::size_t Utf8CharLength(const gchar* text, std::size_t left) {
 // Text from one character set to another. Where a sequence cannot be converted, Fallback
 // takes its place and SkipLength(position, left) bytes of the input are passed over.
 template <typename FSkip>
-std::string Convert(std::string_view text, const std::string& to, const std::string& from,
-                    std::string_view fallback, FSkip skipLength) {
+std::string Convert(std::string_view text, const std::string& to, const std::string& from, std::string_view fallback,
+                    FSkip skipLength) {
     GIConv converter = g_iconv_open(to.c_str(), from.c_str());
     if (converter == reinterpret_cast<GIConv>(static_cast<std::intptr_t>(-1)))
         throw Exception("cannot convert text from " + from + " to " + to);

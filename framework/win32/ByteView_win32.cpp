@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/Exceptions.h"
+#include "core/Translation.h"
 #include "core/win32/SystemMessage.h"
 #include "framework/ComCtrls.h"
+#include "framework/NarrowFill.h"
 #include "framework/win32/FormWindow.h"
 #include "framework/win32/NativeControl.h"
 #include "framework/win32/TextConversion.h"
-#include "core/Translation.h"
-#include "framework/NarrowFill.h"
 
 #include <richedit.h>
 
@@ -28,7 +28,9 @@ constexpr COLORREF kMarkText = RGB(0, 0, 0);
 // classes it registers must.
 const wchar_t* RichEditClass() {
     static const bool loaded = ::LoadLibraryW(L"riched20.dll") != nullptr;
-    if (!loaded) throw Exception(NarrowFill(Tr("cannot load the rich edit control, riched20.dll: {reason}"), {{"reason", SystemMessage(::GetLastError())}}));
+    if (!loaded)
+        throw Exception(NarrowFill(Tr("cannot load the rich edit control, riched20.dll: {reason}"),
+                                   {{"reason", SystemMessage(::GetLastError())}}));
     return RICHEDIT_CLASSW;
 }
 
@@ -47,18 +49,24 @@ TChildArgs ByteArgs(const TByteView& view) {
 // user reads it, or the code page holds it) one that has Japanese as well as Latin letters and
 // digits, so that the control never takes another face for a run of them and the rows line up.
 bool ShowsJapanese() { return Translating() || ::GetACP() == 932; }
-const wchar_t* FixedFace() { return ShowsJapanese() ? L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF" : L"Courier New"; }  // ＭＳ ゴシック
+const wchar_t* FixedFace() {
+    return ShowsJapanese() ? L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF" : L"Courier New";
+}  // ＭＳ ゴシック
 BYTE FixedCharset() { return ShowsJapanese() ? SHIFTJIS_CHARSET : DEFAULT_CHARSET; }
 
 HFONT FixedFont(const TFormWindow& form, const TForm& design) {
     return ::CreateFontW(form.Scale(design.Font().Height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, FixedCharset(),
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, FixedFace());
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
+                         FixedFace());
 }
 
 class TByteViewControl final : public TNativeControl, public backend::TByteWidget {
 public:
     TByteViewControl(TFormWindow& Form, TByteView& View)
-        : TNativeControl(Form, ByteArgs(View)), Form_(Form), Control_(View), Font_(FixedFont(Form, *View.ParentForm())) {
+        : TNativeControl(Form, ByteArgs(View)),
+          Form_(Form),
+          Control_(View),
+          Font_(FixedFont(Form, *View.ParentForm())) {
         ::SendMessageW(Hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.get()), FALSE);
         // No face of the control's own choosing for a script or a keyboard: the one font.
         const LPARAM options = ::SendMessageW(Hwnd_, EM_GETLANGOPTIONS, 0, 0);

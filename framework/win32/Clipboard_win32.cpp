@@ -2,10 +2,10 @@
 // CF_UNICODETEXT, read from our own code page. Left to itself, the system would make the
 // Unicode text from CF_TEXT with the keyboard language's code page, which need not be ours
 // (and never is UTF-8), so every other program could read other characters than we show.
+#include "core/win32/SystemMessage.h"
 #include "framework/Backend.h"
 #include "framework/Clipboard.h"
 #include "framework/win32/Application.h"
-#include "core/win32/SystemMessage.h"
 #include "framework/win32/TextConversion.h"
 
 #include <cstring>

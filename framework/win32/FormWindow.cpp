@@ -1,14 +1,14 @@
 #include "framework/win32/FormWindow.h"
 
 #include "core/Exceptions.h"
+#include "core/Translation.h"
+#include "core/win32/SystemMessage.h"
+#include "framework/NarrowFill.h"
+#include "framework/Placement.h"
 #include "framework/win32/Dpi.h"
 #include "framework/win32/DropInHand.h"
 #include "framework/win32/NativeControl.h"
-#include "core/win32/SystemMessage.h"
 #include "framework/win32/TextConversion.h"
-#include "core/Translation.h"
-#include "framework/NarrowFill.h"
-#include "framework/Placement.h"
 
 #include <algorithm>
 #include <string>
@@ -37,10 +37,8 @@ TFrameStyle FrameStyle(TFormBorderStyle Border) {
             return {WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE};
         case TFormBorderStyle::bsSingle:
             return {WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_EX_WINDOWEDGE};
-        case TFormBorderStyle::bsNone:
-            return {WS_POPUP, 0};
-        case TFormBorderStyle::bsSizeable:
-            break;
+        case TFormBorderStyle::bsNone: return {WS_POPUP, 0};
+        case TFormBorderStyle::bsSizeable: break;
     }
     return {WS_OVERLAPPEDWINDOW, WS_EX_WINDOWEDGE};
 }
@@ -92,7 +90,9 @@ TFormWindow::TFormWindow(TForm& Form) : Form_(Form) {
     Hwnd_ = ::CreateWindowExW(frame.ExStyle | WS_EX_CONTROLPARENT, kFormClass, FromUtf8(Form.Caption()).c_str(),
                               frame.Style | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
                               r.bottom - r.top, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
-    if (!Hwnd_) throw Exception(NarrowFill(Tr("cannot create the window: {reason}"), {{"reason", SystemMessage(::GetLastError())}}));
+    if (!Hwnd_)
+        throw Exception(
+            NarrowFill(Tr("cannot create the window: {reason}"), {{"reason", SystemMessage(::GetLastError())}}));
     const int dpi = DpiOf(Hwnd_);
     if (dpi != Dpi_) {
         Dpi_ = dpi;
@@ -157,7 +157,8 @@ void TFormWindow::ChangeDpi(int Dpi, const RECT& Suggested) {
     if (Sizeable())
         ::SetWindowPos(Hwnd_, nullptr, Suggested.left, Suggested.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     else
-        PlaceClient(Hwnd_, Suggested.left, Suggested.top, size, Scale(Form_.ClientWidth()), Scale(Form_.ClientHeight()));
+        PlaceClient(Hwnd_, Suggested.left, Suggested.top, size, Scale(Form_.ClientWidth()),
+                    Scale(Form_.ClientHeight()));
     for (::HWND child = ::GetWindow(Hwnd_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         if (TNativeControl* control = TNativeControl::Of(child)) control->Rescale(*this, old);
     ::RedrawWindow(Hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -228,7 +229,8 @@ POINT TFormWindow::BesideFor(SIZE Size) const {
     const RECT work = WorkAreaOf(Beside_);
     const TPoint at = WhereBeside(TBounds{other.left, other.top, other.right - other.left, other.bottom - other.top},
                                   TBounds{0, 0, Size.cx, Size.cy},
-                                  TBounds{work.left, work.top, work.right - work.left, work.bottom - work.top}, Scale(8));
+                                  TBounds{work.left, work.top, work.right - work.left, work.bottom - work.top},
+                                  Scale(8));
     return POINT{at.X, at.Y};
 }
 
@@ -330,7 +332,7 @@ LRESULT TFormWindow::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
                 if (control->OnNotify(*header, result)) return result;
             return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
         }
-        case WM_DROPFILES: {  // the system's number becomes the framework's own
+        case WM_DROPFILES: {     // the system's number becomes the framework's own
             if (Form_.Busy()) {  // not taken while a file is being read
                 ::DragFinish(reinterpret_cast<::HDROP>(WParam));
                 return 0;
@@ -401,7 +403,8 @@ LRESULT TFormWindow::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
             // The system menu, about to open: our items greyed or not, as they are now.
             if (HIWORD(LParam)) {
                 for (std::size_t i = 0; i < SystemItems_.size(); ++i)
-                    ::EnableMenuItem(reinterpret_cast<HMENU>(WParam), kFirstSystemItem + kSystemItemStep * static_cast<UINT>(i),
+                    ::EnableMenuItem(reinterpret_cast<HMENU>(WParam),
+                                     kFirstSystemItem + kSystemItemStep * static_cast<UINT>(i),
                                      MF_BYCOMMAND | (SystemItems_[i]->Enabled() ? MF_ENABLED : MF_GRAYED));
             }
             return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
@@ -424,11 +427,8 @@ LRESULT TFormWindow::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
             *reinterpret_cast<SIZE*>(LParam) = size;
             return TRUE;
         }
-        case WM_DPICHANGED:
-            ChangeDpi(HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam));
-            return 0;
-        default:
-            return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
+        case WM_DPICHANGED: ChangeDpi(HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam)); return 0;
+        default: return ::DefWindowProcW(Hwnd_, Msg, WParam, LParam);
     }
 }
 

@@ -29,10 +29,10 @@ constexpr int kIconIds[] = {32513, 32515, 32516};  // IDI_HAND, IDI_EXCLAMATION,
 
 int ImageOf(TItemIcon icon) {
     switch (icon) {
-    case TItemIcon::Error: return 0;
-    case TItemIcon::Warning: return 1;
-    case TItemIcon::Information: return 2;
-    case TItemIcon::None: break;
+        case TItemIcon::Error: return 0;
+        case TItemIcon::Warning: return 1;
+        case TItemIcon::Information: return 2;
+        case TItemIcon::None: break;
     }
     return I_IMAGENONE;
 }
@@ -71,7 +71,7 @@ public:
         for (std::size_t i = 0; i < Widths_.size(); ++i) {
             const int now = static_cast<int>(::SendMessageW(Hwnd_, LVM_GETCOLUMNWIDTH, i, 0));
             const int width = now == Form.ScaleAt(Widths_[i], OldDpi) ? Form.Scale(Widths_[i])
-                                                                       : ::MulDiv(now, Form.Dpi(), OldDpi);
+                                                                      : ::MulDiv(now, Form.Dpi(), OldDpi);
             ::SendMessageW(Hwnd_, LVM_SETCOLUMNWIDTH, i, width);
         }
     }

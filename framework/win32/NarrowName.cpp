@@ -81,8 +81,8 @@ TRefused& LastRefused() {
 
 [[noreturn]] void Refuse(UINT codePage, const std::wstring& wide) {
     EFileNameError error(AnsiFill(Tr("the chosen file's name cannot be written in the system's code page "
-                                       "(code page {code_page})"),
-                                    {{"code_page", std::to_string(codePage)}}));
+                                     "(code page {code_page})"),
+                                  {{"code_page", std::to_string(codePage)}}));
     const std::string shown = Approximate(codePage, wide);
     LastRefused() = TRefused{shown, wide};
     error.SetFileName(shown);
@@ -91,8 +91,8 @@ TRefused& LastRefused() {
 
 // A narrow API gave other text than the name's own, though the code page holds the name.
 [[noreturn]] void RefuseOther(const std::string& narrow, const std::string& exact) {
-    EFileNameError error(
-        AnsiFill(Tr("the system gave the chosen file's name as \"{name}\", which names another file"), {{"name", narrow}}));
+    EFileNameError error(AnsiFill(Tr("the system gave the chosen file's name as \"{name}\", which names another file"),
+                                  {{"name", narrow}}));
     error.SetFileName(exact);
     throw error;
 }

@@ -1,10 +1,10 @@
 #include "framework/win32/NativeControl.h"
 
 #include "core/Exceptions.h"
-#include "framework/win32/FormWindow.h"
-#include "core/win32/SystemMessage.h"
 #include "core/Translation.h"
+#include "core/win32/SystemMessage.h"
 #include "framework/NarrowFill.h"
+#include "framework/win32/FormWindow.h"
 
 #include <commctrl.h>
 
@@ -37,10 +37,12 @@ TNativeControl::TNativeControl(TFormWindow& Form, const TChildArgs& Args) : Boun
     const RECT r = Form.Scale(Args.Bounds);
     DWORD style = WS_CHILD | WS_VISIBLE | Args.Style;
     if (Args.TabStop) style |= WS_TABSTOP;
-    Hwnd_ = ::CreateWindowExW(Args.ExStyle, Args.ClassName, Args.Text.c_str(), style, r.left, r.top,
-                              r.right - r.left, r.bottom - r.top, Form.Hwnd(), Form.NextControlId(),
-                              ::GetModuleHandleW(nullptr), nullptr);
-    if (!Hwnd_) throw Exception(NarrowFill(Tr("cannot create a control: {reason}"), {{"reason", SystemMessage(::GetLastError())}}));
+    Hwnd_ = ::CreateWindowExW(Args.ExStyle, Args.ClassName, Args.Text.c_str(), style, r.left, r.top, r.right - r.left,
+                              r.bottom - r.top, Form.Hwnd(), Form.NextControlId(), ::GetModuleHandleW(nullptr),
+                              nullptr);
+    if (!Hwnd_)
+        throw Exception(
+            NarrowFill(Tr("cannot create a control: {reason}"), {{"reason", SystemMessage(::GetLastError())}}));
     ::SetPropW(Hwnd_, kWrapperProperty, this);
     ::SendMessageW(Hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Form.Font()), FALSE);
 }

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "core/Exceptions.h"
+#include "core/Translation.h"
 #include "core/win32/SystemMessage.h"
 #include "framework/Backend.h"
 #include "framework/Forms.h"
+#include "framework/NarrowFill.h"
 #include "framework/win32/Application.h"
 #include "framework/win32/Dpi.h"
 #include "framework/win32/FormWindow.h"
 #include "framework/win32/Handles.h"
 #include "framework/win32/TextConversion.h"
-#include "core/Translation.h"
-#include "framework/NarrowFill.h"
 
 #include <commctrl.h>
 
@@ -114,7 +114,9 @@ TProgressWindow::TProgressWindow(const backend::TProgressView& View, ::HWND Owne
     ::AdjustWindowRectEx(&r, kBoxStyle, FALSE, kBoxExStyle);
     Hwnd_ = ::CreateWindowExW(kBoxExStyle, kProgressClass, FromUtf8(View.Caption).c_str(), kBoxStyle, 0, 0,
                               r.right - r.left, r.bottom - r.top, Owner, nullptr, ::GetModuleHandleW(nullptr), this);
-    if (!Hwnd_) throw Exception(NarrowFill(Tr("cannot create the progress box: {reason}"), {{"reason", SystemMessage(::GetLastError())}}));
+    if (!Hwnd_)
+        throw Exception(
+            NarrowFill(Tr("cannot create the progress box: {reason}"), {{"reason", SystemMessage(::GetLastError())}}));
     try {
         Child(L"STATIC", FromAnsi(View.Text), kNameBounds, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, -1);
         Bar_ = Child(PROGRESS_CLASSW, L"", kBarBounds, 0, -1);
@@ -153,7 +155,9 @@ TProgressWindow::~TProgressWindow() {
                                            r.right - r.left, r.bottom - r.top, Hwnd_,
                                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
                                            ::GetModuleHandleW(nullptr), nullptr);
-    if (!child) throw Exception(NarrowFill(Tr("cannot create the progress box: {reason}"), {{"reason", SystemMessage(::GetLastError())}}));
+    if (!child)
+        throw Exception(
+            NarrowFill(Tr("cannot create the progress box: {reason}"), {{"reason", SystemMessage(::GetLastError())}}));
     ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.get()), FALSE);
     Parts_.push_back(TPart{child, Bounds});
     return child;
@@ -213,8 +217,7 @@ LRESULT CALLBACK TProgressWindow::WindowProc(::HWND Window, UINT Msg, WPARAM WPa
         case WM_CLOSE:  // the close button, alt+F4
             self->CancelPressed_ = true;
             return 0;
-        case DM_GETDEFID:
-            return MAKELRESULT(IDCANCEL, DC_HASDEFID);
+        case DM_GETDEFID: return MAKELRESULT(IDCANCEL, DC_HASDEFID);
         case kWmGetDpiScaledSize: {  // its design client size at the new dpi, and its frame there
             const int dpi = static_cast<int>(WParam);
             SIZE size{};
@@ -224,9 +227,7 @@ LRESULT CALLBACK TProgressWindow::WindowProc(::HWND Window, UINT Msg, WPARAM WPa
             *reinterpret_cast<SIZE*>(LParam) = size;
             return TRUE;
         }
-        case WM_DPICHANGED:
-            self->ChangeDpi(HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam));
-            return 0;
+        case WM_DPICHANGED: self->ChangeDpi(HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam)); return 0;
         case WM_ACTIVATE:
             if (LOWORD(WParam) != WA_INACTIVE && self->Cancel_) ::SetFocus(self->Cancel_);
             return 0;
@@ -234,8 +235,7 @@ LRESULT CALLBACK TProgressWindow::WindowProc(::HWND Window, UINT Msg, WPARAM WPa
             ::SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
             self->Hwnd_ = nullptr;
             break;
-        default:
-            break;
+        default: break;
     }
     return ::DefWindowProcW(Window, Msg, WParam, LParam);
 }

@@ -34,7 +34,9 @@ std::wstring WidePath(::HDROP drop, UINT index) {
 
 }  // namespace
 
-void DragAcceptFiles(TWindowHandle Window, bool Accept) { ::DragAcceptFiles(win32::Native(Window), Accept ? TRUE : FALSE); }
+void DragAcceptFiles(TWindowHandle Window, bool Accept) {
+    ::DragAcceptFiles(win32::Native(Window), Accept ? TRUE : FALSE);
+}
 
 UINT DragQueryFileA(TDropHandle Drop, UINT Index, char* Buffer, UINT Size) {
     const ::HDROP drop = win32::Native(Drop);
@@ -52,8 +54,8 @@ void DragFinish(TDropHandle Drop) {
 
 namespace win32 {
 
-TDropInHand::TDropInHand(::HDROP Drop) : Outer_(Held.Drop), OuterFinished_(Held.Finished), Drop_(Drop),
-                                         Exceptions_(std::uncaught_exceptions()) {
+TDropInHand::TDropInHand(::HDROP Drop)
+    : Outer_(Held.Drop), OuterFinished_(Held.Finished), Drop_(Drop), Exceptions_(std::uncaught_exceptions()) {
     Held = {Drop, false};
 }
 

@@ -58,7 +58,7 @@ TEST(OptionTable, ReadsBothFormsAndSaysWhatIsWrong) {
         {{"--", "--flag", "-j", "--"}, kReadOn, "file:--flag file:-j file:--"},
         {{"-", "a.wav", "--flag"}, kReadOn, "file:- file:a.wav flag="},
         {{"--flag", "--list", "a", "-f", "--list=b"}, kReadOn, "flag= list=a flag= list=b"},  // each time, in order
-        {{"--stop", "--nope"}, 0, "stop"},  // a setter ends the run
+        {{"--stop", "--nope"}, 0, "stop"},                                                    // a setter ends the run
         {{"--nope", "--stop"}, 2, "usage:unknown option '--nope'"},
         {{}, kReadOn, ""},
     };

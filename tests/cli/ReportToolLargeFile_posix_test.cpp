@@ -45,8 +45,8 @@ TRun RunCounted(const std::vector<std::string>& args) {
 // A canonical header whose sizes are the file's, modulo 2^32; a JUNK chunk from 36 up to
 // dataAt when the data chunk is further on. The rest is a hole.
 std::string SparseFile(const TTempDir& dir, std::int64_t size, std::int64_t dataAt) {
-    const std::string path = dir.Write("large.wav", TWavBytes().Id("RIFF").U32(static_cast<std::uint32_t>(size - 8))
-                                                        .Id("WAVE").Fmt(16));
+    const std::string path = dir.Write(
+        "large.wav", TWavBytes().Id("RIFF").U32(static_cast<std::uint32_t>(size - 8)).Id("WAVE").Fmt(16));
     const int fd = ::open(path.c_str(), O_WRONLY);
     const Bytes junk = TWavBytes().Id("JUNK").U32(static_cast<std::uint32_t>(dataAt - 44));
     const Bytes data = TWavBytes().Id("data").U32(static_cast<std::uint32_t>(size - dataAt - 8));

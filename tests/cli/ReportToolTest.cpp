@@ -7,9 +7,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "analysis/common/TerminalEscape.h"
 #include "analysis/map/ChunkMap.h"
 #include "analysis/report/Report.h"
-#include "analysis/common/TerminalEscape.h"
 #include "cli/CsvReport.h"
 #include "cli/ErrorKind.h"
 #include "cli/JsonWriter.h"
@@ -64,7 +64,8 @@ TEST_F(ReportTool, SeveralFilesComeUnderHeadingsAsHeadShowsThem) {
     // Names as the terminal shows them: a Windows path's backslashes are doubled.
     const std::string good = EscapeForTerminal(Good);
     EXPECT_EQ(run.out, "==> " + good + " <==\n" + kCanonicalText + "\n==> " + good + " <==\n" + kCanonicalText);
-    EXPECT_EQ(run.err.rfind("sondrel-report: " + EscapeForTerminal(Missing) + ": cannot open the file: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("sondrel-report: " + EscapeForTerminal(Missing) + ": cannot open the file: ", 0), 0u)
+        << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
 }
 
@@ -124,7 +125,7 @@ TEST_F(ReportTool, UsageAndVersion) {
     EXPECT_EQ(unknown.out, "");
     EXPECT_EQ(RunTool({"--help"}).out.rfind("usage: sondrel-report", 0), 0u);
     EXPECT_EQ(RunTool({NoData}).err, "sondrel-report: " + EscapeForTerminal(NoData) +
-                                     ": no data chunk: the bytes \"data\" do not occur at or after offset 36\n");
+                                         ": no data chunk: the bytes \"data\" do not occur at or after offset 36\n");
 }
 
 TEST_F(ReportTool, JsonGivesOneObjectPerFile) {
@@ -143,7 +144,10 @@ TEST_F(ReportTool, JsonGivesOneObjectPerFile) {
         "\"filesize-headersize = data ? NG\"],\"schema\":2}\n";
     ASSERT_GE(run.out.size(), expected.size());
     EXPECT_EQ(run.out.substr(0, expected.size()), expected);
-    EXPECT_EQ(run.out.substr(expected.size()).rfind("{\"file\":" + JsonString(Missing) + ",\"kind\":\"open\",\"error\":\"cannot open the file: ", 0), 0u)
+    EXPECT_EQ(run.out.substr(expected.size())
+                  .rfind("{\"file\":" + JsonString(Missing) + ",\"kind\":\"open\",\"error\":\"cannot open the file: ",
+                         0),
+              0u)
         << run.out.substr(expected.size());
 }
 
@@ -151,14 +155,24 @@ class ReportToolChunks : public ReportTool {
 protected:
     // A LIST chunk after the data: the data check says NG, and the map says why.
     std::string ListAfterData = Dir.Write("list-after-data.wav", TWavBytes()
-        .Id("RIFF").U32(4 + 24 + 12 + 20).Id("WAVE").Fmt(16)
-        .Id("data").U32(4).Fill(4)
-        .Id("LIST").U32(12).Id("INFO").Id("INAM").U32(0).Take());
+                                                                     .Id("RIFF")
+                                                                     .U32(4 + 24 + 12 + 20)
+                                                                     .Id("WAVE")
+                                                                     .Fmt(16)
+                                                                     .Id("data")
+                                                                     .U32(4)
+                                                                     .Fill(4)
+                                                                     .Id("LIST")
+                                                                     .U32(12)
+                                                                     .Id("INFO")
+                                                                     .Id("INAM")
+                                                                     .U32(0)
+                                                                     .Take());
     // The data chunk at 12, so the search from 36 finds no "data": no twenty lines.
-    std::string DataAt12 = Dir.Write("data-at-12.wav", TWavBytes()
-        .Id("RIFF").U32(4 + 12 + 24).Id("WAVE").Id("data").U32(4).Fill(4).Fmt(16).Take());
-    std::string CutShort = Dir.Write("cut.wav", TWavBytes()
-        .Id("RIFF").U32(4 + 24 + 8 + 100).Id("WAVE").Fmt(16).Id("data").U32(100).Fill(10).Take());
+    std::string DataAt12 = Dir.Write(
+        "data-at-12.wav", TWavBytes().Id("RIFF").U32(4 + 12 + 24).Id("WAVE").Id("data").U32(4).Fill(4).Fmt(16).Take());
+    std::string CutShort = Dir.Write(
+        "cut.wav", TWavBytes().Id("RIFF").U32(4 + 24 + 8 + 100).Id("WAVE").Fmt(16).Id("data").U32(100).Fill(10).Take());
 };
 
 TEST_F(ReportToolChunks, MapAndFindingsFollowTheTwentyLines) {
@@ -168,7 +182,8 @@ TEST_F(ReportToolChunks, MapAndFindingsFollowTheTwentyLines) {
     EXPECT_EQ(after, "\n" + JoinedLines(ChunkMapText(MapChunks(ListAfterData)), "\n"));
     EXPECT_NE(after.find("\n    48    LIST       12  INFO\n"), std::string::npos) << after;
     EXPECT_NE(after.find("\ninfo    chunks-after-data at 48: "), std::string::npos) << after;
-    EXPECT_EQ(RunTool({"--chunks", Good}).out, kCanonicalText + "\n" + JoinedLines(ChunkMapText(MapChunks(Good)), "\n"));
+    EXPECT_EQ(RunTool({"--chunks", Good}).out,
+              kCanonicalText + "\n" + JoinedLines(ChunkMapText(MapChunks(Good)), "\n"));
 }
 
 TEST_F(ReportToolChunks, TheMapWrittenAsTheWalkGoesIsTheWholeMapsText) {
@@ -200,16 +215,22 @@ TEST_F(ReportToolChunks, MapIsShownWhenTheReportCannotBeMade) {
     const TRun run = RunTool({"--chunks", DataAt12, Missing});
     EXPECT_EQ(run.status, 2);
     // Headings and error lines are escaped like the report (a Windows path's backslashes double).
-    EXPECT_EQ(run.out, "==> " + EscapeForTerminal(DataAt12) + " <==\n" + JoinedLines(ChunkMapText(MapChunks(DataAt12)), "\n"));
+    EXPECT_EQ(run.out,
+              "==> " + EscapeForTerminal(DataAt12) + " <==\n" + JoinedLines(ChunkMapText(MapChunks(DataAt12)), "\n"));
     EXPECT_NE(run.out.find("warning data-not-searched at 12: "), std::string::npos) << run.out;
     EXPECT_EQ(run.err.rfind("sondrel-report: " + EscapeForTerminal(DataAt12) + ": no data chunk: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2);  // one line per file, as without --chunks
 
     const TRun json = RunTool({"--json", "--chunks", DataAt12});
-    EXPECT_EQ(json.out.rfind("{\"file\":" + JsonString(DataAt12) + ",\"kind\":\"no-data\",\"error\":\"no data chunk: ", 0), 0u) << json.out;
-    EXPECT_NE(json.out.find(",\"chunks\":[{\"id\":\"RIFF\",\"offset\":0,\"size\":40,\"end\":48,"), std::string::npos) << json.out;
+    EXPECT_EQ(json.out.rfind("{\"file\":" + JsonString(DataAt12) + ",\"kind\":\"no-data\",\"error\":\"no data chunk: ",
+                             0),
+              0u)
+        << json.out;
+    EXPECT_NE(json.out.find(",\"chunks\":[{\"id\":\"RIFF\",\"offset\":0,\"size\":40,\"end\":48,"), std::string::npos)
+        << json.out;
     EXPECT_NE(json.out.find(",\"findings\":[{\"code\":\"data-before-fmt\",\"severity\":\"warning\",\"offset\":12,"),
-              std::string::npos) << json.out;
+              std::string::npos)
+        << json.out;
     EXPECT_EQ(json.out.substr(json.out.size() - 14), "],\"schema\":2}\n");
 }
 
@@ -238,9 +259,21 @@ TEST_F(ReportToolChunks, CheckJudgesByTheFindingsWithTheMap) {
     }
     // Both of the report's checks pass on a file with no channels; the walk's error fails it.
     const std::string noChannels = Dir.Write("no-channels.wav", TWavBytes()
-        .Id("RIFF").U32(4 + 24 + 12).Id("WAVE")
-        .Id("fmt ").U32(16).U16(1).U16(0).U32(44100).U32(176400).U16(4).U16(16)
-        .Id("data").U32(4).Fill(4).Take());
+                                                                    .Id("RIFF")
+                                                                    .U32(4 + 24 + 12)
+                                                                    .Id("WAVE")
+                                                                    .Id("fmt ")
+                                                                    .U32(16)
+                                                                    .U16(1)
+                                                                    .U16(0)
+                                                                    .U32(44100)
+                                                                    .U32(176400)
+                                                                    .U16(4)
+                                                                    .U16(16)
+                                                                    .Id("data")
+                                                                    .U32(4)
+                                                                    .Fill(4)
+                                                                    .Take());
     EXPECT_EQ(RunTool({"--check", noChannels}).status, 0);
     EXPECT_EQ(RunTool({"--check", "--chunks", Good, noChannels}).status, 1);
     // --verify-md5 and --rules bring the map whose findings they add to.
@@ -319,8 +352,8 @@ TEST_F(ReportTool, EveryErrorSaysItsKindInJson) {
         const std::string line = "sondrel-report: " + EscapeForTerminal(c.path) + ": ";
         ASSERT_EQ(run.err.rfind(line, 0), 0u) << c.kind << ": " << run.err;
         const std::string message = run.err.substr(line.size(), run.err.size() - line.size() - 1);
-        EXPECT_EQ(run.out, "{\"file\":" + JsonString(c.path) + ",\"kind\":\"" + c.kind + "\",\"error\":" +
-                               JsonString(message) + ",\"schema\":2}\n");
+        EXPECT_EQ(run.out, "{\"file\":" + JsonString(c.path) + ",\"kind\":\"" + c.kind +
+                               "\",\"error\":" + JsonString(message) + ",\"schema\":2}\n");
     }
     // Failures with no file to show them.
     EXPECT_STREQ(ErrorKind(std::bad_alloc()), "no-memory");

@@ -73,11 +73,13 @@ TEST(BusErrorGuard, EachThreadOfSeveralScanningAtOnceIsGuardedOnItsOwn) {
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i)
         threads.emplace_back([&, i] {
-            for (int round = 0; round < 20; ++round) found[static_cast<std::size_t>(i)] = files[static_cast<std::size_t>(i)]->Scan();
+            for (int round = 0; round < 20; ++round)
+                found[static_cast<std::size_t>(i)] = files[static_cast<std::size_t>(i)]->Scan();
         });
     for (std::thread& thread : threads) thread.join();
     for (int i = 0; i < kThreads; ++i)
-        EXPECT_EQ(found[static_cast<std::size_t>(i)], i % 2 ? std::nullopt : std::optional<std::size_t>(kLength - 1)) << i;
+        EXPECT_EQ(found[static_cast<std::size_t>(i)], i % 2 ? std::nullopt : std::optional<std::size_t>(kLength - 1))
+            << i;
 }
 
 }  // namespace

@@ -119,8 +119,8 @@ TEST(FileStreamWin32, OnlyDiskFilesAreOpened) {
 
 TEST(FileStreamWin32, APipeIsRefusedWithoutConnectingToIt) {
     const std::string name = "\\\\.\\pipe\\sondrel-test-" + std::to_string(::GetCurrentProcessId());
-    const HANDLE server = ::CreateNamedPipeA(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 64,
-                                             64, 0, nullptr);
+    const HANDLE server = ::CreateNamedPipeA(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 64, 64,
+                                             0, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
     EXPECT_EQ(Reason(name), "cannot open the file: it is a pipe, not a regular file");
     // A pipe that no client has opened is still listening.

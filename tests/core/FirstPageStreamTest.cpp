@@ -28,12 +28,19 @@ TEST(FirstPageStream, ReadsWithinTheFirstPageAreServedFromIt) {
     const std::vector<TCase> cases = {
         {"a page read, then reads in it and past it",
          5000,
-         {{0, 4096, false}, {0, 12, true}, {12, 4084, true}, {0, 4096, true}, {4090, 10, false}, {4096, 100, false},
+         {{0, 4096, false},
+          {0, 12, true},
+          {12, 4084, true},
+          {0, 4096, true},
+          {4090, 10, false},
+          {4096, 100, false},
           {36, 8, true}}},
         {"a file shorter than the page: its end is known",
          100,
          {{0, 4096, false}, {0, 4096, true}, {50, 100, true}, {200, 10, true}}},
-        {"a first read elsewhere keeps nothing", 5000, {{12, 100, false}, {12, 100, false}, {0, 4096, false}, {12, 100, true}}},
+        {"a first read elsewhere keeps nothing",
+         5000,
+         {{12, 100, false}, {12, 100, false}, {0, 4096, false}, {12, 100, true}}},
         {"a first read shorter than the page keeps only its bytes",
          5000,
          {{0, 36, false}, {0, 12, true}, {30, 10, false}, {0, 4096, false}}},
@@ -56,8 +63,7 @@ TEST(FirstPageStream, ReadsWithinTheFirstPageAreServedFromIt) {
             ASSERT_EQ(n, m) << c.Name << " at " << read.Offset;
             got.resize(static_cast<std::size_t>(n)), want.resize(static_cast<std::size_t>(m));
             EXPECT_EQ(got, want) << c.Name << " at " << read.Offset;
-            EXPECT_EQ(use.BytesRead == before, read.FromPage)
-                << c.Name << " at " << read.Offset;
+            EXPECT_EQ(use.BytesRead == before, read.FromPage) << c.Name << " at " << read.Offset;
         }
     }
 }

@@ -33,8 +33,8 @@ TEST(NewFileMode, FollowsTheSourceAndTheUmask) {
     const struct {
         mode_t umask, source, copy;
     } cases[] = {
-        {022, 0644, 0644}, {077, 0644, 0600}, {022, 0755, 0755}, {027, 0666, 0640}, {0, 0600, 0600},
-        {0, 04755, 0755}, {002, 0444, 0444},
+        {022, 0644, 0644}, {077, 0644, 0600}, {022, 0755, 0755}, {027, 0666, 0640},
+        {0, 0600, 0600},   {0, 04755, 0755},  {002, 0444, 0444},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::oct << "umask " << c.umask << ", source " << c.source);

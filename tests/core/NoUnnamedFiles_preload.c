@@ -19,34 +19,34 @@ static mode_t mode_of(int flags, va_list args) {
     return (flags & O_CREAT) || unnamed(flags) ? (mode_t)va_arg(args, int) : 0;
 }
 
-#define OPEN(name)                                                          \
-    int name(const char* path, int flags, ...) {                            \
-        static open_fn real;                                                \
-        va_list args;                                                       \
-        va_start(args, flags);                                              \
-        const mode_t mode = mode_of(flags, args);                           \
-        va_end(args);                                                       \
-        if (unnamed(flags)) {                                               \
-            errno = EOPNOTSUPP;                                             \
-            return -1;                                                      \
-        }                                                                   \
-        if (!real) real = (open_fn)dlsym(RTLD_NEXT, #name);                 \
-        return real(path, flags, mode);                                     \
+#define OPEN(name)                                          \
+    int name(const char* path, int flags, ...) {            \
+        static open_fn real;                                \
+        va_list args;                                       \
+        va_start(args, flags);                              \
+        const mode_t mode = mode_of(flags, args);           \
+        va_end(args);                                       \
+        if (unnamed(flags)) {                               \
+            errno = EOPNOTSUPP;                             \
+            return -1;                                      \
+        }                                                   \
+        if (!real) real = (open_fn)dlsym(RTLD_NEXT, #name); \
+        return real(path, flags, mode);                     \
     }
 
-#define OPENAT(name)                                                        \
-    int name(int folder, const char* path, int flags, ...) {                \
-        static openat_fn real;                                              \
-        va_list args;                                                       \
-        va_start(args, flags);                                              \
-        const mode_t mode = mode_of(flags, args);                           \
-        va_end(args);                                                       \
-        if (unnamed(flags)) {                                               \
-            errno = EOPNOTSUPP;                                             \
-            return -1;                                                      \
-        }                                                                   \
-        if (!real) real = (openat_fn)dlsym(RTLD_NEXT, #name);               \
-        return real(folder, path, flags, mode);                             \
+#define OPENAT(name)                                          \
+    int name(int folder, const char* path, int flags, ...) {  \
+        static openat_fn real;                                \
+        va_list args;                                         \
+        va_start(args, flags);                                \
+        const mode_t mode = mode_of(flags, args);             \
+        va_end(args);                                         \
+        if (unnamed(flags)) {                                 \
+            errno = EOPNOTSUPP;                               \
+            return -1;                                        \
+        }                                                     \
+        if (!real) real = (openat_fn)dlsym(RTLD_NEXT, #name); \
+        return real(folder, path, flags, mode);               \
     }
 
 OPEN(open)

@@ -19,11 +19,9 @@ TEST(Fill, NamesInBracesTakeTheirValues) {
         const char* Text;
         const char* Expected;
     } cases[] = {
-        {"{id} at {offset}", "\"data\" at 1,024"},
-        {"{offset}: {offset}", "1,024: 1,024"},          // a name twice
+        {"{id} at {offset}", "\"data\" at 1,024"},        {"{offset}: {offset}", "1,024: 1,024"},  // a name twice
         {"{unknown} and {id}", "{unknown} and \"data\""},  // not ours: stays as it is
-        {"an open { brace", "an open { brace"},
-        {"", ""},
+        {"an open { brace", "an open { brace"},           {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Fill(c.Text, {{"id", "\"data\""}, {"offset", "1,024"}}), c.Expected) << c.Text;

@@ -30,7 +30,8 @@ public:
         StartTranslation();
     }
     ~TJapaneseUser() {
-        if (Had_) setenv("LC_ALL", Saved_.c_str(), 1); else unsetenv("LC_ALL");
+        if (Had_) setenv("LC_ALL", Saved_.c_str(), 1);
+        else unsetenv("LC_ALL");
         std::setlocale(LC_MESSAGES, "C");
         UseEnglish();
     }

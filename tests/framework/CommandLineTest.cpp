@@ -25,14 +25,14 @@ const TCase kCases[] = {
     {"x.exe a\tb  \t c", {"x.exe", "a", "b", "c"}},
     {R"(x.exe "C:\My Music\take 1.wav")", {"x.exe", R"(C:\My Music\take 1.wav)"}},
     {R"(x.exe C:\My" "Music\a.wav)", {"x.exe", R"(C:\My Music\a.wav)"}},  // quotes mid-word
-    {R"(x.exe "" b)", {"x.exe", "", "b"}},                                 // an empty argument
+    {R"(x.exe "" b)", {"x.exe", "", "b"}},                                // an empty argument
     {R"(x.exe "unclosed quote  runs to the end)", {"x.exe", "unclosed quote  runs to the end"}},
-    {R"(x.exe a\b\\c)", {"x.exe", R"(a\b\\c)"}},          // backslashes before no quote
+    {R"(x.exe a\b\\c)", {"x.exe", R"(a\b\\c)"}},                    // backslashes before no quote
     {R"(x.exe "C:\dir\\" next)", {"x.exe", R"(C:\dir\)", "next"}},  // 2n before a quote: n, and it closes
-    {R"(x.exe a\"b)", {"x.exe", R"(a"b)"}},               // 2n+1: n and a quote
+    {R"(x.exe a\"b)", {"x.exe", R"(a"b)"}},                         // 2n+1: n and a quote
     {R"(x.exe a\\\"b)", {"x.exe", R"(a\"b)"}},
     {R"(x.exe a\\\\"b c")", {"x.exe", R"(a\\b c)"}},
-    {R"(x.exe "a""b c")", {"x.exe", R"(a"b c)"}},         // "" inside quotes is one quote
+    {R"(x.exe "a""b c")", {"x.exe", R"(a"b c)"}},  // "" inside quotes is one quote
     {R"(x.exe "say \"hi\"")", {"x.exe", R"(say "hi")"}},
 };
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/common/TerminalEscape.h"
 #include "analysis/map/ChunkMap.h"
 #include "analysis/repair/CopyCheck.h"
-#include "analysis/report/DataScan.h"
 #include "analysis/repair/RepairPlan.h"
+#include "analysis/report/DataScan.h"
 #include "analysis/report/Report.h"
-#include "analysis/common/TerminalEscape.h"
 #include "core/Stream.h"
 
 namespace {
@@ -79,7 +79,8 @@ void Walk(std::span<const std::uint8_t> bytes) {
 std::function<std::int32_t(std::uint64_t, void*, std::int32_t)> Reader(std::span<const std::uint8_t> bytes) {
     return [bytes](std::uint64_t at, void* buffer, std::int32_t count) -> std::int32_t {
         if (at >= bytes.size()) return 0;
-        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), bytes.size() - at));
+        const auto n = static_cast<std::size_t>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(count), bytes.size() - at));
         std::memcpy(buffer, bytes.data() + at, n);
         return static_cast<std::int32_t>(n);
     };
@@ -106,7 +107,8 @@ std::vector<std::uint8_t> CopyOf(std::span<const std::uint8_t> original, const s
 // A plan's changes and pieces, or its refusal, for comparing two plans.
 std::string Outcome(sondrel::TStream& stream, const sondrel::TWalkedOriginal* walked, sondrel::TTailChoice tail) {
     try {
-        const sondrel::TRepairPlan plan = walked ? sondrel::PlanRepair(stream, *walked, {tail}) : sondrel::PlanRepair(stream, {tail});
+        const sondrel::TRepairPlan plan = walked ? sondrel::PlanRepair(stream, *walked, {tail})
+                                                 : sondrel::PlanRepair(stream, {tail});
         std::string text = std::to_string(plan.CopySize) + " " + std::to_string(plan.DataSize) + "\n";
         for (const sondrel::TRepairChange& change : plan.Changes) text += change.Text() + "\n";
         for (const sondrel::TCopyPiece& piece : plan.Pieces)

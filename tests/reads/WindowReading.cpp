@@ -12,13 +12,15 @@ int main(int argc, char** argv) {
             std::cout << argv[i] << ": " << analysis.Map.Chunks.size() << " top-level chunks, "
                       << analysis.Map.Findings.size() << " findings\n";
             if (analysis.Repair)
-                for (const sondrel::TRepairChange& change : analysis.Repair->Changes) std::cout << "  " << change.Text() << '\n';
+                for (const sondrel::TRepairChange& change : analysis.Repair->Changes)
+                    std::cout << "  " << change.Text() << '\n';
             if (!analysis.RepairRefusal.empty()) std::cout << "  " << analysis.RepairRefusal << '\n';
             if (analysis.Tail)
                 for (const auto* answer : {&analysis.Tail->Drop, &analysis.Tail->Extend}) {
                     std::cout << "  answered:" << (*answer ? "" : " refused") << '\n';
                     if (*answer)
-                        for (const sondrel::TRepairChange& change : (*answer)->Changes) std::cout << "    " << change.Text() << '\n';
+                        for (const sondrel::TRepairChange& change : (*answer)->Changes)
+                            std::cout << "    " << change.Text() << '\n';
                 }
         } catch (const sondrel::Exception& error) {
             std::cout << error.Message() << '\n';

@@ -34,9 +34,12 @@ Bytes Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::ui
 Bytes Pcm() { return Fmt(1, 2, 44100, 176400, 4, 16); }
 
 Bytes Extensible(std::uint16_t validBits, std::uint32_t mask) {
-    const Bytes pcmGuid = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-    return Chunk("fmt ", TWavBytes().U16(0xFFFE).U16(2).U32(48000).U32(192000).U16(4).U16(16)
-                             .U16(22).U16(validBits).U32(mask).Raw(pcmGuid));
+    const Bytes pcmGuid = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                           0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    return Chunk(
+        "fmt ",
+        TWavBytes().U16(0xFFFE).U16(2).U32(48000).U32(192000).U16(4).U16(16).U16(22).U16(validBits).U32(mask).Raw(
+            pcmGuid));
 }
 
 Bytes Data(std::size_t n) { return Chunk("data", Bytes(n, 0x11)); }

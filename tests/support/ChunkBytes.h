@@ -19,8 +19,8 @@ Bytes Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::ui
           std::uint16_t bits);
 Bytes Pcm();  // 2 ch, 16 bit, 44,100 Hz: 24 bytes, at 12 in these files
 Bytes Extensible(std::uint16_t validBits, std::uint32_t mask);
-Bytes Data(std::size_t n);  // n bytes of 0x11
-Bytes InfoList();           // LIST/INFO with a title and a comment, 40 bytes
+Bytes Data(std::size_t n);                   // n bytes of 0x11
+Bytes InfoList();                            // LIST/INFO with a title and a comment, 40 bytes
 Bytes Cut(Bytes bytes, std::size_t length);  // the first length bytes: a copy cut short
 
 TChunkMap Map(const Bytes& bytes);

@@ -16,39 +16,63 @@ Bytes PcmWav(std::uint32_t dataSize, std::uint32_t dataBytes, std::uint32_t rate
 
 Bytes CanonicalWav() { return PcmWav(1764000, 1764000, 44100, 2, 16); }
 
-Bytes CanonicalWavWithTrailingBytes(std::size_t extra) {
-    return TWavBytes().Raw(CanonicalWav()).Fill(extra, 0x22);
-}
+Bytes CanonicalWavWithTrailingBytes(std::size_t extra) { return TWavBytes().Raw(CanonicalWav()).Fill(extra, 0x22); }
 
-Bytes Fmt18ThenData() {
-    return TWavBytes().Id("RIFF").U32(46).Id("WAVE").Fmt(18).Id("data").U32(4).Fill(4);
-}
+Bytes Fmt18ThenData() { return TWavBytes().Id("RIFF").U32(46).Id("WAVE").Fmt(18).Id("data").U32(4).Fill(4); }
 
 Bytes ListChunkThenData() {
     return TWavBytes()
-        .Id("RIFF").U32(4 + 24 + 20 + 12).Id("WAVE").Fmt(16)
-        .Id("LIST").U32(12).Id("INFO").Id("ICMT").U32(0)
-        .Id("data").U32(4).Fill(4);
+        .Id("RIFF")
+        .U32(4 + 24 + 20 + 12)
+        .Id("WAVE")
+        .Fmt(16)
+        .Id("LIST")
+        .U32(12)
+        .Id("INFO")
+        .Id("ICMT")
+        .U32(0)
+        .Id("data")
+        .U32(4)
+        .Fill(4);
 }
 
 Bytes ListChunkHoldingDataText() {
     return TWavBytes()
-        .Id("RIFF").U32(4 + 24 + 24 + 12).Id("WAVE").Fmt(16)
-        .Id("LIST").U32(16).Id("INFO").Id("ICMT").U32(4).Id("data")  // the comment says "data"
-        .Id("data").U32(4).Fill(4);
+        .Id("RIFF")
+        .U32(4 + 24 + 24 + 12)
+        .Id("WAVE")
+        .Fmt(16)
+        .Id("LIST")
+        .U32(16)
+        .Id("INFO")
+        .Id("ICMT")
+        .U32(4)
+        .Id("data")  // the comment says "data"
+        .Id("data")
+        .U32(4)
+        .Fill(4);
 }
 
 Bytes Fmt14WithDataAt34() {
     return TWavBytes()
-        .Id("RIFF").U32(38).Id("WAVE")
-        .Id("fmt ").U32(14).U16(1).U16(1).U32(8000).U32(8000).U16(1)
-        .Id("data").U32(4).Fill(4);
+        .Id("RIFF")
+        .U32(38)
+        .Id("WAVE")
+        .Id("fmt ")
+        .U32(14)
+        .U16(1)
+        .U16(1)
+        .U32(8000)
+        .U32(8000)
+        .U16(1)
+        .Id("data")
+        .U32(4)
+        .Fill(4);
 }
 
 Bytes NotRiffWithDataAt100() {
     TWavBytes b;
-    for (const char* word : {"Not ", "a WA", "VE f", "ile ", "at a", "ll: ", "it i", "s pl", "ain "})
-        b.Id(word);
+    for (const char* word : {"Not ", "a WA", "VE f", "ile ", "at a", "ll: ", "it i", "s pl", "ain "}) b.Id(word);
     return b.Fill(100 - 36, ' ').Id("data").U32(7).Fill(7, 'x');
 }
 
@@ -58,20 +82,48 @@ Bytes DataHeaderCutAfterTwoSizeBytes() {
 
 Bytes Rf64WithDs64() {
     return TWavBytes()
-        .Id("RF64").U32(0xFFFFFFFF).Id("WAVE")
-        .Id("ds64").U32(28).U32(4 + 36 + 24 + 12).U32(0).U32(4).U32(0).U32(1).U32(0).U32(0)
+        .Id("RF64")
+        .U32(0xFFFFFFFF)
+        .Id("WAVE")
+        .Id("ds64")
+        .U32(28)
+        .U32(4 + 36 + 24 + 12)
+        .U32(0)
+        .U32(4)
+        .U32(0)
+        .U32(1)
+        .U32(0)
+        .U32(0)
         .Fmt(16, 8000, 1, 8)
-        .Id("data").U32(0xFFFFFFFF).Fill(4, 0x80);
+        .Id("data")
+        .U32(0xFFFFFFFF)
+        .Fill(4, 0x80);
 }
 
 Bytes NestedListsAfterData() {
     return TWavBytes()
-        .Id("RIFF").U32(4 + 24 + 12 + 8 + 50).Id("WAVE").Fmt(16)
-        .Id("data").U32(4).Fill(4)
-        .Id("JUNK").U32(0)
-        .Id("LIST").U32(42).Id("INFO")
-        .Id("INAM").U32(5).Id("Song").Fill(2)  // 5 bytes and the pad byte
-        .Id("LIST").U32(16).Id("adtl").Id("labl").U32(4).U32(1);
+        .Id("RIFF")
+        .U32(4 + 24 + 12 + 8 + 50)
+        .Id("WAVE")
+        .Fmt(16)
+        .Id("data")
+        .U32(4)
+        .Fill(4)
+        .Id("JUNK")
+        .U32(0)
+        .Id("LIST")
+        .U32(42)
+        .Id("INFO")
+        .Id("INAM")
+        .U32(5)
+        .Id("Song")
+        .Fill(2)  // 5 bytes and the pad byte
+        .Id("LIST")
+        .U32(16)
+        .Id("adtl")
+        .Id("labl")
+        .U32(4)
+        .U32(1);
 }
 
 std::vector<std::pair<std::string, Bytes>> AllFixtures() {

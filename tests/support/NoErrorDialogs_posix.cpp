@@ -2,4 +2,4 @@
 
 namespace sondrel::test {
 void TurnOffErrorDialogs() {}
-}
+}  // namespace sondrel::test

@@ -28,8 +28,8 @@ public:
     // Writes bytes to a file of that name and returns its path as narrow text.
     std::string Write(const std::string& name, const Bytes& bytes) const {
         const auto path = Path_ / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path.string();
     }
 

@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "analysis/metadata/BroadcastRules.h"
+#include "analysis/common/NumberText.h"
+#include "analysis/common/TerminalEscape.h"
 #include "analysis/map/ChunkMap.h"
 #include "analysis/map/ChunkMapLayout.h"
-#include "analysis/common/NumberText.h"
+#include "analysis/metadata/BroadcastRules.h"
 #include "analysis/report/Report.h"
 #include "analysis/report/ReportFields.h"
-#include "analysis/common/TerminalEscape.h"
 #include "core/Exceptions.h"
 #include "core/Translation.h"
 #include "framework/fake/FakeBackend.h"
@@ -32,10 +32,12 @@ namespace {
 // `sondrel-report --chunks`.
 void Flatten(const std::vector<TChunkNode>& chunks, int depth, std::vector<TListRow>& rows) {
     for (const TChunkNode& c : chunks) {
-        rows.push_back({depth, TItemIcon::None,
+        rows.push_back({depth,
+                        TItemIcon::None,
                         {Grouped(c.Offset), EscapeForTerminal(c.Id), Grouped(c.Size),
                          EscapeForTerminal(MapSummary(c.Summary, c.OutsideRiff))}});
-        for (const std::string& field : c.Rows) rows.push_back({depth + 1, TItemIcon::None, {"", "", "", EscapeForTerminal(field)}});
+        for (const std::string& field : c.Rows)
+            rows.push_back({depth + 1, TItemIcon::None, {"", "", "", EscapeForTerminal(field)}});
         Flatten(c.Children, depth + 1, rows);
     }
 }
@@ -87,8 +89,7 @@ protected:
             EXPECT_EQ(CellsOf(Map->ListView1->Rows()),
                       CellsOf({{0, TItemIcon::None, {"", "", "", "no findings: the chunks are in order"}}}))
                 << path;
-        else
-            ASSERT_EQ(Map->ListView1->Rows().size(), map.Findings.size()) << path;
+        else ASSERT_EQ(Map->ListView1->Rows().size(), map.Findings.size()) << path;
         for (std::size_t i = 0; i < map.Findings.size(); ++i) {
             const TFinding& f = map.Findings[i];
             const TListRow& row = Map->ListView1->Rows()[i];
@@ -120,14 +121,16 @@ protected:
         std::vector<std::string> out;
         for (const TTextMark& m : Map->ByteView1->Marks())
             out.push_back(std::to_string(m.Line) + ":" +
-                          Map->ByteView1->Lines().at(static_cast<std::size_t>(m.Line))
+                          Map->ByteView1->Lines()
+                              .at(static_cast<std::size_t>(m.Line))
                               .substr(static_cast<std::size_t>(m.Column), static_cast<std::size_t>(m.Length)) +
                           (m.Style == TMarkStyle::Highlight ? "/H" : "/A"));
         return out;
     }
 
-    static constexpr const char* Hint = "Select a chunk to see its header and first bytes, or the report's reading to "
-                                        "see which bytes its twenty lines come from.";
+    static constexpr const char* Hint =
+        "Select a chunk to see its header and first bytes, or the report's reading to "
+        "see which bytes its twenty lines come from.";
 
     TForm1* Form = nullptr;
     TForm2* Map = nullptr;
@@ -228,13 +231,15 @@ TEST_F(ChunkMapWindow, ItsWordsAreTheUsersLanguage) {
     ASSERT_EQ(fake::ErrorBoxes().size(), 1u);
     const std::string& box = fake::ErrorBoxes()[0].Message;
     const std::string sentence = "\nこのファイルの中身はチャンクマップ（Ctrl+M）で確かめられます。";
-    EXPECT_TRUE(box.size() > sentence.size() && box.compare(box.size() - sentence.size(), sentence.size(), sentence) == 0)
+    EXPECT_TRUE(box.size() > sentence.size() &&
+                box.compare(box.size() - sentence.size(), sentence.size(), sentence) == 0)
         << box;
 
     fake::Choose(Item(1));
     ASSERT_EQ(fake::MessageBoxes().size(), 1u);
     EXPECT_EQ(fake::MessageBoxes()[0].Title, "Sondrel のバージョン情報");
-    EXPECT_EQ(fake::MessageBoxes()[0].Message, "Sondrel 1.01\n小さく、速く、正確な WAV ヘッダービューアー\nビルド: the test backend");
+    EXPECT_EQ(fake::MessageBoxes()[0].Message,
+              "Sondrel 1.01\n小さく、速く、正確な WAV ヘッダービューアー\nビルド: the test backend");
 }
 
 TEST_F(ChunkMapWindow, AboutNamesTheProgramItsVersionAndTheBuild) {
@@ -343,9 +348,9 @@ TEST_F(ChunkMapWindow, CopyPutsTheReportToolsLinesOnTheClipboard) {
 
 TEST_F(ChunkMapWindow, SelectingAFindingShowsItsWholeMessageAndSelectsItsChunk) {
     // RIFF (its size 1,200 too large) holding fmt, a LIST with an odd id inside, and data.
-    const Bytes file = Riff(Join({Pcm(), Chunk("LIST", Join({TWavBytes().Id("INFO"), Chunk(" abc", TWavBytes().Id("Song"))})),
-                                  Data(4)}),
-                            "WAVE", 1200);
+    const Bytes file = Riff(
+        Join({Pcm(), Chunk("LIST", Join({TWavBytes().Id("INFO"), Chunk(" abc", TWavBytes().Id("Song"))})), Data(4)}),
+        "WAVE", 1200);
     const std::string path = Dir.Write("odd id in a list.wav", file);
     Browse(path);
     const TChunkMap map = MapChunks(path);
@@ -361,8 +366,9 @@ TEST_F(ChunkMapWindow, SelectingAFindingShowsItsWholeMessageAndSelectsItsChunk) 
         const int row = RowOf(chunks[i].offset, chunks[i].id);
         EXPECT_EQ(Map->TreeView1->ItemIndex(), row) << i;
         EXPECT_EQ(fake::ShownSelection(*Map->TreeView1), row) << "the tree shows it selected";
-        EXPECT_EQ(Map->ByteView1->Lines().at(0).rfind("\"" + std::string(chunks[i].id) + "\" at " +
-                                                      Grouped(chunks[i].offset) + ":", 0), 0u)
+        EXPECT_EQ(Map->ByteView1->Lines().at(0).rfind(
+                      "\"" + std::string(chunks[i].id) + "\" at " + Grouped(chunks[i].offset) + ":", 0),
+                  0u)
             << "and its bytes: " << Map->ByteView1->Lines().at(0);
         EXPECT_EQ(fake::Focused(*Map), Map->ListView1) << "the focus stays in the list";
     }
@@ -373,8 +379,8 @@ TEST_F(ChunkMapWindow, SelectingAFindingShowsItsWholeMessageAndSelectsItsChunk) 
     EXPECT_EQ(Map->Memo1->Text(), "Select a finding to read its whole message here.");
 
     // A file with no chunks: its finding has none to select, and its bytes, escaped, stay so.
-    const std::string ogg =
-        Dir.Write("ogg.wav", TWavBytes().Id("Og\x01S").Fill(20).U32(8000).Fill(4).U16(1).U16(8).Id("data").U32(0));
+    const std::string ogg = Dir.Write(
+        "ogg.wav", TWavBytes().Id("Og\x01S").Fill(20).U32(8000).Fill(4).U16(1).U16(8).Id("data").U32(0));
     Browse(ogg);
     ASSERT_EQ(Map->ListView1->Rows().at(0).Cells.at(1), "not-riff");
     fake::ClickRow(*Map->ListView1, 0);
@@ -418,7 +424,8 @@ TEST_F(ChunkMapWindow, SelectingAChunkShowsItsHeaderAndFirstBytesWithTheIdAndSiz
     fake::ClickRow(*Map->TreeView1, RowOf(36, "data"));
     EXPECT_EQ(Map->ByteView1->Lines().at(0),
               "\"data\" at 36: a header of 8 bytes and a body of 400 bytes, of which the file holds 56; 56 shown.");
-    EXPECT_EQ(Map->ByteView1->Lines().back(), "00000054  11 11 11 11 11 11 11 11  11 11 11 11 11 11 11 11  ................");
+    EXPECT_EQ(Map->ByteView1->Lines().back(),
+              "00000054  11 11 11 11 11 11 11 11  11 11 11 11 11 11 11 11  ................");
     EXPECT_TRUE(fake::ErrorBoxes().empty());
 }
 
@@ -430,8 +437,9 @@ TEST_F(ChunkMapWindow, MetadataFieldsAreRowsUnderTheirChunk) {
     bext[346] = 1;  // version 1
     // "ハーバー" in Shift_JIS, named so by a CSET chunk.
     const Bytes title = {0x83, 0x6E, 0x81, 0x5B, 0x83, 0x6F, 0x81, 0x5B, 0};
-    const Bytes file = Riff(Join({Pcm(), Chunk("bext", bext), Chunk("CSET", TWavBytes().U16(932).U16(81).U16(17).U16(0)), Data(4),
-                                  Chunk("LIST", Join({TWavBytes().Id("INFO"), Chunk("INAM", title)}))}));
+    const Bytes file = Riff(
+        Join({Pcm(), Chunk("bext", bext), Chunk("CSET", TWavBytes().U16(932).U16(81).U16(17).U16(0)), Data(4),
+              Chunk("LIST", Join({TWavBytes().Id("INFO"), Chunk("INAM", title)}))}));
     const std::string path = Dir.Write("broadcast.wav", file);
     Browse(path);
     ExpectShows(path, "broadcast.wav - Chunk map");
@@ -492,9 +500,10 @@ TEST_F(ChunkMapWindow, ChunksPastTheFirst4096ShowTheirPlaceButNoBytes) {
     Browse(Dir.Write("many.wav", Riff(chunks)));
     const int last = static_cast<int>(Map->TreeView1->Rows().size()) - 1;
     fake::ClickRow(*Map->TreeView1, last);
-    EXPECT_EQ(Map->ByteView1->Lines().at(0),
-              "\"JUNK\" at " + Map->TreeView1->Rows().back().Cells[0] +
-                  ": a header of 8 bytes and a body of 0 bytes. The map keeps the bytes of its first 4,096 chunks only.");
+    EXPECT_EQ(
+        Map->ByteView1->Lines().at(0),
+        "\"JUNK\" at " + Map->TreeView1->Rows().back().Cells[0] +
+            ": a header of 8 bytes and a body of 0 bytes. The map keeps the bytes of its first 4,096 chunks only.");
     EXPECT_EQ(Map->ByteView1->Lines().size(), 2u) << "no dump";
     fake::ClickRow(*Map->TreeView1, 4096);  // the 4,096th chunk, after the report's row
     EXPECT_EQ(Map->ByteView1->Lines().back().substr(10, 23), "4A 55 4E 4B 00 00 00 00");
@@ -506,7 +515,8 @@ TEST_F(ChunkMapWindow, TheReportsReadingShowsWhereEachOfTheTwentyLinesComesFrom)
     fake::ClickRow(*Map->TreeView1, 0);
     const std::vector<std::string>& lines = Map->ByteView1->Lines();
     ASSERT_GE(lines.size(), 6u + 4 * 20);
-    EXPECT_EQ(lines[0], "The report's reading: its twenty lines come from the first 36 bytes and the 8 at the data loc, 38.");
+    EXPECT_EQ(lines[0],
+              "The report's reading: its twenty lines come from the first 36 bytes and the 8 at the data loc, 38.");
     EXPECT_EQ(lines[2].substr(0, 10), "00000000  ");
     EXPECT_EQ(lines[5].substr(0, 10), "00000026  ") << "the 8 bytes at the data loc, where they are";
     const Bytes file = Fmt18ThenData();
@@ -530,7 +540,9 @@ TEST_F(ChunkMapWindow, TheReportsReadingShowsWhereEachOfTheTwentyLinesComesFrom)
     for (const TTextMark& m : Map->ByteView1->Marks())
         if (m.Line >= 2 && m.Line <= 5 && m.Column < 60) styles += m.Style == TMarkStyle::Highlight ? 'H' : 'A';
     EXPECT_EQ(styles, "HAHAHAHAHAHAH") << "the thirteen fields' hex, each in the other style from the one before";
-    const auto has = [&](const std::string& mark) { return std::find(marked.begin(), marked.end(), mark) != marked.end(); };
+    const auto has = [&](const std::string& mark) {
+        return std::find(marked.begin(), marked.end(), mark) != marked.end();
+    };
     const auto working = [](int line) { return std::to_string(6 + 4 * (line - 1) + 3) + ":"; };
     EXPECT_TRUE(has("3:01 00/A")) << "the format id, the sixth field";
     EXPECT_TRUE(has(working(6) + "bytes 20-21: 01 00/A")) << "line 6's working";
@@ -541,8 +553,8 @@ TEST_F(ChunkMapWindow, TheReportsReadingShowsWhereEachOfTheTwentyLinesComesFrom)
 }
 
 TEST_F(ChunkMapWindow, TabMovesThroughTheTreeTheBytesTheFindingsTheMessageAndCopy) {
-    for (TWinControl* expected :
-         std::vector<TWinControl*>{Map->TreeView1, Map->ByteView1, Map->ListView1, Map->Memo1, Map->Button1, Map->TreeView1}) {
+    for (TWinControl* expected : std::vector<TWinControl*>{Map->TreeView1, Map->ByteView1, Map->ListView1, Map->Memo1,
+                                                           Map->Button1, Map->TreeView1}) {
         fake::PressTab(*Map);
         EXPECT_EQ(fake::Focused(*Map), expected) << expected->Name();
     }

@@ -64,8 +64,8 @@ TEST_F(MainWindow, StartsWithEmptyBoxesAndTakesDrops) {
         TBounds bounds;
         int tabOrder;
     } const layout[] = {
-        {Form->Edit1, {8, 16, 241, 20}, 0},   {Form->Button1, {248, 16, 75, 25}, 1},
-        {Form->Memo1, {8, 48, 241, 281}, 2},  {Form->Button2, {248, 56, 75, 25}, 3},
+        {Form->Edit1, {8, 16, 241, 20}, 0},      {Form->Button1, {248, 16, 75, 25}, 1},
+        {Form->Memo1, {8, 48, 241, 281}, 2},     {Form->Button2, {248, 56, 75, 25}, 3},
         {Form->Label1, {192, 336, 124, 12}, -1},
     };
     for (const auto& row : layout) {

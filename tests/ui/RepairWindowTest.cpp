@@ -57,7 +57,8 @@ protected:
     }
     std::vector<std::string> FilesInDir() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Dir.Path())) names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(Dir.Path()))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -91,7 +92,8 @@ TEST_F(RepairWindow, OfferedOnlyForAFileThatCanBeRepaired) {
         {"streamed.wav", Streamed(), true, ""},
         {"clean.wav", CanonicalWav(), false, "nothing to repair: the sizes agree with the file"},
         {"big-endian.wav", rifx, false, "the file is RIFX"},
-        {"cut in its tags.wav", tagCut, false, "the file was cut short at 444, where no repair can tell what is missing"},
+        {"cut in its tags.wav", tagCut, false,
+         "the file was cut short at 444, where no repair can tell what is missing"},
     };
     for (const auto& c : cases) {
         Browse(Dir.Write(c.name, c.file));
@@ -121,12 +123,13 @@ TEST_F(RepairWindow, TheQuestionListsTheChangesAndNoOrCancelWritesNothing) {
     const fake::TQuestion& question = fake::Questions()[0];
     EXPECT_EQ(question.Title, "Save a repaired copy");
     EXPECT_FALSE(question.Information);
-    EXPECT_EQ(question.Text,
-              "A repaired copy of take 1.wav changes these header fields, and keeps every other byte; take 1.wav itself "
-              "is not changed:\n\n"
-              "data size at 40: 0 -> 400 (the audio runs to the end of the file)\n"
-              "RIFF size at 4: 0 -> 436 (the copy ends at 444)\n\n"
-              "Choose where to save the copy?");
+    EXPECT_EQ(
+        question.Text,
+        "A repaired copy of take 1.wav changes these header fields, and keeps every other byte; take 1.wav itself "
+        "is not changed:\n\n"
+        "data size at 40: 0 -> 400 (the audio runs to the end of the file)\n"
+        "RIFF size at 4: 0 -> 436 (the copy ends at 444)\n\n"
+        "Choose where to save the copy?");
     EXPECT_TRUE(fake::SaveDialogCalls().empty()) << "No: no dialog";
 
     fake::AnswerNextQuestion(true);
@@ -189,7 +192,8 @@ TEST_F(RepairWindow, BytesAfterTheRiffChunkAreAskedAboutAndSavedAsAnswered) {
     Browse(path);
     EXPECT_TRUE(Map->Button2->Enabled());
     EXPECT_TRUE(Form->RepairItem->Enabled());
-    EXPECT_EQ(Map->RepairRefusal().rfind("18 bytes follow the RIFF chunk, which ends at 444", 0), 0u) << Map->RepairRefusal();
+    EXPECT_EQ(Map->RepairRefusal().rfind("18 bytes follow the RIFF chunk, which ends at 444", 0), 0u)
+        << Map->RepairRefusal();
 
     const std::string facts =
         "take 2.wav has 18 bytes after its RIFF chunk, which ends at 444 with its sizes right for what they cover. "
@@ -219,8 +223,9 @@ TEST_F(RepairWindow, BytesAfterTheRiffChunkAreAskedAboutAndSavedAsAnswered) {
         ASSERT_EQ(fake::Questions().size(), 3u);
         EXPECT_EQ(fake::Questions()[0].Title, "Bytes after the RIFF chunk");
         EXPECT_EQ(fake::Questions()[0].Text,
-                  facts + "Are they audio?\nYes: the data chunk runs to the end of the file, in whole frames.\nNo: the "
-                          "copy ends where the RIFF chunk ends, without them.");
+                  facts +
+                      "Are they audio?\nYes: the data chunk runs to the end of the file, in whole frames.\nNo: the "
+                      "copy ends where the RIFF chunk ends, without them.");
         EXPECT_NE(fake::Questions()[1].Text.find(a.changes), std::string::npos) << fake::Questions()[1].Text;
         EXPECT_EQ(ReadBytes(proposed), a.copy);
     }
@@ -234,8 +239,9 @@ TEST_F(RepairWindow, BytesAfterTheRiffChunkAreAskedAboutAndSavedAsAnswered) {
     fake::AnswerNextQuestion(false);
     fake::Press(*Map->Button2);
     ASSERT_EQ(fake::Questions().size(), 1u);
-    EXPECT_NE(fake::Questions()[0].Text.find("The data chunk is not the RIFF chunk's last, so they cannot be its audio. "
-                                             "Leave them out, the copy ending where the RIFF chunk ends?"),
+    EXPECT_NE(fake::Questions()[0].Text.find(
+                  "The data chunk is not the RIFF chunk's last, so they cannot be its audio. "
+                  "Leave them out, the copy ending where the RIFF chunk ends?"),
               std::string::npos)
         << fake::Questions()[0].Text;
     EXPECT_TRUE(fake::SaveDialogCalls().empty());
@@ -277,8 +283,9 @@ TEST_F(RepairWindow, AFileThatChangedSinceItWasAnalysedIsRefused) {
     fake::Press(*Map->Button2);
     ASSERT_EQ(fake::ErrorBoxes().size(), 1u);
     EXPECT_EQ(fake::ErrorBoxes()[0].Message,
-              Broken + ": no repaired copy was saved: the file has changed since it was analysed: analyse it again "
-                       "before repairing it");
+              Broken +
+                  ": no repaired copy was saved: the file has changed since it was analysed: analyse it again "
+                  "before repairing it");
     EXPECT_FALSE(std::filesystem::exists(Proposed));
     EXPECT_EQ(fake::Questions().size(), 1u) << "no result";
 }
@@ -291,20 +298,21 @@ TEST_F(RepairWindow, CancelDuringTheCopyLeavesNoFile) {
     std::atomic<bool> stopped{false};
     Map->RunRepair = [&](const std::string& source, const std::string& target, bool replace,
                          const std::function<void(double)>& progress, const TRepairPlan& shown) {
-        return RepairFile(source, target, replace, false,
-                          [&](double fraction) {
-                              const auto deadline = std::chrono::steady_clock::now() + 10s;
-                              try {
-                                  while (std::chrono::steady_clock::now() < deadline) {
-                                      progress(fraction);
-                                      std::this_thread::sleep_for(1ms);
-                                  }
-                              } catch (const ECancelled&) {
-                                  stopped = true;
-                                  throw;
-                              }
-                          },
-                          &shown);
+        return RepairFile(
+            source, target, replace, false,
+            [&](double fraction) {
+                const auto deadline = std::chrono::steady_clock::now() + 10s;
+                try {
+                    while (std::chrono::steady_clock::now() < deadline) {
+                        progress(fraction);
+                        std::this_thread::sleep_for(1ms);
+                    }
+                } catch (const ECancelled&) {
+                    stopped = true;
+                    throw;
+                }
+            },
+            &shown);
     };
     fake::WhileBusy([](const fake::TProgressBoxState& box) {
         if (!box.Up) return false;

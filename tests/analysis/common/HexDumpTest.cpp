@@ -9,9 +9,9 @@ namespace {
 std::vector<std::string> Marked(const THexDump& dump) {
     std::vector<std::string> out;
     for (const THexSpan& s : dump.Spans)
-        out.push_back(std::to_string(s.Line) + ":" + dump.Lines.at(static_cast<std::size_t>(s.Line))
-                                                         .substr(static_cast<std::size_t>(s.Column),
-                                                                 static_cast<std::size_t>(s.Length)) +
+        out.push_back(std::to_string(s.Line) + ":" +
+                      dump.Lines.at(static_cast<std::size_t>(s.Line))
+                          .substr(static_cast<std::size_t>(s.Column), static_cast<std::size_t>(s.Length)) +
                       "/" + std::to_string(s.Tag));
     return out;
 }
@@ -32,12 +32,12 @@ TEST(HexDump, OffsetSixteenBytesAndTheirTextLineUp) {
 TEST(HexDump, AMarkShowsInTheHexAndTheTextOnEachLineItReaches) {
     const Bytes bytes(40, 0x41);
     const THexDump dump = HexDump(0x100, bytes, {{0, 4, 0}, {6, 4, 1}, {14, 4, 0}, {38, 10, 1}});
-    EXPECT_EQ(Marked(dump), (std::vector<std::string>{
-                                "0:41 41 41 41/0", "0:AAAA/0",
-                                "0:41 41  41 41/1", "0:AAAA/1",  // over the gap after the eighth byte
-                                "0:41 41/0", "0:AA/0", "1:41 41/0", "1:AA/0",  // on to the next line
-                                "2:41 41/1", "2:AA/1",  // cut at the last byte
-                            }));
+    EXPECT_EQ(Marked(dump),
+              (std::vector<std::string>{
+                  "0:41 41 41 41/0", "0:AAAA/0", "0:41 41  41 41/1", "0:AAAA/1",  // over the gap after the eighth byte
+                  "0:41 41/0", "0:AA/0", "1:41 41/0", "1:AA/0",                   // on to the next line
+                  "2:41 41/1", "2:AA/1",                                          // cut at the last byte
+              }));
 }
 
 TEST(HexDump, TheOffsetColumnWidensPastFourGiB) {

@@ -27,20 +27,20 @@ TEST(ChunkMapColumns, TheSizeColumnFitsTheLargestSize) {
         Bytes bytes;
         std::vector<std::string> rows;
     } const cases[] = {
-        {"sizes that fit the file's width: as always", Header(136, 100),
-         {"offset  id         size  summary",
-          "     0  RIFF        136  WAVE",
+        {"sizes that fit the file's width: as always",
+         Header(136, 100),
+         {"offset  id         size  summary", "     0  RIFF        136  WAVE",
           "    12    fmt        16  PCM, 2 ch, 16 bit, 44,100 Hz, 176,400 B/s",
           "    36    data      100  25 frames, 0.000 s"}},
-        {"placeholders in both headers", Header(0xFFFFFFFF, 0xFFFFFFFF),
-         {"offset  id                size  summary",
-          "     0  RIFF     4,294,967,295  WAVE",
+        {"placeholders in both headers",
+         Header(0xFFFFFFFF, 0xFFFFFFFF),
+         {"offset  id                size  summary", "     0  RIFF     4,294,967,295  WAVE",
           "    12    fmt               16  PCM, 2 ch, 16 bit, 44,100 Hz, 176,400 B/s",
           "    36    data   4,294,967,295  25 frames, 0.000 s to the end of the file; the",
           "                                size was never filled in"}},
-        {"a placeholder inside the RIFF chunk only", Header(136, 0xFFFFFFF0),
-         {"offset  id                size  summary",
-          "     0  RIFF               136  WAVE",
+        {"a placeholder inside the RIFF chunk only",
+         Header(136, 0xFFFFFFF0),
+         {"offset  id                size  summary", "     0  RIFF               136  WAVE",
           "    12    fmt               16  PCM, 2 ch, 16 bit, 44,100 Hz, 176,400 B/s",
           "    36    data   4,294,967,280  25 frames, 0.000 s to the end of the file; the",
           "                                size was never filled in"}},
@@ -51,9 +51,20 @@ TEST(ChunkMapColumns, TheSizeColumnFitsTheLargestSize) {
 TEST(ChunkMapColumns, ALongSummaryWrapsUnderItsOwnColumn) {
     // The summary column moves right with the size column, and so do its continuation lines.
     const std::string comment = "a comment long enough to wrap once the size column is wider.";  // 60 bytes
-    const Bytes bytes = TWavBytes().Id("RIFF").U32(0xFFFFFFFF).Id("WAVE").Fmt(16)
-                            .Id("LIST").U32(12 + 60).Id("INFO").Id("ICMT").U32(60).Id(comment)
-                            .Id("data").U32(4).Fill(4);
+    const Bytes bytes = TWavBytes()
+                            .Id("RIFF")
+                            .U32(0xFFFFFFFF)
+                            .Id("WAVE")
+                            .Fmt(16)
+                            .Id("LIST")
+                            .U32(12 + 60)
+                            .Id("INFO")
+                            .Id("ICMT")
+                            .U32(60)
+                            .Id(comment)
+                            .Id("data")
+                            .U32(4)
+                            .Fill(4);
     const std::vector<std::string> rows = MapRows(bytes);
     ASSERT_EQ(rows.size(), 7u) << ::testing::PrintToString(rows);
     EXPECT_EQ(rows[4], "    48      ICMT            60  comment: \"a comment long enough to wrap once the");

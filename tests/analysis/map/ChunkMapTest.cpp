@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "analysis/map/ChunkMap.h"
-#include "analysis/common/TerminalEscape.h"
-#include "analysis/metadata/BroadcastRules.h"
 #include "analysis/common/FindingCodes.h"
+#include "analysis/common/TerminalEscape.h"
+#include "analysis/map/ChunkMap.h"
+#include "analysis/metadata/BroadcastRules.h"
 #include "core/Stream.h"
 #include "tests/support/ChunkBytes.h"
 #include "tests/support/Fixtures.h"
@@ -75,8 +75,11 @@ TEST(ChunkMap, EachFaultGivesItsCodeSeverityAndOffset) {
         {"bad-chunk-id", S::Warning, 36, Riff(Join({Pcm(), Chunk("ab\xE9z", {}), Data(4)}))},
         {"unwalked-bytes", S::Warning, 48, Riff(Join({Pcm(), Data(4), Bytes(20)}))},
         {"no-fmt", S::Error, 12, Riff(Data(4))},
-        {"fmt-too-short", S::Error, 12, Riff(Join({Chunk("fmt ", TWavBytes().U16(1).U16(1).U32(8000).U32(8000).U16(1)), Data(4)}))},
-        {"fmt-too-short", S::Error, 12, Riff(Join({Chunk("fmt ", TWavBytes().U16(0xFFFE).U16(2).U32(48000).U32(192000).U16(4).U16(16).U16(0)), Data(4)}))},
+        {"fmt-too-short", S::Error, 12,
+         Riff(Join({Chunk("fmt ", TWavBytes().U16(1).U16(1).U32(8000).U32(8000).U16(1)), Data(4)}))},
+        {"fmt-too-short", S::Error, 12,
+         Riff(Join(
+             {Chunk("fmt ", TWavBytes().U16(0xFFFE).U16(2).U32(48000).U32(192000).U16(4).U16(16).U16(0)), Data(4)}))},
         {"no-data", S::Error, 36, Riff(Pcm())},
         {"data-before-fmt", S::Warning, 12, Riff(Join({Data(4), Pcm()}))},
         {"data-not-searched", S::Warning, 12, Riff(Join({Data(4), Pcm()}))},
@@ -114,15 +117,19 @@ TEST(ChunkMap, MessagesGiveTheNumbersGrouped) {
     // The RIFF and data sizes of a file of 1,256 bytes; 1,200 of them are not there.
     const TChunkMap cut = Map(TWavBytes().Id("RIFF").U32(1248).Id("WAVE").Raw(Pcm()).Id("data").U32(1212).Fill(12));
     ASSERT_EQ(cut.Findings.size(), 2u) << Codes(cut);
-    EXPECT_EQ(cut.Findings[0].Message, "the RIFF size says the file is 1,256 bytes long, but it is 56: 1,200 bytes are "
-                                       "missing, so it was cut short");
-    EXPECT_EQ(cut.Findings[1].Message, "the file ends 1,200 bytes before the \"data\" chunk at 36 does: it holds 12 of its "
-                                       "1,212 bytes, so it was cut short");
+    EXPECT_EQ(cut.Findings[0].Message,
+              "the RIFF size says the file is 1,256 bytes long, but it is 56: 1,200 bytes are "
+              "missing, so it was cut short");
+    EXPECT_EQ(cut.Findings[1].Message,
+              "the file ends 1,200 bytes before the \"data\" chunk at 36 does: it holds 12 of its "
+              "1,212 bytes, so it was cut short");
 }
 
 TEST(ChunkMap, ListsNestWithTheirTypesAndInfoTexts) {
     const Bytes inner = Chunk("LIST", Join({TWavBytes().Id("adtl"), Chunk("labl", TWavBytes().U32(1).Id("Cue"))}));
-    const TChunkMap map = Map(Riff(Join({Pcm(), Chunk("LIST", Join({TWavBytes().Id("INFO"), Chunk("INAM", TWavBytes().Id("Song")), inner})), Data(4)})));
+    const TChunkMap map = Map(
+        Riff(Join({Pcm(), Chunk("LIST", Join({TWavBytes().Id("INFO"), Chunk("INAM", TWavBytes().Id("Song")), inner})),
+                   Data(4)})));
     EXPECT_TRUE(map.Findings.empty()) << Codes(map);
     const TChunkNode& list = map.Chunks.at(0).Children.at(1);
     EXPECT_EQ(list.ListType, "INFO");
@@ -138,8 +145,8 @@ TEST(ChunkMap, ListsNestWithTheirTypesAndInfoTexts) {
 TEST(ChunkMap, Rf64SizesComeFromDs64) {
     const std::uint64_t dataSize = 0x100000004;  // above 4 GiB: only ds64 can say so
     const Bytes ds64 = Chunk("ds64", TWavBytes().U32(0).U32(1).U32(4).U32(1).U32(1).U32(0).U32(0));
-    const Bytes file = TWavBytes().Id("RF64").U32(0xFFFFFFFF).Id("WAVE").Raw(ds64).Raw(Pcm())
-                           .Id("data").U32(0xFFFFFFFF).Fill(4);
+    const Bytes file =
+        TWavBytes().Id("RF64").U32(0xFFFFFFFF).Id("WAVE").Raw(ds64).Raw(Pcm()).Id("data").U32(0xFFFFFFFF).Fill(4);
     const TChunkMap map = Map(file);
     EXPECT_EQ(map.Form, "RF64");
     const TChunkNode& riff = map.Chunks.at(0);
@@ -182,8 +189,9 @@ TEST(ChunkMap, WalkStopsOnGarbageAndGoesOnAfterTheRiffEnd) {
     const Bytes file = Join({Riff(Join({Pcm(), Data(4), TWavBytes().Id("\x01\x02zz").U32(3).Fill(4)})), InfoList()});
     const TChunkMap map = Map(file);
     EXPECT_EQ(Codes(map), "unwalked-bytes@48 riff-size-smaller@60 chunks-after-data@60 ");
-    EXPECT_EQ(map.Findings[0].Message, "12 bytes from here to the end of the RIFF chunk hold no plausible chunk header "
-                                       "(the next bytes are 01 02 7A 7A): not walked");
+    EXPECT_EQ(map.Findings[0].Message,
+              "12 bytes from here to the end of the RIFF chunk hold no plausible chunk header "
+              "(the next bytes are 01 02 7A 7A): not walked");
     ASSERT_EQ(map.Chunks.size(), 2u);
     EXPECT_EQ(map.Chunks[0].Children.size(), 2u);
     EXPECT_TRUE(map.Chunks[1].OutsideRiff);
@@ -216,7 +224,9 @@ TEST(ChunkMap, TextShowsTheMapAndWhyTheDataCheckSaysNG) {
 }
 
 TEST(ChunkMap, TextEscapesIdsAndTexts) {
-    const TChunkMap map = Map(Riff(Join({Pcm(), Chunk("LIST", Join({TWavBytes().Id("INFO"), Chunk("INAM", TWavBytes().Id("a\x1b[2").Id("J\\\n"))})), Data(4)})));
+    const TChunkMap map = Map(Riff(Join(
+        {Pcm(), Chunk("LIST", Join({TWavBytes().Id("INFO"), Chunk("INAM", TWavBytes().Id("a\x1b[2").Id("J\\\n"))})),
+         Data(4)})));
     const std::vector<std::string> text = ChunkMapText(map);
     EXPECT_EQ(text.at(4), "    48      INAM      7  title: \"a\\x1B[2J\\\\\\n\"");
 }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "analysis/map/ChunkMap.h"
 #include "analysis/common/LittleEndian.h"
+#include "analysis/map/ChunkMap.h"
 #include "tests/support/ChunkBytes.h"
 #include "tests/support/Fixtures.h"
 
@@ -32,7 +32,8 @@ TEST(ChunkPreview, EachChunkKeepsItsHeaderAndTheFirstBytesOfItsBody) {
     files.emplace_back("long body", Riff(Join({Pcm(), Data(1000)})));
     files.emplace_back("body of exactly 256", Riff(Join({Pcm(), Data(256), Chunk("JUNK", Bytes(300, 0x22))})));
     files.emplace_back("body cut short", Cut(Riff(Join({Pcm(), Data(400)})), 100));
-    files.emplace_back("empty chunk, then an odd one", Riff(Join({Pcm(), Chunk("JUNK", {}), Chunk("abcd", {7}), Data(4)})));
+    files.emplace_back("empty chunk, then an odd one",
+                       Riff(Join({Pcm(), Chunk("JUNK", {}), Chunk("abcd", {7}), Data(4)})));
     files.emplace_back("chunk after the RIFF end", Join({Riff(Join({Pcm(), Data(4)})), Chunk("JUNK", Bytes(6, 0x33))}));
     int chunks = 0;
     for (const auto& [name, file] : files) {
@@ -46,7 +47,8 @@ TEST(ChunkPreview, EachChunkKeepsItsHeaderAndTheFirstBytesOfItsBody) {
                                  file.begin() + static_cast<std::ptrdiff_t>(c.Offset + kept));
             EXPECT_EQ(c.Preview, expected) << name << " at " << c.Offset;
             EXPECT_FALSE(c.Wave64) << name << " at " << c.Offset;
-            EXPECT_EQ(c.Declared, ReadUInt32LE(&file[c.Offset + 4])) << name << " at " << c.Offset << ": as the header says";
+            EXPECT_EQ(c.Declared, ReadUInt32LE(&file[c.Offset + 4]))
+                << name << " at " << c.Offset << ": as the header says";
         });
     }
     EXPECT_GT(chunks, 50) << "the fixtures' chunks were all looked at";
@@ -87,25 +89,25 @@ TEST(ChunkPreview, AFindingIsAboutTheInnermostChunkHoldingItsOffset) {
         std::uint64_t offset;
         const TChunkNode* chunk;
     } cases[] = {
-        {0, &riff},                                        // the RIFF header
-        {8, &riff},                                        // the form type
-        {12, &TopChunk(map, "fmt ")},                      // a header's first byte
-        {35, &TopChunk(map, "fmt ")},                      // a body's last byte
-        {list.Offset + 8, &list},                          // a list's type
-        {name.Offset, &name},                              // inside a list
+        {0, &riff},                                         // the RIFF header
+        {8, &riff},                                         // the form type
+        {12, &TopChunk(map, "fmt ")},                       // a header's first byte
+        {35, &TopChunk(map, "fmt ")},                       // a body's last byte
+        {list.Offset + 8, &list},                           // a list's type
+        {name.Offset, &name},                               // inside a list
         {comment.Offset + 8 + comment.Size - 1, &comment},  // its last body byte
-        {comment.Offset + 8 + comment.Size, &list},        // its pad byte: not its body
+        {comment.Offset + 8 + comment.Size, &list},         // its pad byte: not its body
         {data.Offset + 8, &data},
-        {after.Offset + 9, &after},                        // after the RIFF chunk's end
-        {file.size(), &riff},                              // past every chunk
+        {after.Offset + 9, &after},  // after the RIFF chunk's end
+        {file.size(), &riff},        // past every chunk
         {file.size() + 1000, &riff},
     };
     for (const auto& c : cases) EXPECT_EQ(ChunkHolding(map, c.offset), c.chunk) << c.offset;
     EXPECT_EQ(ChunkHolding(Map(TWavBytes().Id("OggS").Fill(40)), 0), nullptr) << "no chunks, no chunk";
 
     // A size that runs past every offset still holds them.
-    const TChunkMap never = Map(TWavBytes().Id("RIFF").U32(0xFFFFFFFF).Id("WAVE").Raw(Pcm()).Id("data").U32(0xFFFFFFFF)
-                                    .Fill(100));
+    const TChunkMap never = Map(
+        TWavBytes().Id("RIFF").U32(0xFFFFFFFF).Id("WAVE").Raw(Pcm()).Id("data").U32(0xFFFFFFFF).Fill(100));
     EXPECT_EQ(ChunkHolding(never, 100), &TopChunk(never, "data"));
 }
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "analysis/map/ChunkMap.h"
 #include "analysis/common/NumberText.h"
+#include "analysis/map/ChunkMap.h"
 #include "analysis/report/Report.h"
 #include "core/Stream.h"
 #include "tests/support/ChunkBytes.h"
@@ -50,10 +50,10 @@ TEST(ChunkWalkWriters, LengthsAreTheFileOwnNeverBlocksTakenForFrames) {
          "no-fact@12 ", "2 blocks, 640 frames, 0.080 s"},
         {"yamaha-adpcm-without-fact-has-no-length", Riff(Join({Fmt(0x20, 1, 8000, 4000, 512, 4), Data(1024)})),
          "no-fact@12 ", "2 blocks; length unknown without a fact chunk"},
-        {"mp3-block-align-is-no-frame", Riff(Join({Fmt(0x55, 1, 44100, 16000, 1152, 0), Fact(1152), Data(1000)})),
-         "", "1,152 frames, 0.026 s"},
-        {"mp3-without-fact-has-no-length", Riff(Join({Fmt(0x55, 1, 44100, 16000, 1152, 0), Data(1000)})),
-         "no-fact@12 ", "length unknown without a fact chunk"},
+        {"mp3-block-align-is-no-frame", Riff(Join({Fmt(0x55, 1, 44100, 16000, 1152, 0), Fact(1152), Data(1000)})), "",
+         "1,152 frames, 0.026 s"},
+        {"mp3-without-fact-has-no-length", Riff(Join({Fmt(0x55, 1, 44100, 16000, 1152, 0), Data(1000)})), "no-fact@12 ",
+         "length unknown without a fact chunk"},
         // FLAC in WAV, as ffmpeg writes it: a block align of 4 that its frames do not keep.
         {"flac-block-align-is-no-frame", Riff(Join({Fmt(0xF1AC, 2, 44100, 16000, 4, 16), Fact(88200), Data(1001)})),
          "data-pad-byte@1057 ", "88,200 frames, 2.000 s"},
@@ -67,8 +67,8 @@ TEST(ChunkWalkWriters, LengthsAreTheFileOwnNeverBlocksTakenForFrames) {
         {"ima-adpcm-byte-rate-of-a-sample-a-nibble", Riff(Join({Ima(16000, 1024, 2041), Fact(4082), Data(2048)})),
          "byte-rate-mismatch@28 ", "2 blocks, 4,082 frames, 0.510 s"},
         {"ima-adpcm-byte-rate-rounded-up", Riff(Join({Ima(4056), Fact(1000), Data(512)})), "", nullptr},
-        {"gsm-part-block", Riff(Join({Fmt(0x31, 1, 8000, 1625, 65, 0), Fact(320), Data(66)})),
-         "partial-frame@48 ", "1 block and 1 byte, 320 frames, 0.040 s"},
+        {"gsm-part-block", Riff(Join({Fmt(0x31, 1, 8000, 1625, 65, 0), Fact(320), Data(66)})), "partial-frame@48 ",
+         "1 block and 1 byte, 320 frames, 0.040 s"},
     };
     for (const TCase& c : cases) Check(c);
     const TChunkMap flac = Map(Riff(Join({Fmt(0xF1AC, 2, 44100, 16000, 4, 16), Fact(88200), Data(1001)})));
@@ -81,11 +81,12 @@ TEST(ChunkWalkWriters, SizesNeverFilledInAreSaidSoAndTheAudioRunsToTheEnd) {
         return TWavBytes().Id("RIFF").U32(riff).Id("WAVE").Raw(pcm).Id("data").U32(data).Fill(bytes, 0x11);
     };
     const Bytes ds64Zeros = Chunk("ds64", Bytes(28, 0));
-    const Bytes ds64Data4096 =
-        Chunk("ds64", TWavBytes().U32(80 + 400 - 8).U32(0).U32(4096).U32(0).U32(100).U32(0).U32(0));
+    const Bytes ds64Data4096 = Chunk("ds64",
+                                     TWavBytes().U32(80 + 400 - 8).U32(0).U32(4096).U32(0).U32(100).U32(0).U32(0));
     const char* const toTheEnd = "100 frames, 0.002 s to the end of the file; the size was never filled in";
     const TCase cases[] = {
-        {"stream-sizes-0xffffffff", stream(0xFFFFFFFF, 0xFFFFFFFF), "size-placeholder@4 size-placeholder@36 ", toTheEnd},
+        {"stream-sizes-0xffffffff", stream(0xFFFFFFFF, 0xFFFFFFFF), "size-placeholder@4 size-placeholder@36 ",
+         toTheEnd},
         {"stream-sizes-0x7ffff000-plus-the-header", stream(0x7FFFF024, 0x7FFFF000),
          "size-placeholder@4 size-placeholder@36 ", toTheEnd},
         {"stopped-sizes-0", stream(0, 0), "size-placeholder@4 size-placeholder@36 ", toTheEnd},
@@ -99,10 +100,26 @@ TEST(ChunkWalkWriters, SizesNeverFilledInAreSaidSoAndTheAudioRunsToTheEnd) {
         {"empty-data-then-a-list-is-no-placeholder", Riff(Join({pcm, Chunk("data", {}), InfoList()})),
          "chunks-after-data@44 ", "0 frames, 0.000 s"},
         {"rf64-streamed-with-ds64-zeros",
-         TWavBytes().Id("RF64").U32(0xFFFFFFFF).Id("WAVE").Raw(ds64Zeros).Raw(pcm).Id("data").U32(0xFFFFFFFF).Fill(400, 0x11),
+         TWavBytes()
+             .Id("RF64")
+             .U32(0xFFFFFFFF)
+             .Id("WAVE")
+             .Raw(ds64Zeros)
+             .Raw(pcm)
+             .Id("data")
+             .U32(0xFFFFFFFF)
+             .Fill(400, 0x11),
          "size-placeholder@4 fmt-not-at-12@48 size-placeholder@72 ", toTheEnd},
         {"rf64-data-size-not-0xffffffff",
-         TWavBytes().Id("RF64").U32(0xFFFFFFFF).Id("WAVE").Raw(ds64Data4096).Raw(pcm).Id("data").U32(400).Fill(400, 0x11),
+         TWavBytes()
+             .Id("RF64")
+             .U32(0xFFFFFFFF)
+             .Id("WAVE")
+             .Raw(ds64Data4096)
+             .Raw(pcm)
+             .Id("data")
+             .U32(400)
+             .Fill(400, 0x11),
          "fmt-not-at-12@48 ds64-size-unused@72 ", "100 frames, 0.002 s"},
     };
     for (const TCase& c : cases) Check(c);
@@ -117,11 +134,23 @@ TEST(ChunkWalkWriters, SizesNeverFilledInAreSaidSoAndTheAudioRunsToTheEnd) {
 
 TEST(ChunkWalkWriters, TheWalkGoesOnWhereACarefulReaderWouldAndSaysEachCutOnce) {
     const Bytes mono8 = Fmt(1, 1, 8000, 8000, 1, 8);
-    const Bytes fmtPastTheEnd =
-        TWavBytes().Id("RIFF").U32(39).Id("WAVE").Id("fmt ").U32(27).U16(1).U16(2).U32(44100).U32(176400).U16(4).U16(16).Fill(10);
+    const Bytes fmtPastTheEnd = TWavBytes()
+                                    .Id("RIFF")
+                                    .U32(39)
+                                    .Id("WAVE")
+                                    .Id("fmt ")
+                                    .U32(27)
+                                    .U16(1)
+                                    .U16(2)
+                                    .U32(44100)
+                                    .U32(176400)
+                                    .U16(4)
+                                    .U16(16)
+                                    .Fill(10);
     const Bytes imaFile = Riff(Join({Ima(4055), Fact(1000), Data(512)}));
     Bytes dataHeaderCut = Cut(Riff(Join({Pcm(), Data(400)})), 42);
-    const Bytes dataHeaderCutRiffFitted = Join({TWavBytes().Id("RIFF").U32(34), Bytes(dataHeaderCut.begin() + 8, dataHeaderCut.end())});
+    const Bytes dataHeaderCutRiffFitted = Join(
+        {TWavBytes().Id("RIFF").U32(34), Bytes(dataHeaderCut.begin() + 8, dataHeaderCut.end())});
     const TCase cases[] = {
         {"missing-pad-before-data-whose-shift-reads-as-an-id",
          Riff(Join({mono8, Chunk("abcd", {1, 2, 3}, false), Chunk("data", Bytes(0x61, 0x11))})),
@@ -138,10 +167,12 @@ TEST(ChunkWalkWriters, TheWalkGoesOnWhereACarefulReaderWouldAndSaysEachCutOnce) 
     // The chunk that is there is named and read, not turned into its absence.
     const TChunkMap fmt = Map(fmtPastTheEnd);
     EXPECT_EQ(TopChunk(fmt, "fmt ").Summary, "PCM, 2 ch, 16 bit, 44,100 Hz, 176,400 B/s");
-    EXPECT_EQ(fmt.Findings[0].Message, "the RIFF size says the file is 47 bytes long, but it is 46: 1 byte is "
-                                       "missing, so it was cut short");
-    EXPECT_EQ(fmt.Findings[1].Message, "the file ends 1 byte before the \"fmt \" chunk at 12 does: it holds 26 of "
-                                       "its 27 bytes, so it was cut short");
+    EXPECT_EQ(fmt.Findings[0].Message,
+              "the RIFF size says the file is 47 bytes long, but it is 46: 1 byte is "
+              "missing, so it was cut short");
+    EXPECT_EQ(fmt.Findings[1].Message,
+              "the file ends 1 byte before the \"fmt \" chunk at 12 does: it holds 26 of "
+              "its 27 bytes, so it was cut short");
     EXPECT_EQ(Map(dataHeaderCut).Findings[1].Message,
               "the file ends 6 bytes into the \"data\" chunk's header, which takes 8: it was cut short");
 }
@@ -149,11 +180,14 @@ TEST(ChunkWalkWriters, TheWalkGoesOnWhereACarefulReaderWouldAndSaysEachCutOnce) 
 TEST(ChunkWalkWriters, CountsAndVerbsAgreeForOne) {
     const TChunkMap oneAfter = Map(Join({Riff(Join({Pcm(), Data(4)})), Bytes(1)}));
     ASSERT_EQ(Codes(oneAfter), "unwalked-bytes@48 riff-size-smaller@48 ");
-    EXPECT_EQ(oneAfter.Findings[0].Message, "1 byte before the end of the file is too few for a chunk header: not walked");
-    EXPECT_EQ(oneAfter.Findings[1].Message, "1 byte follows the RIFF chunk's declared end at 48; the walk goes on through it");
+    EXPECT_EQ(oneAfter.Findings[0].Message,
+              "1 byte before the end of the file is too few for a chunk header: not walked");
+    EXPECT_EQ(oneAfter.Findings[1].Message,
+              "1 byte follows the RIFF chunk's declared end at 48; the walk goes on through it");
     const TChunkMap part = Map(Riff(Join({Pcm(), Chunk("data", Bytes(5, 0x11))})));
     ASSERT_EQ(Codes(part), "partial-frame@36 data-pad-byte@49 ");
-    EXPECT_EQ(part.Findings[0].Message, "the data size, 5, is not a whole number of 4-byte frames: 1 byte is left over");
+    EXPECT_EQ(part.Findings[0].Message,
+              "the data size, 5, is not a whole number of 4-byte frames: 1 byte is left over");
     EXPECT_EQ(Map(Riff(Join({Pcm(), Data(4), TWavBytes().Id("\xE9\x01zz").U32(0)}))).Findings[0].Message,
               "8 bytes from here to the end of the RIFF chunk hold no plausible chunk header (the next bytes are E9 01 "
               "7A 7A): not walked");
@@ -178,7 +212,12 @@ Bytes W64Chunk(std::string_view name, const Bytes& body, std::uint64_t sizeChang
 
 Bytes Wave64(const Bytes& chunks) {
     const std::uint64_t size = 40 + chunks.size();
-    return TWavBytes().Raw(Guid("riff", true)).U32(static_cast<std::uint32_t>(size)).U32(0).Raw(Guid("wave")).Raw(chunks);
+    return TWavBytes()
+        .Raw(Guid("riff", true))
+        .U32(static_cast<std::uint32_t>(size))
+        .U32(0)
+        .Raw(Guid("wave"))
+        .Raw(chunks);
 }
 
 TEST(ChunkWalkWriters, Wave64IsWalkedChunkByChunk) {
@@ -229,17 +268,19 @@ TEST(ChunkWalkWriters, SizesPastTwoAndFourGiBAreTrueInTheMapAndThirtyTwoBitInThe
         const char* codes;
     } cases[] = {
         // An odd length leaves the data chunk odd: its part frame and its missing pad are real.
-        {2 * kGiB - 1, "partial-frame@36 missing-pad-byte@2147483647 "},
-        {2 * kGiB, ""},
-        {4 * kGiB - 1, "partial-frame@36 missing-pad-byte@4294967295 "},
-        {4 * kGiB, ""},
-        {4 * kGiB + 1, "partial-frame@36 missing-pad-byte@4294967297 "},
-        {6 * kGiB, "riff-over-4gib@36 "},
+        {2 * kGiB - 1, "partial-frame@36 missing-pad-byte@2147483647 "}, {2 * kGiB, ""},
+        {4 * kGiB - 1, "partial-frame@36 missing-pad-byte@4294967295 "}, {4 * kGiB, ""},
+        {4 * kGiB + 1, "partial-frame@36 missing-pad-byte@4294967297 "}, {6 * kGiB, "riff-over-4gib@36 "},
     };
     for (const auto& c : cases) {
         const std::uint64_t data = static_cast<std::uint64_t>(c.size) - 44;
-        const Bytes head = TWavBytes().Id("RIFF").U32(static_cast<std::uint32_t>(c.size - 8)).Id("WAVE").Raw(Pcm())
-                               .Id("data").U32(static_cast<std::uint32_t>(data));
+        const Bytes head = TWavBytes()
+                               .Id("RIFF")
+                               .U32(static_cast<std::uint32_t>(c.size - 8))
+                               .Id("WAVE")
+                               .Raw(Pcm())
+                               .Id("data")
+                               .U32(static_cast<std::uint32_t>(data));
         TSparseStream stream(c.size);
         stream.Put(0, head);
         const TChunkMap map = MapChunks(stream);
@@ -261,8 +302,13 @@ TEST(ChunkWalkWriters, SizesPastTwoAndFourGiBAreTrueInTheMapAndThirtyTwoBitInThe
         EXPECT_EQ(report.Info.FileSize, static_cast<std::int32_t>(static_cast<std::uint32_t>(c.size)));
         EXPECT_EQ(report.Info.Data.Size, static_cast<std::int32_t>(static_cast<std::uint32_t>(data)));
     }
-    const Bytes head6 = TWavBytes().Id("RIFF").U32(static_cast<std::uint32_t>(6 * kGiB - 8)).Id("WAVE").Raw(Pcm())
-                            .Id("data").U32(static_cast<std::uint32_t>(6 * kGiB - 44));
+    const Bytes head6 = TWavBytes()
+                            .Id("RIFF")
+                            .U32(static_cast<std::uint32_t>(6 * kGiB - 8))
+                            .Id("WAVE")
+                            .Raw(Pcm())
+                            .Id("data")
+                            .U32(static_cast<std::uint32_t>(6 * kGiB - 44));
     TSparseStream six(6 * kGiB);
     six.Put(0, head6);
     EXPECT_EQ(MapChunks(six).Findings.at(0).Message,

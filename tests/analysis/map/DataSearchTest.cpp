@@ -104,7 +104,8 @@ public:
         if (Slow_) std::this_thread::sleep_for(Script_->Delay);
         const auto size = static_cast<std::int64_t>(Script_->Data.size());
         const std::int64_t n = std::max<std::int64_t>(0, std::min<std::int64_t>(count, size - Position_));
-        if (Script_->FailAt >= Position_ && Script_->FailAt < Position_ + n) throw EReadError("cannot read the file: I/O error");
+        if (Script_->FailAt >= Position_ && Script_->FailAt < Position_ + n)
+            throw EReadError("cannot read the file: I/O error");
         if (n > 0) std::memcpy(buffer, Script_->Data.data() + Position_, static_cast<std::size_t>(n));
         {
             std::lock_guard lock(Script_->Mutex);

@@ -2,8 +2,8 @@
 // the chunk walk takes it instead of searching again, however large the file.
 #include <gtest/gtest.h>
 
-#include "analysis/map/ChunkAnalysis.h"
 #include "analysis/common/Int32.h"
+#include "analysis/map/ChunkAnalysis.h"
 #include "analysis/report/Report.h"
 #include "tests/support/SparseStream.h"
 

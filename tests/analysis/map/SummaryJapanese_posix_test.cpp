@@ -79,8 +79,8 @@ Bytes BextBody() {
     put(330, "07:08:09");
     const std::uint64_t reference = 48000ull * 3600 + 24000;
     for (int i = 0; i < 8; ++i) b[338 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(reference >> (8 * i));
-    b[346] = 2;                    // version 2, with loudness
-    b[412] = 0x04, b[413] = 0xF7;  // -23.00
+    b[346] = 2;                                                                    // version 2, with loudness
+    b[412] = 0x04, b[413] = 0xF7;                                                  // -23.00
     for (std::size_t at = 414; at < 422; at += 2) b[at] = 0xFF, b[at + 1] = 0x7F;  // the rest unset
     return b;
 }
@@ -95,10 +95,10 @@ TEST_F(JapaneseCatalog, SummariesAndRowsReadAsJapaneseSentences) {
                              TWavBytes().U32(0).U32(0).U32(1000).U32(2000).U32(0).U32(0),
                              TWavBytes().U32(1).U32(1).U32(48000).U32(96000).U32(0).U32(3)});
     // 1 frame and 1 byte of a mono 16-bit file: the data's leftover byte, and fact's own count.
-    const auto file = Summaries(Riff(Join({Chunk("bext", BextBody()), Fmt(1, 1, 48000, 96000, 2, 16),
-                                           Chunk("fact", TWavBytes().U32(1)),
-                                           Chunk("cue ", Join({TWavBytes().U32(2), CuePoint(1, 48000), CuePoint(2, 72000)})),
-                                           Chunk("smpl", smpl), Chunk("data", Bytes{1, 2, 3})})));
+    const auto file = Summaries(
+        Riff(Join({Chunk("bext", BextBody()), Fmt(1, 1, 48000, 96000, 2, 16), Chunk("fact", TWavBytes().U32(1)),
+                   Chunk("cue ", Join({TWavBytes().U32(2), CuePoint(1, 48000), CuePoint(2, 72000)})),
+                   Chunk("smpl", smpl), Chunk("data", Bytes{1, 2, 3})})));
     const struct {
         const char* id;
         const char* text;
@@ -107,12 +107,14 @@ TEST_F(JapaneseCatalog, SummariesAndRowsReadAsJapaneseSentences) {
         {"fmt ", "PCM, 1 チャンネル, 16 ビット, 48,000 Hz, 96,000 バイト/秒", {}},
         {"data", "1 フレームと 1 バイト、0.000 秒", {}},
         {"fact", "1 サンプルフレーム", {}},
-        {"bext", "\"Take one\", 作成者 \"Recorder X\", 2024-05-06 07:08:09, タイムリファレンス 172,824,000 (01:00:00.500), "
-                 "バージョン 2",
+        {"bext",
+         "\"Take one\", 作成者 \"Recorder X\", 2024-05-06 07:08:09, タイムリファレンス 172,824,000 (01:00:00.500), "
+         "バージョン 2",
          {"説明: Take one", "タイムリファレンス: 172,824,000 サンプル (01:00:00.500)", "UMID: なし",
           "ラウドネス値: -23.00 LUFS", "ラウドネスレンジ: 未設定"}},
         {"cue ", "キューポイント 2 個", {"キュー 1: \"data\" 内の 48,000 (00:00:01.000)"}},
-        {"smpl", "基準ノート 61 (C#4), ループ 2 個",
+        {"smpl",
+         "基準ノート 61 (C#4), ループ 2 個",
          {"サンプル周期: 20,833 ns", "SMPTE: フォーマットなし、オフセット 00:00:00:00",
           "ループ 1: 順方向 1,000 (00:00:00.020) から 2,000 (00:00:00.041)、フラクション 0.00、無限回",
           "ループ 2: 往復 48,000 (00:00:01.000) から 96,000 (00:00:02.000)、フラクション 0.00、3 回"}},
@@ -130,7 +132,8 @@ TEST_F(JapaneseCatalog, SummariesAndRowsReadAsJapaneseSentences) {
               "ファイル内に 97 フレームと 2 バイト、0.002 秒、サイズでは 100 フレーム、0.002 秒");
     Bytes placeholder = pcm;
     for (std::size_t at = 40; at < 44; ++at) placeholder[at] = 0xFF;
-    EXPECT_EQ(Summaries(placeholder).at("data").Text, "ファイルの終わりまで 100 フレーム、0.002 秒、サイズは仮の値のまま");
+    EXPECT_EQ(Summaries(placeholder).at("data").Text,
+              "ファイルの終わりまで 100 フレーム、0.002 秒、サイズは仮の値のまま");
 
     // Machine output asks for English: the same code, the same file, the English words.
     UseEnglish();
@@ -150,11 +153,13 @@ TEST_F(JapaneseCatalog, TheBytePaneExplainsEachLineInJapanese) {
         const char* working;
     } expected[] = {
         {6, "フォーマット id (1: PCM)", "バイト 20-21: 01 00 = 1 (16 ビット符号付き、リトルエンディアン)"},
-        {13, "データサイズ", "バイト 40-43 (data loc + 4): A0 EA 1A 00 = 1764000 (32 ビット符号付き、リトルエンディアン)"},
+        {13, "データサイズ",
+         "バイト 40-43 (data loc + 4): A0 EA 1A 00 = 1764000 (32 ビット符号付き、リトルエンディアン)"},
         {15, "data loc (\"data\" の位置)", "オフセット 36 以降で最初の \"data\" は 36 から始まる"},
         // The report's own lines (0H 0M 10S 0, OK) stand as the report prints them.
         {18, "再生時間: 整数のフレーム数を、サンプリングレートで時・分・秒と余りのフレームに分けたもの",
-         "データサイズ / ブロックサイズ = 1764000 / 4 = 441000 フレーム。毎秒 44100 で 10 秒と 0 フレーム = 0H 0M 10S 0"},
+         "データサイズ / ブロックサイズ = 1764000 / 4 = 441000 フレーム。毎秒 44100 で 10 秒と 0 フレーム = 0H 0M 10S "
+         "0"},
         {20, "データサイズの検査: ファイルサイズ - ヘッダーサイズがデータサイズに等しければ OK、そうでなければ NG",
          "ファイルサイズ - ヘッダーサイズ = 1764044 - 44 = 1764000、データサイズと等しい: OK"},
     };

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "analysis/common/NumberText.h"
 #include "analysis/map/ChunkMap.h"
 #include "analysis/repair/CopyJudge.h"
-#include "analysis/common/NumberText.h"
 #include "analysis/repair/RepairPlan.h"
 #include "analysis/report/Report.h"
 #include "core/Stream.h"
@@ -25,8 +25,7 @@ TRepairPlan Plan(const Bytes& file) {
 Bytes CopyOf(const Bytes& original, const TRepairPlan& plan) {
     Bytes copy;
     for (const TCopyPiece& piece : plan.Pieces) {
-        if (piece.Own())
-            copy.insert(copy.end(), piece.Bytes.begin(), piece.Bytes.end());
+        if (piece.Own()) copy.insert(copy.end(), piece.Bytes.begin(), piece.Bytes.end());
         else
             copy.insert(copy.end(), original.begin() + static_cast<std::ptrdiff_t>(piece.From),
                         original.begin() + static_cast<std::ptrdiff_t>(piece.From + piece.Length));
@@ -49,7 +48,8 @@ void ExpectSameValue(const std::optional<std::uint64_t>& value, const std::strin
 std::string Changes(const TRepairPlan& plan) {
     std::string text;
     for (const TRepairChange& c : plan.Changes) {
-        EXPECT_EQ(c.Text(), c.Field + " at " + Grouped(c.Offset) + ": " + c.Before + " -> " + c.After + " (" + c.Reason + ")");
+        EXPECT_EQ(c.Text(),
+                  c.Field + " at " + Grouped(c.Offset) + ": " + c.Before + " -> " + c.After + " (" + c.Reason + ")");
         ExpectSameValue(c.BeforeValue, c.Before);
         ExpectSameValue(c.AfterValue, c.After);
         text += c.Text() + "\n";
@@ -105,12 +105,26 @@ TEST(RepairPlan, BrokenFilesGetTheSizesTheirBytesProve) {
          "RIFF size at 4: 0 -> 39 (the copy ends at 47)\n",
          Cut(Riff(Join({mono8, Data(3)}), "WAVE", -1), 47)},
         {"rf64-ds64-left-0",
-         TWavBytes().Id("RF64").U32(0xFFFFFFFF).Id("WAVE").Raw(ds64Zeros).Raw(Pcm()).Id("data").U32(0xFFFFFFFF).Raw(kAudio),
+         TWavBytes()
+             .Id("RF64")
+             .U32(0xFFFFFFFF)
+             .Id("WAVE")
+             .Raw(ds64Zeros)
+             .Raw(Pcm())
+             .Id("data")
+             .U32(0xFFFFFFFF)
+             .Raw(kAudio),
          "ds64 data size at 28: 0 -> 400 (the audio runs to the end of the file)\n"
          "ds64 RIFF size at 20: 0 -> 472 (the copy ends at 480)\n",
-         TWavBytes().Id("RF64").U32(0xFFFFFFFF).Id("WAVE")
+         TWavBytes()
+             .Id("RF64")
+             .U32(0xFFFFFFFF)
+             .Id("WAVE")
              .Raw(Chunk("ds64", TWavBytes().U32(472).U32(0).U32(400).U32(0).U32(0).U32(0).U32(0)))
-             .Raw(Pcm()).Id("data").U32(0xFFFFFFFF).Raw(kAudio)},
+             .Raw(Pcm())
+             .Id("data")
+             .U32(0xFFFFFFFF)
+             .Raw(kAudio)},
     };
     for (const auto& c : cases) {
         const TRepairPlan plan = Plan(c.file);
@@ -142,7 +156,15 @@ TEST(RepairPlan, APlanFromTheWalkReadsNoHeaderAgain) {
         {"sizes never filled in", Stream(0xFFFFFFFF, 0xFFFFFFFF), TTailChoice::Ask, 44},
         {"tags appended", Join({Stream(0, 0), InfoList()}), TTailChoice::Ask, 44},
         {"RF64 with ds64 left 0",
-         TWavBytes().Id("RF64").U32(0xFFFFFFFF).Id("WAVE").Raw(ds64Zeros).Raw(Pcm()).Id("data").U32(0xFFFFFFFF).Raw(kAudio),
+         TWavBytes()
+             .Id("RF64")
+             .U32(0xFFFFFFFF)
+             .Id("WAVE")
+             .Raw(ds64Zeros)
+             .Raw(Pcm())
+             .Id("data")
+             .U32(0xFFFFFFFF)
+             .Raw(kAudio),
          TTailChoice::Ask, 80},
         {"a tail asked about", Join({sound, Bytes(40, 0)}), TTailChoice::Ask, 44},
         {"a tail dropped", Join({sound, Bytes(40, 0)}), TTailChoice::Drop, 44},
@@ -185,8 +207,8 @@ TEST(RepairPlan, AppendedChunksAreFoundWhereverTheAudioEnds) {
         Bytes audio(audioLength, 0x11);
         const Bytes decoy = TWavBytes().Id("LIST").U32(0);
         std::copy(decoy.begin(), decoy.end(), audio.end() - 12);
-        const Bytes file =
-            Join({TWavBytes().Id("RIFF").U32(0xFFFFFFFF).Id("WAVE").Raw(mono16).Id("data").U32(0).Raw(audio), tags});
+        const Bytes file = Join(
+            {TWavBytes().Id("RIFF").U32(0xFFFFFFFF).Id("WAVE").Raw(mono16).Id("data").U32(0).Raw(audio), tags});
         const TRepairPlan plan = Plan(file);
         EXPECT_EQ(CopyOf(file, plan), Riff(Join({mono16, Chunk("data", audio), tags})));
         EXPECT_NE(Changes(plan).find("the audio runs to the chunks appended at " + Grouped(44 + audioLength)),
@@ -198,7 +220,8 @@ TEST(RepairPlan, AppendedChunksAreFoundWhereverTheAudioEnds) {
 TEST(RepairPlan, CompressedStreamsKeepWholeBlocksAndTheirFactCount) {
     // IMA ADPCM, 505 samples in each 256-byte block; sox leaves a fact it never filled in.
     const Bytes ima = Chunk("fmt ", TWavBytes().U16(0x11).U16(1).U32(8000).U32(4055).U16(256).U16(4).U16(2).U16(505));
-    const Bytes file = Join({TWavBytes().Id("RIFF").U32(0x7FFFF034).Id("WAVE"), ima, Chunk("fact", TWavBytes().U32(0xFC7FE070)),
+    const Bytes file = Join({TWavBytes().Id("RIFF").U32(0x7FFFF034).Id("WAVE"), ima,
+                             Chunk("fact", TWavBytes().U32(0xFC7FE070)),
                              TWavBytes().Id("data").U32(0x7FFFF000).Fill(600, 0x22)});
     const TRepairPlan plan = Plan(file);
     EXPECT_EQ(Changes(plan),
@@ -218,7 +241,8 @@ TSparseStream SparseCopy(const Bytes& header, const TRepairPlan& plan) {
             copy.Put(static_cast<std::int64_t>(at), piece.Bytes);
         } else if (piece.From < header.size()) {
             const auto from = header.begin() + static_cast<std::ptrdiff_t>(piece.From);
-            const auto to = header.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(header.size(), piece.From + piece.Length));
+            const auto to = header.begin() + static_cast<std::ptrdiff_t>(
+                                                 std::min<std::uint64_t>(header.size(), piece.From + piece.Length));
             copy.Put(static_cast<std::int64_t>(at), Bytes(from, to));
         }
         at += piece.Length;
@@ -262,8 +286,14 @@ TEST(RepairPlan, LongFilesGetCopiesThatReadAtTheirTrueLength) {
          "data size at 40: 2,147,479,552 (0x7FFFF000) -> 2,450,000,000 (the audio runs to the end of the file)\n"
          "RIFF size at 4: 2,147,479,588 (0x7FFFF024) -> 2,450,000,036 (the copy ends at 2,450,000,044)\n"},
         {"rf64-ds64-left-0-past-4gib", 5 * kGiB + 80,
-         TWavBytes().Id("RF64").U32(0xFFFFFFFF).Id("WAVE").Raw(Chunk("ds64", Bytes(28, 0))).Raw(Pcm())
-             .Id("data").U32(0xFFFFFFFF),
+         TWavBytes()
+             .Id("RF64")
+             .U32(0xFFFFFFFF)
+             .Id("WAVE")
+             .Raw(Chunk("ds64", Bytes(28, 0)))
+             .Raw(Pcm())
+             .Id("data")
+             .U32(0xFFFFFFFF),
          "ds64 data size at 28: 0 -> 5,368,709,120 (the audio runs to the end of the file)\n"
          "ds64 RIFF size at 20: 0 -> 5,368,709,192 (the copy ends at 5,368,709,200)\n"},
     };
@@ -305,9 +335,14 @@ TEST(CopyJudge, ACopyThatReadsShortOrWithAWrongSizeFails) {
         {"as planned", 0, {}, 0, nullptr},
         {"data size left wrapped", 76, TWavBytes().U32(956), 0, "ds64-size-unused: "},
         {"ds64 data size 4 short", 12,
-         TWavBytes().Id("ds64").U32(28).U32(1028).U32(1).U32(952).U32(1).U32(1073742062).U32(0).U32(0), 0, "unwalked-bytes: "},
-        {"the data reads short of the plan", 0, {}, 4, "its data chunk reads as 4,294,968,252 bytes, not the "
-                                                       "4,294,968,256 bytes of audio it was given"},
+         TWavBytes().Id("ds64").U32(28).U32(1028).U32(1).U32(952).U32(1).U32(1073742062).U32(0).U32(0), 0,
+         "unwalked-bytes: "},
+        {"the data reads short of the plan",
+         0,
+         {},
+         4,
+         "its data chunk reads as 4,294,968,252 bytes, not the "
+         "4,294,968,256 bytes of audio it was given"},
     };
     for (const auto& c : cases) {
         TRepairResult result;
@@ -343,7 +378,8 @@ TEST(RepairPlan, RefusesWhatTheBytesCannotAnswer) {
         {"nothing-to-repair", Riff(Join({Pcm(), Data(4)}))},
         {"rifx", TWavBytes().Id("RIFX").U32(0x1C000000).Id("WAVE").Fill(28)},
         {"not-wave", TWavBytes().Id("OggS").Fill(40)},
-        {"unwalked", Riff(Join({Pcm(), Data(4), Bytes(20)})), "the walk stops at 48, short of the end of the file: 20 bytes from here"},
+        {"unwalked", Riff(Join({Pcm(), Data(4), Bytes(20)})),
+         "the walk stops at 48, short of the end of the file: 20 bytes from here"},
         {"no-fmt", Riff(Data(4))},
         {"no-data", Riff(Pcm())},
         {"zero-format", Riff(Join({Fmt(1, 2, 0, 0, 4, 16), Data(4)}))},
@@ -352,8 +388,10 @@ TEST(RepairPlan, RefusesWhatTheBytesCannotAnswer) {
         {"nothing-to-repair", Cut(Riff(Join({Fmt(1, 1, 8000, 8000, 1, 8), Data(3)}), "WAVE", -1), 47)},
         // 6 bytes a frame, say the fmt chunk's block align, but 2 x 16 bits take 4: the cut
         // falls in a frame by one and not by the other.
-        {"block-align", TWavBytes().Id("RIFF").U32(0).Id("WAVE").Raw(Fmt(1, 2, 8000, 48000, 6, 16)).Id("data").U32(0).Fill(402)},
-        {"block-align", TWavBytes().Id("RIFF").U32(0).Id("WAVE").Raw(Fmt(1, 2, 8000, 48000, 6, 16)).Id("data").U32(0).Fill(400)},
+        {"block-align",
+         TWavBytes().Id("RIFF").U32(0).Id("WAVE").Raw(Fmt(1, 2, 8000, 48000, 6, 16)).Id("data").U32(0).Fill(402)},
+        {"block-align",
+         TWavBytes().Id("RIFF").U32(0).Id("WAVE").Raw(Fmt(1, 2, 8000, 48000, 6, 16)).Id("data").U32(0).Fill(400)},
         {"wave64", TWavBytes().Id("riff").U16(0x912E).U16(0x11CF).U16(0xD6A5).U16(0xDB28).U16(0xC104).U16(0).Fill(60)},
     };
     for (const auto& c : cases) {
@@ -373,7 +411,8 @@ TEST(RepairPlan, BytesAfterASoundRiffChunkAreTheUsersToName) {
     // Samples that go on from the last ones: a ramp across the join, 2 ch x 16 bit.
     TWavBytes ramp, more;
     for (int i = 0; i < 100; ++i) ramp.U16(static_cast<std::uint16_t>(i * 10)).U16(static_cast<std::uint16_t>(i * 10));
-    for (int i = 100; i < 150; ++i) more.U16(static_cast<std::uint16_t>(i * 10)).U16(static_cast<std::uint16_t>(i * 10));
+    for (int i = 100; i < 150; ++i)
+        more.U16(static_cast<std::uint16_t>(i * 10)).U16(static_cast<std::uint16_t>(i * 10));
     const Bytes rampFile = Riff(Join({Pcm(), Chunk("data", ramp)}));
     const Bytes noise = {0x93, 0x07, 0xF1, 0x3C, 0x00, 0xB8, 0x61, 0xFE, 0x2A};
     const struct {
@@ -387,7 +426,8 @@ TEST(RepairPlan, BytesAfterASoundRiffChunkAreTheUsersToName) {
         {"bytes from 0x80 up, as 8-bit audio has, are no text", sound, Bytes(40, 0x85), ""},
         {"zeros", sound, Bytes(64, 0), "zeros"},
         {"another RIFF file", sound, sound, "another RIFF file"},
-        {"samples that go on, and a part frame", rampFile, Join({more, Bytes{1, 2}}), "samples that continue the last ones"},
+        {"samples that go on, and a part frame", rampFile, Join({more, Bytes{1, 2}}),
+         "samples that continue the last ones"},
         {"none of them", sound, noise, ""},
     };
     for (const auto& c : cases) {
@@ -401,7 +441,8 @@ TEST(RepairPlan, BytesAfterASoundRiffChunkAreTheUsersToName) {
             const TTailFacts& facts = asked.Facts();
             EXPECT_EQ(facts.Offset, c.riff.size());
             EXPECT_EQ(facts.Length, c.tail.size());
-            EXPECT_EQ(facts.First, Bytes(c.tail.begin(), c.tail.begin() + std::min<std::ptrdiff_t>(16, std::ssize(c.tail))));
+            EXPECT_EQ(facts.First,
+                      Bytes(c.tail.begin(), c.tail.begin() + std::min<std::ptrdiff_t>(16, std::ssize(c.tail))));
             EXPECT_EQ(facts.Look, c.look);
             EXPECT_TRUE(facts.CanExtend);
             EXPECT_NE(asked.Reason().find(ByteCount(c.tail.size()) + " follow the RIFF chunk, which ends at " +
@@ -412,7 +453,8 @@ TEST(RepairPlan, BytesAfterASoundRiffChunkAreTheUsersToName) {
         TBytesStream stream(file);
         const TRepairPlan dropped = PlanRepair(stream, {TTailChoice::Drop});
         EXPECT_EQ(Changes(dropped), "bytes after the RIFF chunk at " + Grouped(c.riff.size()) + ": " +
-                                        Grouped(c.tail.size()) + " -> none (the copy ends where the RIFF chunk ends)\n");
+                                        Grouped(c.tail.size()) +
+                                        " -> none (the copy ends where the RIFF chunk ends)\n");
         EXPECT_EQ(CopyOf(file, dropped), c.riff);
         // As audio: whole frames to the end of the file, the part frame left out.
         const TRepairPlan extended = PlanRepair(stream, {TTailChoice::ExtendData});

@@ -14,8 +14,8 @@ THeaderInfo Read(const Bytes& bytes) {
 }
 
 TChunkId IdOf(const char* four) {
-    return {static_cast<std::uint8_t>(four[0]), static_cast<std::uint8_t>(four[1]),
-            static_cast<std::uint8_t>(four[2]), static_cast<std::uint8_t>(four[3])};
+    return {static_cast<std::uint8_t>(four[0]), static_cast<std::uint8_t>(four[1]), static_cast<std::uint8_t>(four[2]),
+            static_cast<std::uint8_t>(four[3])};
 }
 
 TEST(HeaderReader, CanonicalFileFieldByField) {
@@ -63,12 +63,12 @@ TEST(HeaderReader, SearchTakesTheFirstDataAtOrAfter36) {
 
 TEST(HeaderReader, NoDataAtOrAfter36IsAFailure) {
     const Bytes cases[] = {
-        Fmt14WithDataAt34(),                          // the only "data" starts at 34
-        TWavBytes().Fill(36).Id("dat"),               // cut one byte short
-        TWavBytes().Fill(36).Id("Data").Id("DATA"),   // the compare is case-sensitive
+        Fmt14WithDataAt34(),                                    // the only "data" starts at 34
+        TWavBytes().Fill(36).Id("dat"),                         // cut one byte short
+        TWavBytes().Fill(36).Id("Data").Id("DATA"),             // the compare is case-sensitive
         TWavBytes().Fill(36).Id(std::string_view("da\0a", 4)),  // a NUL never matches
-        TWavBytes().Id("RIFF").U32(4).Id("WAVE"),     // shorter than 36 bytes
-        TWavBytes().Fill(40, 'd').Id("at"),           // "dat" at the very end
+        TWavBytes().Id("RIFF").U32(4).Id("WAVE"),               // shorter than 36 bytes
+        TWavBytes().Fill(40, 'd').Id("at"),                     // "dat" at the very end
         Bytes{},
     };
     for (const Bytes& bytes : cases)
@@ -102,8 +102,19 @@ TEST(HeaderReader, BytesTheFileDoesNotSupplyReadAsZero) {
 }
 
 TEST(HeaderReader, FieldsAreSigned) {
-    const THeaderInfo info = Read(TWavBytes().Id("RIFF").U32(100).Id("WAVE").Id("fmt ").U32(16).U16(1).U16(2)
-                                      .Fill(8).U16(0xFFFE).U16(0x8000).Id("data").U32(0xFFFFFFFF));
+    const THeaderInfo info = Read(TWavBytes()
+                                      .Id("RIFF")
+                                      .U32(100)
+                                      .Id("WAVE")
+                                      .Id("fmt ")
+                                      .U32(16)
+                                      .U16(1)
+                                      .U16(2)
+                                      .Fill(8)
+                                      .U16(0xFFFE)
+                                      .U16(0x8000)
+                                      .Id("data")
+                                      .U32(0xFFFFFFFF));
     EXPECT_EQ(info.Block.BlockAlign, -2);
     EXPECT_EQ(info.Block.BitsPerSample, -32768);
     EXPECT_EQ(info.Block.SamplingRate, 0);
@@ -117,7 +128,8 @@ TEST(HeaderReader, DataAcrossEveryBufferBoundary) {
     for (const std::size_t boundary : {36 + kChunk, 36 + 2 * kChunk}) {
         for (std::size_t at = boundary - 5; at <= boundary + 1; ++at) {
             Bytes bytes = TWavBytes().Fill(at, 'd').Id("data").U32(static_cast<std::uint32_t>(at));
-            for (std::size_t i = 36; i + 3 < at; i += 4) std::copy_n("dat", 3, bytes.begin() + static_cast<std::ptrdiff_t>(i));
+            for (std::size_t i = 36; i + 3 < at; i += 4)
+                std::copy_n("dat", 3, bytes.begin() + static_cast<std::ptrdiff_t>(i));
             const THeaderInfo info = Read(bytes);
             EXPECT_EQ(info.DataLoc, static_cast<std::int32_t>(at)) << at;
             EXPECT_EQ(info.Data.Size, static_cast<std::int32_t>(at)) << at;

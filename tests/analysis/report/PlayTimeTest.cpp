@@ -29,9 +29,9 @@ TEST(PlayTime, SplitsIntoHoursMinutesSecondsAndFrames) {
         // Negative input is not reduced: -4000 s gives -1 h, -66 min, -4000 s.
         {-4000, 1, 1, {-1, -66, -4000, 0}},
         {-4001, 2, 1, {0, -33, -2000, 0}},
-        {-7, 2, 2, {0, 0, -1, -1}},      // remainders take the dividend's sign
-        {100, -4, 5, {0, 0, -5, 0}},      // a negative block size
-        {100, 1, -7, {0, 0, -14, 2}},     // a negative rate: 100 = -14 * -7 + 2
+        {-7, 2, 2, {0, 0, -1, -1}},    // remainders take the dividend's sign
+        {100, -4, 5, {0, 0, -5, 0}},   // a negative block size
+        {100, 1, -7, {0, 0, -14, 2}},  // a negative rate: 100 = -14 * -7 + 2
         // -2^31 / -1 does not fit: the quotient wraps, and the remainder is 0 as in arithmetic.
         {INT_MIN, -1, -1, {-596523, -35791394, INT_MIN, 0}},
         {INT_MIN, 1, -1, {-596523, -35791394, INT_MIN, 0}},

@@ -75,8 +75,7 @@ TEST(ReportFields, EachFieldsBytesAreTheOnesItsLineIsReadFrom) {
                     const auto line = static_cast<std::size_t>(other.Line - 1);
                     if (other.Line == field.Line)
                         EXPECT_NE(after.Lines[line], before.Lines[line]) << "byte " << at << ", line " << field.Line;
-                    else
-                        EXPECT_EQ(after.Lines[line], before.Lines[line]) << "byte " << at << ", line " << other.Line;
+                    else EXPECT_EQ(after.Lines[line], before.Lines[line]) << "byte " << at << ", line " << other.Line;
                 }
             }
         }
@@ -95,12 +94,9 @@ TEST(ReportFields, EachWorkingGivesItsLine) {
         const char* name;
         Bytes file;
     } files[] = {
-        {"canonical", CanonicalWav()},
-        {"trailing bytes: both checks NG", CanonicalWavWithTrailingBytes(10)},
-        {"data at 38", Fmt18ThenData()},
-        {"LIST before the data", ListChunkThenData()},
-        {"negative fields", signedFields},
-        {"the data size cut after two bytes", DataHeaderCutAfterTwoSizeBytes()},
+        {"canonical", CanonicalWav()},     {"trailing bytes: both checks NG", CanonicalWavWithTrailingBytes(10)},
+        {"data at 38", Fmt18ThenData()},   {"LIST before the data", ListChunkThenData()},
+        {"negative fields", signedFields}, {"the data size cut after two bytes", DataHeaderCutAfterTwoSizeBytes()},
     };
     for (const auto& [name, file] : files) {
         const TAnalysis analysis = AnalyzeBytes(file);
@@ -125,12 +121,14 @@ TEST(ReportFields, EachWorkingGivesItsLine) {
                 continue;
             }
             switch (f.Line) {
-            case 14: case 16: case 17: EXPECT_EQ(AfterLast(r.Working, " = "), LeadingNumber(r.Line)) << where; break;
-            case 15: EXPECT_NE(r.Working.find("begins at " + LeadingNumber(r.Line)), std::string::npos) << where; break;
-            case 18: EXPECT_EQ(AfterLast(r.Working, " = "), r.Line) << where; break;
-            default:
-                EXPECT_EQ(AfterLast(r.Working, ": "), r.Line.substr(r.Line.find("? ") + 2, 2)) << where;
-                break;
+                case 14:
+                case 16:
+                case 17: EXPECT_EQ(AfterLast(r.Working, " = "), LeadingNumber(r.Line)) << where; break;
+                case 15:
+                    EXPECT_NE(r.Working.find("begins at " + LeadingNumber(r.Line)), std::string::npos) << where;
+                    break;
+                case 18: EXPECT_EQ(AfterLast(r.Working, " = "), r.Line) << where; break;
+                default: EXPECT_EQ(AfterLast(r.Working, ": "), r.Line.substr(r.Line.find("? ") + 2, 2)) << where; break;
             }
         }
     }
@@ -146,18 +144,21 @@ TEST(ReportFields, TheCanonicalFileReadInWords) {
         {15, "the first \"data\" at or after offset 36 begins at 36"},
         {16, "data loc + 8 = 36 + 8 = 44"},
         {17, "file size - header size - data size = 1764044 - 44 - 1764000 = 0"},
-        {18, "data size / block size = 1764000 / 4 = 441000 frames; at 44100 a second, 10 s and 0 frames = "
-             "0H 0M 10S 0"},
+        {18,
+         "data size / block size = 1764000 / 4 = 441000 frames; at 44100 a second, 10 s and 0 frames = "
+         "0H 0M 10S 0"},
         {19, "file size - RIFF size = 1764044 - 1764036 = 8: OK"},
         {20, "file size - header size = 1764044 - 44 = 1764000, the data size: OK"},
     };
-    for (const auto& [line, working] : expected) EXPECT_EQ(readings.at(static_cast<std::size_t>(line - 1)).Working, working);
+    for (const auto& [line, working] : expected)
+        EXPECT_EQ(readings.at(static_cast<std::size_t>(line - 1)).Working, working);
     EXPECT_EQ(readings[11].Working, "bytes 36-39, at the data loc: 64 61 74 61 = \"data\" (text up to the first NUL)");
 
     const std::vector<TFieldReading> cut = ReadReportFields(AnalyzeBytes(DataHeaderCutAfterTwoSizeBytes()));
     EXPECT_TRUE(cut[12].PastEnd);
-    EXPECT_EQ(cut[12].Working, "bytes 40-43, the data loc + 4: 34 12 00 00 = 4660 (32-bit signed, little-endian); "
-                               "past the file's end, read as 0");
+    EXPECT_EQ(cut[12].Working,
+              "bytes 40-43, the data loc + 4: 34 12 00 00 = 4660 (32-bit signed, little-endian); "
+              "past the file's end, read as 0");
     const std::vector<TFieldReading> wrong = ReadReportFields(AnalyzeBytes(CanonicalWavWithTrailingBytes(10)));
     EXPECT_EQ(wrong[18].Working, "file size - RIFF size = 1764054 - 1764036 = 18, not 8: NG");
     EXPECT_EQ(wrong[19].Working, "file size - header size = 1764054 - 44 = 1764010, not the data size 1764000: NG");

@@ -41,10 +41,11 @@ struct TFieldCase {
 
 TEST(Report, FieldsShowAsSignedNumbersAndIdsAsTextUpToNul) {
     const std::vector<TFieldCase> cases = {
-        {"riff size never updated", 4, {0, 0, 0, 0},
-         {{1, "0Byte"}, {18, "filesize - headerikou8 ? NG1764044byte"}}},
+        {"riff size never updated", 4, {0, 0, 0, 0}, {{1, "0Byte"}, {18, "filesize - headerikou8 ? NG1764044byte"}}},
         {"format tag 0xFFFE", 20, {0xFE, 0xFF}, {{5, "-2(format id)"}}},
-        {"riff size 2^31 and more", 4, {0, 0, 0, 0x80},
+        {"riff size 2^31 and more",
+         4,
+         {0, 0, 0, 0x80},
          {{1, "-2147483648Byte"}, {18, "filesize - headerikou8 ? NG-2145719604byte"}}},
         {"channels -1", 22, {0xFF, 0xFF}, {{6, "-1(channel suu)"}}},
         {"third id byte NUL", 8, {'W', 'A', 0, 'E'}, {{2, "WA"}}},
@@ -62,8 +63,8 @@ TEST(Report, FieldsShowAsSignedNumbersAndIdsAsTextUpToNul) {
 
 TEST(Report, DerivedSizesFollowTheDataChunk) {
     // An odd-sized data chunk followed by its pad byte.
-    TAnalysis odd = AnalyzeBytes(TWavBytes().Id("RIFF").U32(40).Id("WAVE").Fmt(16, 8000, 1, 8)
-                                     .Id("data").U32(3).Fill(3).Fill(1));
+    TAnalysis odd = AnalyzeBytes(
+        TWavBytes().Id("RIFF").U32(40).Id("WAVE").Fmt(16, 8000, 1, 8).Id("data").U32(3).Fill(3).Fill(1));
     EXPECT_EQ(odd.Lines[16], "1Byte (matsubi size)");
     EXPECT_EQ(odd.Lines[18], "filesize - headerikou8 ? OK");
     EXPECT_EQ(odd.Lines[19], "filesize-headersize = data ? NG");
@@ -89,8 +90,8 @@ TEST(Report, SizesWrapAroundIn32Bits) {
     info.Block.RiffSize = 2147483647;
     const TDerivedSizes sizes = ComputeDerivedSizes(info);
     EXPECT_EQ(sizes.HeaderSize, -2147483641);
-    EXPECT_EQ(sizes.MatsubiSize, -8);           // -2^31 - (-2^31 + 7) - 1
-    EXPECT_EQ(sizes.RiffDiff, 1);               // -2^31 - (2^31 - 1) wraps to 1
+    EXPECT_EQ(sizes.MatsubiSize, -8);  // -2^31 - (-2^31 + 7) - 1
+    EXPECT_EQ(sizes.RiffDiff, 1);      // -2^31 - (2^31 - 1) wraps to 1
     EXPECT_FALSE(sizes.RiffSizeOK);
     EXPECT_EQ(BuildReport(info, TPlayTime{})[17], "0H 0M 0S 0");
 }

@@ -54,12 +54,12 @@ struct drag {
     struct wl_buffer *buffer;
     struct wl_data_source *source;
     int configured;
-    int answered;        /* some surface said whether it takes the list */
-    int type_accepted;   /* the last word on the type: one of ours, not NULL */
-    uint32_t action;     /* the action the compositor chose, 0 for none */
+    int answered;      /* some surface said whether it takes the list */
+    int type_accepted; /* the last word on the type: one of ours, not NULL */
+    uint32_t action;   /* the action the compositor chose, 0 for none */
     int said_accepted;
-    int status;          /* the exit status, once known; -1 while the drag goes on */
-    const char *data;    /* the URI list, CR LF after each line */
+    int status;       /* the exit status, once known; -1 while the drag goes on */
+    const char *data; /* the URI list, CR LF after each line */
 };
 
 static void fail(int status, const char *format, ...)
@@ -79,10 +79,7 @@ static void say(const char *line)
     fflush(stdout);
 }
 
-static void usage(void)
-{
-    fail(EXIT_USAGE, "usage: wl_drop [--timeout SECONDS] [--paths] URI...");
-}
+static void usage(void) { fail(EXIT_USAGE, "usage: wl_drop [--timeout SECONDS] [--paths] URI..."); }
 
 static char *copy_text(const char *text)
 {
@@ -438,8 +435,7 @@ static int milliseconds_until(struct timespec deadline)
 {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    long long left = (long long)(deadline.tv_sec - now.tv_sec) * 1000
-                     + (deadline.tv_nsec - now.tv_nsec) / 1000000;
+    long long left = (long long)(deadline.tv_sec - now.tv_sec) * 1000 + (deadline.tv_nsec - now.tv_nsec) / 1000000;
     return left < 0 ? 0 : left > 60000 ? 60000 : (int)left;
 }
 
@@ -501,8 +497,9 @@ int main(int argc, char **argv)
     if (wl_display_roundtrip(drag.display) < 0 || wl_display_roundtrip(drag.display) < 0)
         fail(EXIT_WAYLAND_ERROR, "the compositor went away");
     if (!drag.compositor || !drag.shm || !drag.seat || !drag.manager || !drag.wm_base)
-        fail(EXIT_WAYLAND_ERROR, "the compositor lacks wl_compositor, wl_shm, wl_seat, "
-                                 "wl_data_device_manager 3 or xdg_wm_base");
+        fail(EXIT_WAYLAND_ERROR,
+             "the compositor lacks wl_compositor, wl_shm, wl_seat, "
+             "wl_data_device_manager 3 or xdg_wm_base");
     drag.device = wl_data_device_manager_get_data_device(drag.manager, drag.seat);
 
     show_window(&drag);

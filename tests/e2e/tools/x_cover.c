@@ -10,19 +10,21 @@
 #include <stdlib.h>
 #include <time.h>
 
-static void sleep_ms(long ms) {
+static void sleep_ms(long ms)
+{
     struct timespec t;
     t.tv_sec = ms / 1000;
     t.tv_nsec = (ms % 1000) * 1000000L;
     nanosleep(&t, NULL);
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv)
+{
     if (argc != 6) {
         fprintf(stderr, "usage: x_cover X Y WIDTH HEIGHT MILLISECONDS\n");
         return 1;
     }
-    Display* display = XOpenDisplay(NULL);
+    Display *display = XOpenDisplay(NULL);
     if (!display) {
         fprintf(stderr, "x_cover: cannot open the display\n");
         return 1;
@@ -36,12 +38,12 @@ int main(int argc, char** argv) {
     attributes.background_pixel = magenta.pixel;
     attributes.event_mask = ExposureMask;
     const Window cover = XCreateWindow(display, RootWindow(display, screen), atoi(argv[1]), atoi(argv[2]),
-                                       (unsigned)atoi(argv[3]), (unsigned)atoi(argv[4]), 0, CopyFromParent,
-                                       InputOutput, CopyFromParent,
-                                       CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+                                       (unsigned)atoi(argv[3]), (unsigned)atoi(argv[4]), 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
     XMapRaised(display, cover);
     XEvent event;
-    do XNextEvent(display, &event); /* shown once it is exposed */
+    do
+        XNextEvent(display, &event); /* shown once it is exposed */
     while (event.type != Expose);
     XSync(display, False);
     sleep_ms(atol(argv[5]));

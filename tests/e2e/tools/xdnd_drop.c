@@ -26,16 +26,29 @@ enum { EXIT_X_ERROR = 1, EXIT_NO_TARGET = 2, EXIT_REFUSED = 3, EXIT_TIMEOUT = 4,
 enum { OUR_XDND_VERSION = 5, OLDEST_XDND_VERSION = 3 };
 
 enum atom_id {
-    XDND_AWARE, XDND_PROXY, XDND_ENTER, XDND_POSITION, XDND_STATUS, XDND_LEAVE, XDND_DROP,
-    XDND_FINISHED, XDND_SELECTION, XDND_ACTION_COPY, XDND_TYPE_LIST, TARGETS, TEXT_URI_LIST,
-    TEXT_PLAIN, TIMESTAMP_PROPERTY, ATOM_COUNT
+    XDND_AWARE,
+    XDND_PROXY,
+    XDND_ENTER,
+    XDND_POSITION,
+    XDND_STATUS,
+    XDND_LEAVE,
+    XDND_DROP,
+    XDND_FINISHED,
+    XDND_SELECTION,
+    XDND_ACTION_COPY,
+    XDND_TYPE_LIST,
+    TARGETS,
+    TEXT_URI_LIST,
+    TEXT_PLAIN,
+    TIMESTAMP_PROPERTY,
+    ATOM_COUNT
 };
 
-static char *atom_names[ATOM_COUNT] = {
-    "XdndAware", "XdndProxy", "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave",
-    "XdndDrop", "XdndFinished", "XdndSelection", "XdndActionCopy", "XdndTypeList", "TARGETS",
-    "text/uri-list", "text/plain", "_XDND_DROP_TIMESTAMP"
-};
+static char *atom_names[ATOM_COUNT] = { "XdndAware",      "XdndProxy",    "XdndEnter",
+                                        "XdndPosition",   "XdndStatus",   "XdndLeave",
+                                        "XdndDrop",       "XdndFinished", "XdndSelection",
+                                        "XdndActionCopy", "XdndTypeList", "TARGETS",
+                                        "text/uri-list",  "text/plain",   "_XDND_DROP_TIMESTAMP" };
 
 struct options {
     double timeout_seconds;
@@ -50,9 +63,9 @@ struct options {
 struct drag {
     Display *display;
     Atom atoms[ATOM_COUNT];
-    Window source;   /* ours: owns XdndSelection and receives the target's replies */
-    Window target;   /* the XdndAware window, named in every message */
-    Window mailbox;  /* where messages go: the target, or its proxy */
+    Window source;  /* ours: owns XdndSelection and receives the target's replies */
+    Window target;  /* the XdndAware window, named in every message */
+    Window mailbox; /* where messages go: the target, or its proxy */
     int version;
     Time time;
     const char *data; /* the URI list, CR LF after each line */
@@ -83,15 +96,13 @@ static int on_x_error(Display *display, XErrorEvent *error)
     }
     char text[128];
     XGetErrorText(display, error->error_code, text, sizeof text);
-    fail(EXIT_X_ERROR, "X error: %s (request %d, resource 0x%lx)", text, error->request_code,
-         error->resourceid);
+    fail(EXIT_X_ERROR, "X error: %s (request %d, resource 0x%lx)", text, error->request_code, error->resourceid);
     return 0;
 }
 
 static void usage(void)
 {
-    fail(EXIT_USAGE,
-         "usage: xdnd_drop [--timeout SECONDS] --window WID [--at X,Y] [--paths] URI...");
+    fail(EXIT_USAGE, "usage: xdnd_drop [--timeout SECONDS] --window WID [--at X,Y] [--paths] URI...");
 }
 
 static struct options parse_options(int argc, char **argv)
@@ -173,8 +184,7 @@ static char *uri_list(const struct options *options)
     if (uris == NULL)
         fail(EXIT_X_ERROR, "out of memory");
     for (int i = 0; i < options->item_count; ++i) {
-        uris[i] = options->paths ? file_uri_from_path(options->items[i])
-                                 : copy_text(options->items[i]);
+        uris[i] = options->paths ? file_uri_from_path(options->items[i]) : copy_text(options->items[i]);
         capacity += strlen(uris[i]) + 2;
     }
     char *list = malloc(capacity);
@@ -204,8 +214,7 @@ static int milliseconds_until(struct timespec deadline)
 {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    long long left = (long long)(deadline.tv_sec - now.tv_sec) * 1000
-                     + (deadline.tv_nsec - now.tv_nsec) / 1000000;
+    long long left = (long long)(deadline.tv_sec - now.tv_sec) * 1000 + (deadline.tv_nsec - now.tv_nsec) / 1000000;
     return left < 0 ? 0 : left > 60000 ? 60000 : (int)left;
 }
 
@@ -232,8 +241,8 @@ static unsigned long property_value(Display *display, Window window, Atom proper
     unsigned long count = 0, after = 0;
     unsigned char *data = NULL;
     unsigned long value = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actual_type, &format,
-                           &count, &after, &data) == Success
+    if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actual_type, &format, &count, &after, &data)
+            == Success
         && actual_type == type && format == 32 && count == 1)
         value = *(unsigned long *)data;
     if (data != NULL)
@@ -299,16 +308,16 @@ static int find_target(struct drag *drag, Window root, int root_x, int root_y)
 static Window create_source_window(Display *display, Window root)
 {
     XSetWindowAttributes attributes = { .event_mask = PropertyChangeMask };
-    return XCreateWindow(display, root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
-                         CopyFromParent, CWEventMask, &attributes);
+    return XCreateWindow(display, root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask,
+                         &attributes);
 }
 
 /* Selection ownership and XDND both want a real server time, not CurrentTime; a property
  * change on our own window brings one back. */
 static Time server_time(struct drag *drag)
 {
-    XChangeProperty(drag->display, drag->source, drag->atoms[TIMESTAMP_PROPERTY], XA_STRING, 8,
-                    PropModeAppend, NULL, 0);
+    XChangeProperty(drag->display, drag->source, drag->atoms[TIMESTAMP_PROPERTY], XA_STRING, 8, PropModeAppend, NULL,
+                    0);
     XEvent event;
     while (next_event(drag, &event)) {
         if (event.type == PropertyNotify && event.xproperty.window == drag->source)
@@ -321,8 +330,8 @@ static Time server_time(struct drag *drag)
 static void advertise_types(struct drag *drag)
 {
     Atom types[] = { drag->atoms[TEXT_URI_LIST], drag->atoms[TEXT_PLAIN] };
-    XChangeProperty(drag->display, drag->source, drag->atoms[XDND_TYPE_LIST], XA_ATOM, 32,
-                    PropModeReplace, (unsigned char *)types, 2);
+    XChangeProperty(drag->display, drag->source, drag->atoms[XDND_TYPE_LIST], XA_ATOM, 32, PropModeReplace,
+                    (unsigned char *)types, 2);
     XSetSelectionOwner(drag->display, drag->atoms[XDND_SELECTION], drag->source, drag->time);
     if (XGetSelectionOwner(drag->display, drag->atoms[XDND_SELECTION]) != drag->source)
         fail(EXIT_X_ERROR, "could not own XdndSelection");
@@ -337,19 +346,20 @@ static void serve_selection_request(struct drag *drag, const XSelectionRequestEv
     Atom property = request->property != None ? request->property : request->target;
     if (request->target == atoms[TARGETS]) {
         Atom targets[] = { atoms[TARGETS], atoms[TEXT_URI_LIST], atoms[TEXT_PLAIN] };
-        XChangeProperty(drag->display, request->requestor, property, XA_ATOM, 32,
-                        PropModeReplace, (unsigned char *)targets, 3);
+        XChangeProperty(drag->display, request->requestor, property, XA_ATOM, 32, PropModeReplace,
+                        (unsigned char *)targets, 3);
     } else if (request->target == atoms[TEXT_URI_LIST] || request->target == atoms[TEXT_PLAIN]) {
-        XChangeProperty(drag->display, request->requestor, property, request->target, 8,
-                        PropModeReplace, (const unsigned char *)drag->data,
-                        (int)strlen(drag->data));
+        XChangeProperty(drag->display, request->requestor, property, request->target, 8, PropModeReplace,
+                        (const unsigned char *)drag->data, (int)strlen(drag->data));
     } else {
         property = None;
     }
-    XEvent reply = { .xselection = {
-        .type = SelectionNotify, .requestor = request->requestor,
-        .selection = request->selection, .target = request->target,
-        .property = property, .time = request->time } };
+    XEvent reply = { .xselection = { .type = SelectionNotify,
+                                     .requestor = request->requestor,
+                                     .selection = request->selection,
+                                     .target = request->target,
+                                     .property = property,
+                                     .time = request->time } };
     XSendEvent(drag->display, request->requestor, False, NoEventMask, &reply);
     XFlush(drag->display);
 }
@@ -357,9 +367,11 @@ static void serve_selection_request(struct drag *drag, const XSelectionRequestEv
 /* Every XDND message names our window first; the rest depends on the message. */
 static void send_message(struct drag *drag, enum atom_id type, long l1, long l2, long l3, long l4)
 {
-    XEvent event = { .xclient = {
-        .type = ClientMessage, .window = drag->target, .message_type = drag->atoms[type],
-        .format = 32, .data.l = { (long)drag->source, l1, l2, l3, l4 } } };
+    XEvent event = { .xclient = { .type = ClientMessage,
+                                  .window = drag->target,
+                                  .message_type = drag->atoms[type],
+                                  .format = 32,
+                                  .data.l = { (long)drag->source, l1, l2, l3, l4 } } };
     XSendEvent(drag->display, drag->mailbox, False, NoEventMask, &event);
     XFlush(drag->display);
 }
@@ -383,10 +395,10 @@ static int wait_for_message(struct drag *drag, enum atom_id type, XClientMessage
 static int perform_drop(struct drag *drag, int root_x, int root_y)
 {
     const long version_and_flags = (long)drag->version << 24; /* two types: no type list needed */
-    send_message(drag, XDND_ENTER, version_and_flags, (long)drag->atoms[TEXT_URI_LIST],
-                 (long)drag->atoms[TEXT_PLAIN], None);
-    send_message(drag, XDND_POSITION, 0, ((long)root_x << 16) | (root_y & 0xFFFF),
-                 (long)drag->time, (long)drag->atoms[XDND_ACTION_COPY]);
+    send_message(drag, XDND_ENTER, version_and_flags, (long)drag->atoms[TEXT_URI_LIST], (long)drag->atoms[TEXT_PLAIN],
+                 None);
+    send_message(drag, XDND_POSITION, 0, ((long)root_x << 16) | (root_y & 0xFFFF), (long)drag->time,
+                 (long)drag->atoms[XDND_ACTION_COPY]);
 
     XClientMessageEvent reply;
     if (!wait_for_message(drag, XDND_STATUS, &reply)) {
@@ -426,8 +438,7 @@ int main(int argc, char **argv)
     int y = options.has_point ? options.y : window.height / 2;
     int root_x = 0, root_y = 0;
     Window unused_child = None;
-    XTranslateCoordinates(drag.display, options.window, root, x, y, &root_x, &root_y,
-                          &unused_child);
+    XTranslateCoordinates(drag.display, options.window, root, x, y, &root_x, &root_y, &unused_child);
 
     if (!find_target(&drag, root, root_x, root_y))
         fail(EXIT_NO_TARGET, "no XdndAware window at %d,%d of 0x%lx", x, y, options.window);

@@ -15,9 +15,8 @@ static gboolean quit_cb(gpointer user_data)
     return G_SOURCE_REMOVE;
 }
 
-static void drag_data_received_cb(GtkWidget *widget, GdkDragContext *context, gint x, gint y,
-                                  GtkSelectionData *data, guint info, guint time,
-                                  gpointer user_data)
+static void drag_data_received_cb(GtkWidget *widget, GdkDragContext *context, gint x, gint y, GtkSelectionData *data,
+                                  guint info, guint time, gpointer user_data)
 {
     (void)widget, (void)context, (void)x, (void)y, (void)info, (void)time, (void)user_data;
     gchar **uris = gtk_selection_data_get_uris(data);
@@ -39,8 +38,7 @@ int main(int argc, char **argv)
     GtkTargetEntry targets[] = {
         { refuse ? "application/x-xdnd-probe-nothing" : "text/uri-list", 0, 0 },
     };
-    gtk_drag_dest_set(window, GTK_DEST_DEFAULT_ALL, targets, G_N_ELEMENTS(targets),
-                      GDK_ACTION_COPY);
+    gtk_drag_dest_set(window, GTK_DEST_DEFAULT_ALL, targets, G_N_ELEMENTS(targets), GDK_ACTION_COPY);
     g_signal_connect(window, "drag-data-received", G_CALLBACK(drag_data_received_cb), NULL);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
     gtk_widget_show_all(window);

@@ -15,23 +15,23 @@
 
 #define SYS_MMAP2 192
 #define MAP_FIXED_NOREPLACE 0x100000
-#define MAP_FAILED ((void *)-1)
+#define MAP_FAILED ((void*)-1)
 #define PAGE_SHIFT 12
 #define E_EXIST 17
 
 typedef __SIZE_TYPE__ size_t;
 
 long syscall(long number, ...);
-int munmap(void *address, size_t length);
-int *__errno_location(void);
+int munmap(void* address, size_t length);
+int* __errno_location(void);
 
-static void *map(void *address, size_t length, int protection, int flags, int fd, long long offset) {
-    void *got;
+static void* map(void* address, size_t length, int protection, int flags, int fd, long long offset) {
+    void* got;
     if (offset & ((1 << PAGE_SHIFT) - 1)) {
         *__errno_location() = 22; /* EINVAL, as the kernel says for an unaligned offset */
         return MAP_FAILED;
     }
-    got = (void *)syscall(SYS_MMAP2, address, length, protection, flags, fd, (long)(offset >> PAGE_SHIFT));
+    got = (void*)syscall(SYS_MMAP2, address, length, protection, flags, fd, (long)(offset >> PAGE_SHIFT));
     if (got != MAP_FAILED && (flags & MAP_FIXED_NOREPLACE) && got != address) {
         munmap(got, length);
         *__errno_location() = E_EXIST;
@@ -40,11 +40,11 @@ static void *map(void *address, size_t length, int protection, int flags, int fd
     return got;
 }
 
-void *mmap(void *address, size_t length, int protection, int flags, int fd, long offset) {
+void* mmap(void* address, size_t length, int protection, int flags, int fd, long offset) {
     return map(address, length, protection, flags, fd, offset);
 }
 
-void *mmap64(void *address, size_t length, int protection, int flags, int fd, long long offset) {
+void* mmap64(void* address, size_t length, int protection, int flags, int fd, long long offset) {
     return map(address, length, protection, flags, fd, offset);
 }
 

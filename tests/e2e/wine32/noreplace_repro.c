@@ -12,10 +12,14 @@ static long sys6(long n, long a, long b, long c, long d, long e, long f) {
 #if defined(__i386__)
     /* mmap2 takes its sixth argument in ebp */
     __asm__ volatile("push %%ebp; mov %7, %%ebp; int $0x80; pop %%ebp"
-                     : "=a"(r) : "a"(n), "b"(a), "c"(b), "d"(c), "S"(d), "D"(e), "m"(f) : "memory");
+                     : "=a"(r)
+                     : "a"(n), "b"(a), "c"(b), "d"(c), "S"(d), "D"(e), "m"(f)
+                     : "memory");
 #else
     register long r10 __asm__("r10") = d, r8 __asm__("r8") = e, r9 __asm__("r9") = f;
-    __asm__ volatile("syscall" : "=a"(r) : "a"(n), "D"(a), "S"(b), "d"(c), "r"(r10), "r"(r8), "r"(r9)
+    __asm__ volatile("syscall"
+                     : "=a"(r)
+                     : "a"(n), "D"(a), "S"(b), "d"(c), "r"(r10), "r"(r8), "r"(r9)
                      : "rcx", "r11", "memory");
 #endif
     return r;
@@ -29,8 +33,9 @@ static long sys6(long n, long a, long b, long c, long d, long e, long f) {
 #define SYS_WRITE 1
 #define SYS_EXIT 60
 #endif
-static void say(const char *s, unsigned long v) {
-    char buf[64]; int n = 0;
+static void say(const char* s, unsigned long v) {
+    char buf[64];
+    int n = 0;
     while (*s) buf[n++] = *s++;
     for (int i = (int)sizeof(long) * 2 - 1; i >= 0; --i) buf[n++] = "0123456789abcdef"[(v >> (i * 4)) & 15];
     buf[n++] = '\n';
@@ -43,5 +48,6 @@ void _start(void) {
     say("first mapping at  0x", (unsigned long)first);
     say("NOREPLACE answer  0x", (unsigned long)again);
     sys6(SYS_EXIT, again == -17 ? 0 : 1, 0, 0, 0, 0, 0);
-    for (;;) {}
+    for (;;) {
+    }
 }

@@ -25,10 +25,10 @@
 #define SIGNALS 65
 #define TLS_FIRST_ENTRY 6
 #define TLS_LAST_ENTRY 8
-#define RTLD_NEXT ((void *)-1l)
+#define RTLD_NEXT ((void*)-1l)
 
 long syscall(long number, ...);
-void *dlsym(void *handle, const char *name);
+void* dlsym(void* handle, const char* name);
 
 /* The kernel's struct user_desc, its bit fields as one word. */
 struct user_desc {
@@ -40,17 +40,17 @@ struct user_desc {
 
 /* glibc's struct sigaction on i386. */
 struct glibc_sigaction {
-    void *handler;
+    void* handler;
     unsigned long mask[32];
     int flags;
     void (*restorer)(void);
 };
 
-typedef int (*sigaction_function)(int, const struct glibc_sigaction *, struct glibc_sigaction *);
+typedef int (*sigaction_function)(int, const struct glibc_sigaction*, struct glibc_sigaction*);
 typedef void (*plain_handler)(int);
-typedef void (*info_handler)(int, void *, void *);
+typedef void (*info_handler)(int, void*, void*);
 
-static void *handlers[SIGNALS];  /* what the process asked for, called by the wrapper */
+static void* handlers[SIGNALS]; /* what the process asked for, called by the wrapper */
 static int handler_flags[SIGNALS];
 
 static int is_tls_selector(unsigned short selector) {
@@ -82,29 +82,27 @@ static void pin(unsigned short selector, unsigned int base) {
     syscall(SYS_SET_THREAD_AREA, &entry);
 }
 
-static void wrapper(int signal, void *info, void *context) {
+static void wrapper(int signal, void* info, void* context) {
     unsigned short fs, gs;
     unsigned int own_fs = 0, own_gs = 0;
-    void *handler = handlers[signal];
+    void* handler = handlers[signal];
     __asm__ volatile("movw %%fs, %0" : "=r"(fs));
     __asm__ volatile("movw %%gs, %0" : "=r"(gs));
     if (is_tls_selector(fs)) own_fs = fs_base();
     if (is_tls_selector(gs)) own_gs = gs_base();
     pin(fs, own_fs);
     pin(gs, own_gs);
-    if (handler_flags[signal] & SA_SIGINFO)
-        ((info_handler)handler)(signal, info, context);
-    else
-        ((plain_handler)handler)(signal);
+    if (handler_flags[signal] & SA_SIGINFO) ((info_handler)handler)(signal, info, context);
+    else ((plain_handler)handler)(signal);
     /* The return loads both registers from the shared entries again. */
     pin(fs, own_fs);
     pin(gs, own_gs);
 }
 
-int sigaction(int signal, const struct glibc_sigaction *action, struct glibc_sigaction *previous) {
+int sigaction(int signal, const struct glibc_sigaction* action, struct glibc_sigaction* previous) {
     static sigaction_function next;
     struct glibc_sigaction wrapped;
-    void *old_handler;
+    void* old_handler;
     int old_flags, wrap, result;
     if (!next) next = (sigaction_function)dlsym(RTLD_NEXT, "sigaction");
     if (signal <= 0 || signal >= SIGNALS) return next(signal, action, previous);
@@ -117,7 +115,7 @@ int sigaction(int signal, const struct glibc_sigaction *action, struct glibc_sig
         handlers[signal] = action->handler;
         handler_flags[signal] = action->flags;
         wrapped = *action;
-        wrapped.handler = (void *)wrapper;
+        wrapped.handler = (void*)wrapper;
         wrapped.flags |= SA_SIGINFO;
         action = &wrapped;
     }
@@ -126,7 +124,7 @@ int sigaction(int signal, const struct glibc_sigaction *action, struct glibc_sig
         handlers[signal] = old_handler;
         handler_flags[signal] = old_flags;
     }
-    if (result == 0 && previous && previous->handler == (void *)wrapper) {
+    if (result == 0 && previous && previous->handler == (void*)wrapper) {
         previous->handler = old_handler;
         previous->flags = old_flags;
     }

@@ -22,8 +22,8 @@ int main() {
         const bool answered = SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_NORMAL, timeout, &result) != 0;
         QueryPerformanceCounter(&after);
         const long long us = (after.QuadPart - before.QuadPart) * 1000000 / frequency.QuadPart;
-        helpers::Print(std::string("{\"answered\": ") + (answered ? "true" : "false") + ", \"us\": " +
-                       std::to_string(us) + "}");
+        helpers::Print(std::string("{\"answered\": ") + (answered ? "true" : "false") +
+                       ", \"us\": " + std::to_string(us) + "}");
     }
     return 0;
 }

@@ -148,7 +148,8 @@ std::string RichText(HWND edit, HANDLE process) {
     const auto close = [&](int end) {
         if (runStart < 0) return;
         char color[8];
-        std::snprintf(color, sizeof color, "%02x%02x%02x", GetRValue(runColor), GetGValue(runColor), GetBValue(runColor));
+        std::snprintf(color, sizeof color, "%02x%02x%02x", GetRValue(runColor), GetGValue(runColor),
+                      GetBValue(runColor));
         runs += std::string(runs.empty() ? "" : ", ") + "[" + std::to_string(runStart) + ", " + std::to_string(end) +
                 ", \"" + color + "\"]";
         runStart = -1;
@@ -230,18 +231,18 @@ int main() {
         if (name.empty()) continue;
         RECT r{};
         GetClientRect(child, &r);
-        controls += std::string(controls.empty() ? "" : ", ") + "\"" + name + "\": " + Rect(InForm(child, found.Window, r));
+        controls += std::string(controls.empty() ? "" : ", ") + "\"" + name +
+                    "\": " + Rect(InForm(child, found.Window, r));
         if (child == thread.hwndFocus) focus = "\"" + name + "\"";
     }
     CloseHandle(process);
-    helpers::Print("{\"window\": {\"title\": " + helpers::Quote(helpers::WindowText(found.Window)) +
-                   ", \"visible\": " + (IsWindowVisible(found.Window) ? "true" : "false") + ", \"frame\": [" +
-                   std::to_string(frame.left) + ", " + std::to_string(frame.top) + ", " +
-                   std::to_string(frame.right - frame.left) + ", " + std::to_string(frame.bottom - frame.top) +
-                   "], \"client\": [" + std::to_string(client.right) + ", " + std::to_string(client.bottom) +
-                   "], \"parts\": [" + parts + "], \"label\": " + label + ", \"lists\": [" + lists +
-                   "], \"widths\": [" + widths + "], \"message\": " + memo + ", \"bytes\": " + bytes +
-                   ", \"controls\": {" + controls + "}, \"focus\": " + focus + ", \"repair_enabled\": " + repairEnabled +
-                   "}, \"popup_menu\": " + menu + "}");
+    helpers::Print("{\"window\": {\"title\": " + helpers::Quote(helpers::WindowText(found.Window)) + ", \"visible\": " +
+                   (IsWindowVisible(found.Window) ? "true" : "false") + ", \"frame\": [" + std::to_string(frame.left) +
+                   ", " + std::to_string(frame.top) + ", " + std::to_string(frame.right - frame.left) + ", " +
+                   std::to_string(frame.bottom - frame.top) + "], \"client\": [" + std::to_string(client.right) + ", " +
+                   std::to_string(client.bottom) + "], \"parts\": [" + parts + "], \"label\": " + label +
+                   ", \"lists\": [" + lists + "], \"widths\": [" + widths + "], \"message\": " + memo +
+                   ", \"bytes\": " + bytes + ", \"controls\": {" + controls + "}, \"focus\": " + focus +
+                   ", \"repair_enabled\": " + repairEnabled + "}, \"popup_menu\": " + menu + "}");
     return 0;
 }

@@ -66,9 +66,9 @@ int main() {
     DWORD pid = 0;
     GetWindowThreadProcessId(find.Window, &pid);
     const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
-    void* remote = process ? VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE,
-                                            PAGE_READWRITE)
-                           : nullptr;
+    void* remote = process
+                       ? VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)
+                       : nullptr;
     if (!remote || !WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr)) {
         helpers::Print("{\"error\": \"cannot write into the program: " + std::to_string(GetLastError()) + "\"}");
         return 1;
@@ -81,8 +81,8 @@ int main() {
 
     GetWindowRect(find.Window, &window);
     GetClientRect(find.Window, &client);
-    helpers::Print("{\"answered\": " + std::string(answered ? "true" : "false") + ", \"suggested\": " +
-                   Rect(suggested) + ", \"window\": " + Rect(window) + ", \"client\": [" +
+    helpers::Print("{\"answered\": " + std::string(answered ? "true" : "false") +
+                   ", \"suggested\": " + Rect(suggested) + ", \"window\": " + Rect(window) + ", \"client\": [" +
                    std::to_string(client.right) + ", " + std::to_string(client.bottom) + "]}");
     return answered ? 0 : 1;
 }

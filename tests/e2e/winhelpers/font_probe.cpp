@@ -58,8 +58,9 @@ std::string Probe(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
     const SIZE extent = Extent(window, font, helpers::WindowText(window));
-    std::string json = "{\"face\": " + helpers::Quote(log.lfFaceName) + ", \"charset\": " +
-                       std::to_string(log.lfCharSet) + ", \"height\": " + std::to_string(log.lfHeight) +
+    std::string json = "{\"face\": " + helpers::Quote(log.lfFaceName) +
+                       ", \"charset\": " + std::to_string(log.lfCharSet) +
+                       ", \"height\": " + std::to_string(log.lfHeight) +
                        ", \"class\": " + helpers::Quote(helpers::ClassOf(window)) +
                        ", \"text\": " + helpers::Quote(helpers::WindowText(window)) +
                        ", \"client\": " + Pair(client.right, client.bottom) +

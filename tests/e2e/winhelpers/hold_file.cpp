@@ -4,7 +4,8 @@
 
 int main() {
     const std::wstring path = helpers::Argument(1);
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         helpers::Print("{\"held\": false, \"error\": " + std::to_string(GetLastError()) + "}");
         return 1;

@@ -45,12 +45,10 @@ int main() {
     }
     helpers::Print("{\"style\": " + std::to_string(GetWindowLongW(form, GWL_STYLE)) +
                    ", \"exstyle\": " + std::to_string(GetWindowLongW(form, GWL_EXSTYLE)) +
-                   ", \"client\": " + Rect(0, 0, client.right, client.bottom) +
-                   ", \"window\": " + Rect(window.left, window.top, window.right - window.left,
-                                           window.bottom - window.top) +
+                   ", \"client\": " + Rect(0, 0, client.right, client.bottom) + ", \"window\": " +
+                   Rect(window.left, window.top, window.right - window.left, window.bottom - window.top) +
                    ", \"screen\": [" + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + ", " +
-                   std::to_string(GetSystemMetrics(SM_CYSCREEN)) + "]" +
-                   ", \"dpi\": " + std::to_string(dpi) + ", \"focus\": " + std::to_string(focus) +
-                   ", \"controls\": [" + controls + "]}");
+                   std::to_string(GetSystemMetrics(SM_CYSCREEN)) + "]" + ", \"dpi\": " + std::to_string(dpi) +
+                   ", \"focus\": " + std::to_string(focus) + ", \"controls\": [" + controls + "]}");
     return 0;
 }

@@ -80,11 +80,14 @@ int main() {
             const struct {
                 const char* name;
                 int id;
-            } icons[] = {{"error", 32513}, {"warning", 32515}, {"information", 32516},
+            } icons[] = {{"error", 32513},
+                         {"warning", 32515},
+                         {"information", 32516},
                          {"question", 32514}};  // IDI_HAND, IDI_EXCLAMATION, IDI_ASTERISK, IDI_QUESTION
             int best = w * h;
             for (const auto& candidate : icons) {
-                const int d = Differences(shown, Draw(LoadIconW(nullptr, MAKEINTRESOURCEW(candidate.id)), w, h, shown.front()));
+                const int d = Differences(shown, Draw(LoadIconW(nullptr, MAKEINTRESOURCEW(candidate.id)), w, h,
+                                                      shown.front()));
                 scores += std::string(scores.empty() ? "" : ", ") + "\"" + candidate.name + "\": " + std::to_string(d);
                 if (d < best) {
                     best = d;

@@ -38,8 +38,8 @@ std::string Box(HWND box) {
         RECT at{};
         GetWindowRect(child, &at);
         MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&at), 2);
-        parts += std::string(parts.empty() ? "" : ", ") + "{\"class\": " + helpers::Quote(cls) + ", \"rect\": " + Rect(at) +
-                 "}";
+        parts += std::string(parts.empty() ? "" : ", ") + "{\"class\": " + helpers::Quote(cls) +
+                 ", \"rect\": " + Rect(at) + "}";
         if (_wcsicmp(cls.c_str(), L"Static") == 0) {
             // The file's name comes first, the percentage after the bar.
             (named ? percent : text) = helpers::Quote(helpers::WindowText(child));
@@ -60,9 +60,8 @@ std::string Box(HWND box) {
     }
     RECT client{};
     GetClientRect(box, &client);
-    return "{\"title\": " + helpers::Quote(helpers::WindowText(box)) + ", \"text\": " + text +
-           ", \"client\": [" + std::to_string(client.right) + ", " + std::to_string(client.bottom) +
-           "], \"parts\": [" + parts + "]" +
+    return "{\"title\": " + helpers::Quote(helpers::WindowText(box)) + ", \"text\": " + text + ", \"client\": [" +
+           std::to_string(client.right) + ", " + std::to_string(client.bottom) + "], \"parts\": [" + parts + "]" +
            ", \"percent\": " + percent + ", \"position\": " + position + ", \"buttons\": [" + buttons +
            "], \"button_rects\": [" + rects + "]}";
 }
@@ -80,8 +79,7 @@ int main() {
     const bool answered = SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result) != 0;
     const ULONGLONG ms = GetTickCount64() - before;
 
-    helpers::Print("{\"box\": " + box + ", \"answered\": " + (answered ? "true" : "false") +
-                   ", \"ms\": " + std::to_string(ms) + ", \"enabled\": " + (IsWindowEnabled(form) ? "true" : "false") +
-                   "}");
+    helpers::Print("{\"box\": " + box + ", \"answered\": " + (answered ? "true" : "false") + ", \"ms\": " +
+                   std::to_string(ms) + ", \"enabled\": " + (IsWindowEnabled(form) ? "true" : "false") + "}");
     return 0;
 }

@@ -24,7 +24,8 @@ std::wstring FromHex(const std::wstring& hex) {
 int main() {
     const std::wstring text = FromHex(helpers::Argument(1));
     // A clipboard opened without a window has no owner, and then SetClipboardData may refuse.
-    const HWND owner = CreateWindowW(L"STATIC", L"set_clipboard", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    const HWND owner = CreateWindowW(L"STATIC", L"set_clipboard", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                     nullptr);
     bool opened = false;
     for (int attempt = 0; attempt < 100 && !opened; ++attempt) {
         opened = OpenClipboard(owner);
@@ -41,6 +42,7 @@ int main() {
     GlobalUnlock(memory);
     const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
     CloseClipboard();
-    helpers::Print(set ? "{\"set\": true}" : "{\"error\": \"SetClipboardData failed: " + std::to_string(GetLastError()) + "\"}");
+    helpers::Print(set ? "{\"set\": true}"
+                       : "{\"error\": \"SetClipboardData failed: " + std::to_string(GetLastError()) + "\"}");
     return set ? 0 : 1;
 }

@@ -21,9 +21,8 @@ std::string Rgb(COLORREF color) {
 int main() {
     const HWND form = helpers::FormOrExit();
     const std::string before = "{\"btnface\": \"" + Rgb(GetSysColor(COLOR_BTNFACE)) + "\", \"btntext\": \"" +
-                               Rgb(GetSysColor(COLOR_BTNTEXT)) + "\", \"window\": \"" +
-                               Rgb(GetSysColor(COLOR_WINDOW)) + "\", \"windowtext\": \"" +
-                               Rgb(GetSysColor(COLOR_WINDOWTEXT)) + "\"}";
+                               Rgb(GetSysColor(COLOR_BTNTEXT)) + "\", \"window\": \"" + Rgb(GetSysColor(COLOR_WINDOW)) +
+                               "\", \"windowtext\": \"" + Rgb(GetSysColor(COLOR_WINDOWTEXT)) + "\"}";
     int count = 0;
     LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::pair<unsigned, COLORREF>> colors;
@@ -43,11 +42,11 @@ int main() {
         const auto proc = hook ? reinterpret_cast<HOOKPROC>(
                                      reinterpret_cast<void*>(GetProcAddress(hook, "SysColorsHook")))
                                : nullptr;
-        const HHOOK installed =
-            proc ? SetWindowsHookExW(WH_CALLWNDPROC, proc, hook, GetWindowThreadProcessId(form, nullptr)) : nullptr;
+        const HHOOK installed = proc ? SetWindowsHookExW(WH_CALLWNDPROC, proc, hook,
+                                                         GetWindowThreadProcessId(form, nullptr))
+                                     : nullptr;
         if (!installed) {
-            helpers::Print("{\"error\": \"cannot hook the window's thread: " + std::to_string(GetLastError()) +
-                           "\"}");
+            helpers::Print("{\"error\": \"cannot hook the window's thread: " + std::to_string(GetLastError()) + "\"}");
             return 1;
         }
         DWORD_PTR ignored = 0;

@@ -26,14 +26,15 @@ int main() {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"SondrelFontProbeAnswer";
     RegisterClassW(&wc);
-    const HWND receiver = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                          wc.hInstance, nullptr);
+    const HWND receiver = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
+                                          nullptr);
 
     const HMODULE probe = LoadLibraryW(L"font_probe.dll");
     const auto hook = probe ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(probe, "ProbeHook")))
                             : nullptr;
-    const HHOOK installed =
-        hook ? SetWindowsHookExW(WH_CALLWNDPROC, hook, probe, GetWindowThreadProcessId(form, nullptr)) : nullptr;
+    const HHOOK installed = hook ? SetWindowsHookExW(WH_CALLWNDPROC, hook, probe,
+                                                     GetWindowThreadProcessId(form, nullptr))
+                                 : nullptr;
     if (!installed) {
         helpers::Print("{\"error\": \"cannot hook the window's thread: " + std::to_string(GetLastError()) + "\"}");
         return 1;

@@ -57,8 +57,8 @@ TEST(FileFilter, GlobsMatchInAnyLetterCase) {
         {"*.*", "*"},
         {"*", "*"},
         {"take?.wav", "[tT][aA][kK][eE]?.[wW][aA][vV]"},
-        {"*.[ch]", "*.[ch]"},        // a set stands as written
-        {"*.\\*", "*.\\*"},          // so does an escaped character
+        {"*.[ch]", "*.[ch]"},  // a set stands as written
+        {"*.\\*", "*.\\*"},    // so does an escaped character
         {"*.é", "*.[éÉ]"},
         {"参照*.1", "参照*.1"},
     };

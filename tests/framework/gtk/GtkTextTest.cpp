@@ -13,11 +13,7 @@ TEST(LineBreaks, CrLfBecomesLfAndBack) {
     struct {
         std::string crlf, lf;
     } const rows[] = {
-        {"", ""},
-        {"RIFF\r\n", "RIFF\n"},
-        {"a\r\nb\r\n", "a\nb\n"},
-        {"no break", "no break"},
-        {"\r\n\r\n", "\n\n"},
+        {"", ""}, {"RIFF\r\n", "RIFF\n"}, {"a\r\nb\r\n", "a\nb\n"}, {"no break", "no break"}, {"\r\n\r\n", "\n\n"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(CrLfToLf(row.crlf), row.lf) << row.crlf;
@@ -26,7 +22,7 @@ TEST(LineBreaks, CrLfBecomesLfAndBack) {
 }
 
 TEST(LineBreaks, LoneBreaksAreKeptOrCompleted) {
-    EXPECT_EQ(CrLfToLf("a\rb\n"), "a\rb\n");    // only the pair is a memo's break
+    EXPECT_EQ(CrLfToLf("a\rb\n"), "a\rb\n");          // only the pair is a memo's break
     EXPECT_EQ(LfToCrLf("a\r\nb\nc"), "a\r\nb\r\nc");  // a pasted CR LF does not double
 }
 
@@ -35,11 +31,9 @@ TEST(TextCodec, ConvertsFromTheCharacterSet) {
         const char* charset;
         std::string narrow, utf8;
     } const rows[] = {
-        {"UTF-8", "WAVE 参照", "WAVE 参照"},
-        {"SHIFT_JIS", "\x83\x4e\x83\x8a\x83\x62\x83\x76", "クリップ"},
+        {"UTF-8", "WAVE 参照", "WAVE 参照"}, {"SHIFT_JIS", "\x83\x4e\x83\x8a\x83\x62\x83\x76", "クリップ"},
         {"SHIFT_JIS", "\x95\x5c", "表"},  // a trail byte that is a backslash in ASCII
-        {"ISO-8859-1", "caf\xe9", "café"},
-        {"EUC-JP", "\xa5\xc7\xa1\xbc\xa5\xbf", "データ"},
+        {"ISO-8859-1", "caf\xe9", "café"},   {"EUC-JP", "\xa5\xc7\xa1\xbc\xa5\xbf", "データ"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(NarrowToUtf8(row.narrow, row.charset), row.utf8) << row.charset;
@@ -53,7 +47,10 @@ TEST(TextCodec, ReplacesWhatCannotBeReadVisibly) {
         const char* charset;
         std::string narrow, utf8;
     } const rows[] = {
-        {"UTF-8", "a\xff" "b", "a" + replacement + "b"},
+        {"UTF-8",
+         "a\xff"
+         "b",
+         "a" + replacement + "b"},
         {"UTF-8", "\xe3\x81", replacement + replacement},  // a cut sequence: one per byte
         {"ANSI_X3.4-1968", "data\x80", "data" + replacement},
         {"SHIFT_JIS", "x\x83", "x" + replacement},  // a lead byte with no trail byte
@@ -67,9 +64,7 @@ TEST(TextCodec, WritesAQuestionMarkForWhatTheSetCannotHold) {
     EXPECT_EQ(Utf8ToNarrow("é", "ANSI_X3.4-1968"), "?");
 }
 
-TEST(TextCodec, AnUnknownCharacterSetIsAnError) {
-    EXPECT_THROW(NarrowToUtf8("x", "NO-SUCH-CHARSET"), Exception);
-}
+TEST(TextCodec, AnUnknownCharacterSetIsAnError) { EXPECT_THROW(NarrowToUtf8("x", "NO-SUCH-CHARSET"), Exception); }
 
 TEST(ShownText, GivesBackTheExactBytesWhileTheWidgetShowsThem) {
     TShownText path(false);

@@ -33,7 +33,8 @@ TEST(NarrowFileName, IsExactOrRefused) {
          "\xe9\x9f\xb3\xe5\xa3\xb0\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88.wav"},
         // Code page 932 has the Greek letters but not the accented one.
         {L"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac.wav", refused, refused,
-         "\xc5\xeb\xeb\xe7\xed\xe9\xea\xdc.wav", "\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac.wav"},
+         "\xc5\xeb\xeb\xe7\xed\xe9\xea\xdc.wav",
+         "\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac.wav"},
         {L"\U0001f3b5.wav", refused, refused, refused, "\xf0\x9f\x8e\xb5.wav"},
         // In code page 932 the best fit for the yen sign is 0x5C, a backslash: another folder.
         {L"Z:\\w\\\u00a5.wav", "Z:\\w\\\xa5.wav", refused, "Z:\\w\\\xa5.wav", "Z:\\w\\\xc2\xa5.wav"},
@@ -82,7 +83,10 @@ TEST(ShownAnsi, EveryByteIsSeen) {
         std::wstring shown;
     } const rows[] = {
         {65001, "WAVE \xe5\x8f\x82\xe7\x85\xa7", L"WAVE \u53c2\u7167"},
-        {65001, "RI\xff" "F\r\n", L"RI" + fffd + L"F\r\n"},
+        {65001,
+         "RI\xff"
+         "F\r\n",
+         L"RI" + fffd + L"F\r\n"},
         {65001, "\xe3\x81", fffd + fffd},  // a cut sequence: one for each byte
         {65001, "\xe3\x81\x82\xe3", L"\u3042" + fffd},
         {932, "\x83\x4e\x83\x8a", L"\u30af\u30ea"},
